@@ -1,0 +1,26 @@
+// The secrets of the dictionary set-up. They were once built into the
+// program; they are settings now, whose defaults keep a practice's existing
+// dictionary and password table readable. A site that changes them sets the
+// values under the registry key "Software\Orvane\Security\" (read by
+// LoadSecuritySettings in the sign-on code); a new practice is laid out
+// with the same values.
+
+#pragma once
+
+#include <string>
+
+namespace emc::db {
+
+struct SecuritySettings {
+  // The key with which the password table's names and passwords are
+  // enciphered (at most 16 characters).
+  std::string security_key = "Vault of Ixoran";
+  // The password of the dictionary user "Secure", which reads the password
+  // table (eight lower-case letters).
+  std::string secure_user_password = "vtqmrlkw";
+  // The administrator "ADSSYS"'s password in a dictionary that the program
+  // has not yet taken over (four lower-case letters).
+  std::string default_admin_password = "qzad";
+};
+
+}  // namespace emc::db
