@@ -1,0 +1,56 @@
+// The connection data module: the program's one connection to the practice
+// dictionary and the sign-on that gives it a dictionary user.
+//
+// The program never asks for a database log-on. It signs on as the
+// dictionary user "Startup", whose password it keeps enciphered in the
+// password table "qzpwd.adt"; on the first run against a dictionary it takes
+// the dictionary over (a new random administrator password, the "Startup"
+// user), and on every run it gives each practice user of "qzsec.adt" its
+// dictionary users.
+
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/host.h"
+#include "practice_db/engine.h"
+#include "practice_db/security_settings.h"
+
+namespace emc::db {
+
+class TdmMain {
+ public:
+  // Clears the registry value "Current Practice" when F8 or F7 is held
+  // down, and "Root Data Path" too when F7 is.
+  TdmMain(app::Host& host, SecuritySettings settings);
+  ~TdmMain();
+  TdmMain(const TdmMain&) = delete;
+  TdmMain& operator=(const TdmMain&) = delete;
+
+  // The program's connection, on which every data set works.
+  Connection& AdsConnection();
+
+  // Server type of the connection (kServerLocal or kServerRemote).
+  void SetServerType(int server_type);
+  // Sets the connection's path from the practice folder argument: kept when
+  // it names "qzddf.add", else the dictionary file in that folder.
+  // Disconnects first.
+  void SetConnectPath(std::string_view practice_folder_argument);
+
+  // Signs on; on return AdsConnection() carries the user "Startup" and its
+  // password, ready to connect. May end the program (app::EndProgram) after
+  // telling the person that the security table is broken.
+  void SignOn();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The dictionary path for a practice folder argument, as SetConnectPath
+// uses it.
+std::string DictionaryPathFor(std::string_view practice_folder_argument);
+
+}  // namespace emc::db
