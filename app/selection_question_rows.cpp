@@ -1,0 +1,139 @@
+#include "app/selection_question_rows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "practice_db/engine.h"
+#include "practice_db/selection_filter.h"
+
+namespace emc::app {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// "qzcla.adt" -> "QZCLA": the table part of a lookup pair.
+std::string TableKey(std::string_view table_file) {
+  std::string key = Upper(table_file);
+  if (key.size() > 4 && key.ends_with(".ADT")) key.resize(key.size() - 4);
+  return key;
+}
+
+struct LookupPair {
+  std::string_view pair;  // upper-case table name, ".", field name
+  LookupList list;
+};
+
+const std::vector<LookupPair>& LookupPairs() {
+  static const LookupList kCarriers{
+      "qzINS.adt", "PRIMARY", "Code", {{"Code", 8}, {"Name", 30}, {"Type", 10}}};
+  static const std::vector<LookupPair> kPairs = {
+      {"QZECR.Code", {"qzECR.adt", "PRIMARY", "Code", {{"Code", 8}, {"Name", 20}}}},
+      {"QZCLA.Chart Number",
+       {"qzPAT.adt", "PRIMARY", "Chart Number",
+        {{"Chart Number", 10}, {"Last Name", 14}, {"First Name", 10}, {"Date of Birth", 9}}}},
+      {"QZCLA.Billing Code",
+       {"qzBCO.adt", "", "Code", {{"Code", 5}, {"Description", 30}}}},
+      {"QZCLA.Provider",
+       {"qzPHY.adt", "PRIMARY", "Code",
+        {{"Code", 8}, {"Last Name", 14}, {"First Name", 10}, {"Credentials", 6}}}},
+      {"QZCLA.Insurance Carrier 1", kCarriers},
+      {"QZCLA.Insurance Carrier 2", kCarriers},
+  };
+  return kPairs;
+}
+
+// Whether a filled range runs backwards. Both ends have passed
+// SelectionValueProblem, so dates and numbers parse.
+bool BeginsAfterEnd(db::QuestionValueType type, const std::string& from, const std::string& to) {
+  switch (type) {
+    case db::QuestionValueType::kDate:
+      return *db::DateTime::Parse(from) > *db::DateTime::Parse(to);
+    case db::QuestionValueType::kNumber:
+      return std::strtod(from.c_str(), nullptr) > std::strtod(to.c_str(), nullptr);
+    case db::QuestionValueType::kText:
+    case db::QuestionValueType::kLogical:
+      break;
+  }
+  return from > to;
+}
+
+}  // namespace
+
+int SelectionDialogHeight(std::size_t row_count) {
+  constexpr std::size_t kMostFittedRows = 15;
+  return 70 + kRowPitch * static_cast<int>(std::min(row_count, kMostFittedRows));
+}
+
+const LookupList* LookupListFor(std::string_view table_file, std::string_view field_name) {
+  const std::string pair = TableKey(table_file) + "." + Upper(field_name);
+  for (const LookupPair& candidate : LookupPairs()) {
+    if (Upper(candidate.pair) == pair) return &candidate.list;
+  }
+  return nullptr;
+}
+
+std::vector<QuestionRow> BuildQuestionRows(const std::vector<db::TReportQuestion>& items,
+                                           const db::Date& today) {
+  std::vector<QuestionRow> rows;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const db::TReportQuestion& item = items[i];
+    if (!item.Ask) continue;
+    QuestionRow row;
+    row.item = i;
+    row.top = kFirstRowTop + kRowPitch * static_cast<int>(rows.size());
+    row.range = item.Range;
+    if (item.ValueType == db::QuestionValueType::kDate) {
+      row.control = QuestionControl::kDateBox;
+    } else if (item.Target != nullptr &&
+               (row.lookup = LookupListFor(item.Target->table_name(), item.FieldName))) {
+      row.control = QuestionControl::kLookupList;
+    }
+    if (item.Range) {
+      row.label = item.FieldName + " Range:";
+    } else {
+      row.label = item.FieldName + (item.NotEqual ? " Does Not Match:" : " Match:");
+    }
+    row.from_value = db::ExpandToday(item.FromValue, today);
+    if (item.Range) row.to_value = db::ExpandToday(item.ToValue, today);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::optional<AnswerProblem> CheckAnswers(const std::vector<db::TReportQuestion>& items,
+                                          const std::vector<QuestionRow>& rows,
+                                          const std::vector<RowAnswer>& answers) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const db::QuestionValueType type = items[rows[r].item].ValueType;
+    const RowAnswer& answer = answers[r];
+    if (auto problem = db::SelectionValueProblem(type, answer.from)) {
+      return AnswerProblem{r, false, *problem};
+    }
+    if (!rows[r].range) continue;
+    if (auto problem = db::SelectionValueProblem(type, answer.to)) {
+      return AnswerProblem{r, true, *problem};
+    }
+    if (!answer.from.empty() && !answer.to.empty() &&
+        BeginsAfterEnd(type, answer.from, answer.to)) {
+      return AnswerProblem{r, false, std::string(kRangeOrderError)};
+    }
+  }
+  return std::nullopt;
+}
+
+void WriteAnswers(const std::vector<QuestionRow>& rows, const std::vector<RowAnswer>& answers,
+                  std::vector<db::TReportQuestion>& items) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    db::TReportQuestion& item = items[rows[r].item];
+    item.FromValue = db::CutToValueSize(answers[r].from);
+    if (rows[r].range) item.ToValue = db::CutToValueSize(answers[r].to);
+  }
+}
+
+}  // namespace emc::app
