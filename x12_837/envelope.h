@@ -1,0 +1,75 @@
+// The envelope of the claim file: interchange (ISA/IEA), functional group
+// (GS/GE), transaction set (ST/SE) with its beginning segment (BHT) and its
+// transaction-type reference (REF*87), and the control numbers that tie them
+// together.
+//
+// One claim file holds one interchange; every transaction set has a group
+// of its own. The builder calls:
+//
+//   WriteISA                                         once, at the start
+//   WriteGS, WriteST, WriteBHT, WriteREF87           per billing provider
+//     ... loops 1000A to 2400 ...
+//   WriteSE, WriteGE, then TANSIFile::Clear()        per billing provider
+//   WriteIEA                                         once, at the end
+//
+// Every writer writes to MainFile behind a header label. ST, BHT, REF*87 and
+// SE count in TANSIFile::SegmentCount; ISA, GS, GE and IEA do not.
+//
+// Control numbers. The prefix is the decimal "Filename ID", followed by the
+// first five characters of "Unique_Submission_Number" when these are digits
+// that are not all zero ("Filename ID" 7 and 12 give "712"). GS06, GE02 and
+// BHT03 are the prefix followed by the group number; ISA13 and IEA02 are the
+// prefix's value padded to nine digits; ST02 and SE02 are the set's number
+// in the interchange, padded to nine digits.
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/platform.h"
+#include "x12_837/ansi_file.h"
+
+namespace emc::db {
+class DataSet;
+}
+
+namespace emc::x12 {
+
+// The values of the run's receiver record ("qzecr.adt") that the envelope
+// writes.
+struct ReceiverEnvelopeData {
+  std::int64_t filename_id = 0;          // "Filename ID"
+  std::string unique_submission_number;  // "Unique_Submission_Number" as text
+  std::string interchange_sender_id;     // "Interchange_SenderID"
+  std::string interchange_receiver_id;   // "Interchange_ReceiverID"
+  std::string application_sender_code;   // "Application_Sender_Code"
+  std::string application_receiver_code; // "Application_Receiver_Code"
+  std::string transmission_mode;         // "Transmission Mode"
+};
+
+// Reads the envelope values from the current record of a receiver data set
+// (`tblEMCReceiverX12`).
+ReceiverEnvelopeData ReadReceiverEnvelope(db::DataSet& receiver);
+
+// The control number prefix of a run (see above). The same text names the
+// run's match file (prefix + ".TCH").
+std::string ControlNumberPrefix(std::int64_t filename_id,
+                                std::string_view unique_submission_number);
+
+// ISA. Sets GroupControlPrefix and InterchangeControlNumber.
+void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock);
+// GS. GroupCount + 1.
+void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock);
+// ST. SetNumberInInterchange + 1.
+void WriteST(TANSIFile& file);
+void WriteBHT(TANSIFile& file, app::Clock& clock);
+void WriteREF87(TANSIFile& file);
+// SE; SE01 counts every segment from ST to SE, in whichever file it was
+// staged.
+void WriteSE(TANSIFile& file);
+void WriteGE(TANSIFile& file);
+void WriteIEA(TANSIFile& file);
+
+}  // namespace emc::x12
