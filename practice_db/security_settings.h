@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace emc::app {
+class Registry;
+}
+
 namespace emc::db {
 
 struct SecuritySettings {
@@ -22,5 +26,16 @@ struct SecuritySettings {
   // has not yet taken over (four lower-case letters).
   std::string default_admin_password = "qzad";
 };
+
+// The registry key of the overrides and its value names.
+inline constexpr char kSecuritySettingsKey[] = "Software\\Orvane\\Security\\";
+inline constexpr char kSecurityKeyValue[] = "Security Key";
+inline constexpr char kSecurePasswordValue[] = "Secure Password";
+inline constexpr char kDefaultAdminPasswordValue[] = "Default Admin Password";
+
+// The defaults with the overrides found in `registry`. An empty value keeps
+// the default; so does a security key longer than 16 characters, which the
+// cipher cannot use (it would store the password table in clear).
+SecuritySettings LoadSecuritySettings(app::Registry& registry);
 
 }  // namespace emc::db

@@ -16,14 +16,26 @@
 
 #include "app/host.h"
 #include "practice_db/engine.h"
+#include "practice_db/practice_paths.h"
 #include "practice_db/security_settings.h"
 
 namespace emc::db {
 
+// The product's registry key and the values the start-up reads and clears.
+inline constexpr char kProductRegistryKey[] = "Software\\Orvane\\";
+inline constexpr char kCurrentPracticeValue[] = "Current Practice";
+inline constexpr char kRootDataPathValue[] = "Root Data Path";
+
+// The password table and the security table of the sign-on.
+inline constexpr char kPasswordTable[] = "qzpwd.adt";
+inline constexpr char kSecurityTable[] = "qzsec.adt";
+
 class TdmMain {
  public:
   // Clears the registry value "Current Practice" when F8 or F7 is held
-  // down, and "Root Data Path" too when F7 is.
+  // down, and "Root Data Path" too when F7 is. A security key the cipher
+  // cannot use (empty, or longer than 16 characters) is refused with
+  // std::invalid_argument: the password table would be written in clear.
   TdmMain(app::Host& host, SecuritySettings settings);
   ~TdmMain();
   TdmMain(const TdmMain&) = delete;
@@ -32,7 +44,10 @@ class TdmMain {
   // The program's connection, on which every data set works.
   Connection& AdsConnection();
 
-  // Server type of the connection (kServerLocal or kServerRemote).
+  // The server choice of the command line (kServerLocal or kServerRemote),
+  // made the process-wide default. The security and administrator
+  // connections take it when the program's connection has no server type
+  // of its own.
   void SetServerType(int server_type);
   // Sets the connection's path from the practice folder argument: kept when
   // it names "qzddf.add", else the dictionary file in that folder.
@@ -48,9 +63,5 @@ class TdmMain {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The dictionary path for a practice folder argument, as SetConnectPath
-// uses it.
-std::string DictionaryPathFor(std::string_view practice_folder_argument);
 
 }  // namespace emc::db
