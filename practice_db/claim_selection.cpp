@@ -1,0 +1,617 @@
+#include "practice_db/claim_selection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+#include "practice_db/selection_filter.h"
+
+namespace emc::db {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+
+// Sets an index only when it is not the current one already: choosing an
+// index cancels the range, and the receiver range that SelectClaims leaves
+// on tblClaim must survive the walks that ask for the index it already has.
+void UseIndex(Table& table, std::string_view index_name) {
+  if (!SameText(table.index_name(), index_name)) table.SetIndexName(index_name);
+}
+
+// Whole currency units, rounded as the practice program rounds them
+// (halves to even).
+double WholeUnits(double amount) { return std::nearbyint(amount); }
+
+// Whether the primary payment (stored negative) left part of the line's
+// charge for the secondary payer.
+bool ChargeExceedsPrimaryPayment(Table& line) {
+  return WholeUnits(line.FieldByName("Amount").AsFloat()) >
+         WholeUnits(-line.FieldByName("Insurance 1 Amount Paid").AsFloat());
+}
+
+bool IsChargeLine(Table& line) {
+  const std::string type = line.FieldByName("Transaction Type").AsString();
+  return !type.empty() && type[0] >= 'A' && type[0] <= 'H';
+}
+
+// The current record of `table` (its first when the cursor has run off the
+// end), or false when the table holds none under its range and filter.
+bool ToCurrentRecord(Table& table) {
+  if (table.IsEmpty()) return false;
+  if (table.Eof()) table.First();
+  return true;
+}
+
+bool CurrentHasNumber(Table& table, std::string_view field) {
+  return ToCurrentRecord(table) && table.FieldByName(field).AsInteger() != 0;
+}
+
+bool CurrentHasText(Table& table, std::string_view field) {
+  return ToCurrentRecord(table) && !table.FieldByName(field).AsString().empty();
+}
+
+class BusyCursor {
+ public:
+  explicit BusyCursor(app::UserInterface& ui) : ui_(ui) { ui_.SetBusyCursor(true); }
+  ~BusyCursor() { ui_.SetBusyCursor(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  app::UserInterface& ui_;
+};
+
+// tblTransaction follows tblClaim for as long as the verification report
+// is shown, and lets go again even when the report fails.
+class DetailLink {
+ public:
+  DetailLink(Table& detail, Table& master) : detail_(detail) {
+    detail_.SetMaster(&master, "Claim Number");
+  }
+  ~DetailLink() { detail_.SetMaster(nullptr, ""); }
+  DetailLink(const DetailLink&) = delete;
+  DetailLink& operator=(const DetailLink&) = delete;
+
+ private:
+  Table& detail_;
+};
+
+// The selection items of a run, in their order. A field name with a payer
+// number takes 2 in a secondary run, and "Primary" becomes "Secondary".
+std::vector<TReportQuestion> BuildSelectionItems(TdmOrvaneCurrent& dm, bool rebill,
+                                                 bool secondary, int rebill_days,
+                                                 const DateTime& now) {
+  const std::string payer = secondary ? "2" : "1";
+  const std::string payer_word = secondary ? "Secondary" : "Primary";
+  using T = QuestionValueType;
+  std::vector<TReportQuestion> items;
+  auto add = [&](Table& target, std::string field, bool ask, bool range, T type,
+                 std::string from, std::string to) {
+    items.push_back({ask, range, false, ExpandToday(from, now.date), ExpandToday(to, now.date),
+                     &target, std::move(field), type});
+  };
+  const std::string status = rebill ? "2" : "1";
+  add(dm.tblEMCReceivers, "Code", true, false, T::kText, "", "");
+  add(dm.tblClaim, "Claim Status " + payer, false, false, T::kText, status, status);
+  if (rebill) {
+    add(dm.tblClaim, payer_word + " Billing Date", false, true, T::kDate, "01/01/1901",
+        now.AddDays(-rebill_days).ToText());
+  }
+  add(dm.tblClaim, payer_word + " Billing Method", false, false, T::kText, "E", "E");
+  add(dm.tblClaim, "Chart Number", true, true, T::kText, "", "");
+  add(dm.tblClaim, "Date Created", true, true, T::kDate, "", "TODAY");
+  add(dm.tblClaim, "Billing Code", true, true, T::kText, "", "");
+  add(dm.tblClaim, "Provider", true, false, T::kText, "", "");
+  add(dm.tblClaim, "Insurance Carrier " + payer, true, false, T::kText, "", "");
+  if (secondary) {
+    add(dm.tblTransaction, "Insurance 1 Paid", false, false, T::kLogical, "True", "True");
+  }
+  add(dm.tblTransaction, "Insurance " + payer + " Responsible", false, false, T::kLogical,
+      "True", "True");
+  return items;
+}
+
+// The distinct data sets of the items, in item order.
+std::vector<Table*> ItemTargets(const std::vector<TReportQuestion>& items) {
+  std::vector<Table*> targets;
+  for (const TReportQuestion& item : items) {
+    if (std::find(targets.begin(), targets.end(), item.Target) == targets.end()) {
+      targets.push_back(item.Target);
+    }
+  }
+  return targets;
+}
+
+// Replaces the filters of the items' data sets by the items' conditions and
+// switches filtering on. Throws SelectionValueError (with every filter
+// still off) for a value that may not stand in a filter.
+void ApplySelectionFilters(const std::vector<TReportQuestion>& items) {
+  const std::vector<Table*> targets = ItemTargets(items);
+  for (Table* target : targets) {
+    target->SetFiltered(false);
+    target->SetFilter("");
+  }
+  for (const TReportQuestion& item : items) {
+    const FieldDef& def = item.Target->FieldByName(item.FieldName).def();
+    const std::size_t text_size =
+        def.type == FieldType::kText ? static_cast<std::size_t>(def.size) : 0;
+    for (const std::string& condition : QuestionConditions(item, text_size)) {
+      item.Target->AddFilterCondition(condition);
+    }
+  }
+  for (Table* target : targets) target->SetFiltered(true);
+}
+
+const TReportQuestion* FindItem(const std::vector<TReportQuestion>& items,
+                                std::string_view field_prefix) {
+  for (const TReportQuestion& item : items) {
+    if (item.FieldName.starts_with(field_prefix)) return &item;
+  }
+  return nullptr;
+}
+
+std::string RangeText(std::string caption, const TReportQuestion* item) {
+  if (item == nullptr || (item->FromValue.empty() && item->ToValue.empty())) {
+    return caption + "ALL";
+  }
+  return caption + item->FromValue + "-" + item->ToValue;
+}
+
+std::string MatchText(std::string caption, const TReportQuestion* item) {
+  if (item == nullptr || item->FromValue.empty()) return caption + "ALL";
+  return caption + item->FromValue;
+}
+
+// Whether the current tblClaim record belongs to the run: its receiver uses
+// the run receiver's program, it has lines, and its carrier, chart and case
+// exist. Leaves tblInsurance on the carrier, tblCase on the case and
+// tblTransaction on the claim's first line.
+bool ClaimQualifiesForRun(TdmOrvaneCurrent& dm, bool secondary,
+                          std::string_view program_file_prefix) {
+  Table& claim = dm.tblClaim;
+  const std::string receiver =
+      claim.FieldByName(secondary ? "EMC Receiver 2" : "EMC Receiver 1").AsString();
+  if (receiver.empty() || !dm.tblEMCReceivers.FindKey({receiver})) return false;
+  const std::string program = dm.tblEMCReceivers.FieldByName("Program File").AsString();
+  if (Upper(program.substr(0, 7)) != Upper(program_file_prefix.substr(0, 7))) return false;
+  if (!ClaimHasTransactions(dm)) return false;
+  const std::string carrier =
+      claim.FieldByName(secondary ? "Insurance Carrier 2" : "Insurance Carrier 1").AsString();
+  if (carrier.empty() || !dm.tblInsurance.FindKey({carrier})) return false;
+  const std::string chart = claim.FieldByName("Chart Number").AsString();
+  const Field case_number = claim.FieldByName("Case Number");
+  if (chart.empty() || case_number.IsNull()) return false;
+  if (!dm.tblCase.FindKey({chart, case_number.AsInteger()})) return false;
+  return ClaimHasTransactions(dm);
+}
+
+// Walks the run's claims once and splits every claim with more counted lines
+// than its carrier accepts. In a secondary run a line counts only when the
+// primary payment left part of it open. True when a claim was split.
+bool SplitOversizedClaims(TdmOrvaneCurrent& dm, bool secondary,
+                          std::string_view program_file_prefix) {
+  Table& claim = dm.tblClaim;
+  Table& line = dm.tblTransaction;
+  bool split = false;
+  for (claim.First(); !claim.Eof(); claim.Next()) {
+    if (!ClaimQualifiesForRun(dm, secondary, program_file_prefix)) continue;
+    std::int64_t limit = dm.tblInsurance.FieldByName("EMC Max Transactions").AsInteger();
+    if (limit < 1) limit = kDefaultTransactionLimit;
+    const std::int64_t claim_number = CurrentClaimNumber(dm);
+    std::int64_t counted = 0;
+    while (!line.Eof() && CurrentTransactionClaimNumber(dm) == claim_number) {
+      if (!secondary || ChargeExceedsPrimaryPayment(line)) {
+        if (counted == limit) {
+          // Every line from here to the claim's end has moved to new claims
+          // (which this walk meets later), so nothing of this claim is left.
+          SplitClaim(dm, claim_number, static_cast<int>(limit));
+          split = true;
+          break;
+        }
+        ++counted;
+      }
+      line.Next();
+    }
+  }
+  return split;
+}
+
+// Appends a copy of the current tblClaim record to tblClaimSplit; the
+// engine numbers the copy. Returns the copy's "Claim Number".
+std::int64_t AppendClaimCopy(TdmOrvaneCurrent& dm) {
+  Table& source = dm.tblClaim;
+  Table& copy = dm.tblClaimSplit;
+  copy.Append();
+  for (const FieldDef& def : copy.fields()) {
+    if (SameText(def.name, "Claim Number") || !source.HasField(def.name)) continue;
+    copy.FieldByName(def.name).Assign(source.FieldByName(def.name));
+  }
+  copy.Post();
+  return copy.FieldByName("Claim Number").AsInteger();
+}
+
+// Leaves a data set in browse state after a failed edit, so that the next
+// operation does not trip over the half-made record.
+void CancelPendingEdit(Table& table) {
+  if (table.state() == DataSetState::kEdit || table.state() == DataSetState::kInsert) {
+    table.Cancel();
+  }
+}
+
+std::int64_t LastBatchNumber(Table& claims, std::string_view index, std::string_view field) {
+  claims.SetIndexName(index);
+  if (claims.IsEmpty()) return 0;
+  claims.Last();
+  return claims.FieldByName(field).AsInteger();
+}
+
+// The billing marks of one payer: which flags, dates and counters of a line
+// and of its claim record the billing.
+struct PayerFields {
+  const char* billed;           // line: "Billed to Insured n"
+  const char* run_id;           // line: "Primary_RunID" / "Secondary_RunID"
+  const char* billing_date;     // claim
+  const char* status;           // claim
+  const char* batch;            // claim
+  const char* submission_count; // claim
+  const char* initial_date;     // claim
+};
+
+constexpr PayerFields kPrimaryFields{"Billed to Insured 1", "Primary_RunID",
+                                     "Primary Billing Date", "Claim Status 1",
+                                     "Batch Number 1", "Primary Submission Count",
+                                     "Initial Billing Date 1"};
+constexpr PayerFields kSecondaryFields{"Billed to Insured 2", "Secondary_RunID",
+                                       "Secondary Billing Date", "Claim Status 2",
+                                       "Batch Number 2", "Secondary Submission Cnt",
+                                       "Initial Billing Date 2"};
+
+void MarkLine(Table& line, const PayerFields& payer, const std::string& run_id) {
+  line.FieldByName(payer.billed).SetBoolean(true);
+  line.FieldByName(payer.run_id).SetString(run_id);
+}
+
+void MarkClaim(Table& claim, const PayerFields& payer, std::int64_t batch, const DateTime& now) {
+  claim.FieldByName(payer.billing_date).SetDate(now.date);
+  claim.FieldByName(payer.status).SetString("2");
+  claim.FieldByName(payer.batch).SetInteger(batch);
+  Field count = claim.FieldByName(payer.submission_count);
+  count.SetInteger(count.AsInteger() + 1);
+  Field initial = claim.FieldByName(payer.initial_date);
+  if (initial.AsDate().empty()) initial.SetDate(now.date);
+}
+
+struct BillingNote {
+  bool wanted = false;
+  std::string code;  // the options' "Billing Note Code"
+};
+
+// A "Z" transaction on the billed line's claim that tells the account
+// history which carrier was billed.
+void AppendBillingNote(Table& lines, const BillingNote& note, const std::string& chart,
+                       const Value& case_number, std::int64_t claim_number,
+                       const std::string& document, const std::string& carrier_name,
+                       const std::string& provider, const Date& today) {
+  lines.Append();
+  lines.FieldByName("Chart Number").SetString(chart);
+  lines.FieldByName("Case Number").SetValue(case_number);
+  lines.FieldByName("Claim Number").SetInteger(claim_number);
+  lines.FieldByName("Document Number").SetString(document);
+  lines.FieldByName("Date From").SetDate(today);
+  lines.FieldByName("Date To").SetDate(today);
+  lines.FieldByName("Date Created").SetDate(today);
+  lines.FieldByName("Description").SetString(carrier_name.substr(0, 19) + " was billed");
+  lines.FieldByName("Attending Provider").SetString(provider);
+  lines.FieldByName("Procedure Code").SetString(note.code);
+  lines.FieldByName("Transaction Type").SetString("Z");
+  lines.FieldByName("Insurance Category").SetString("A");
+  lines.FieldByName("Visit Total in Series").SetFloat(100);
+  lines.FieldByName("Units").SetFloat(1);
+  lines.FieldByName("Price Indicator").SetString("A");
+  lines.FieldByName("Documentation Type").SetString("T");
+  lines.Post();
+}
+
+void MarkBilledEntries(TdmOrvaneCurrent& dm, bool secondary) {
+  const DateTime now = dm.AdsConnection().Now();
+  dm.tblCase.SetFiltered(false);
+  dm.tblInsurance.SetFiltered(false);
+  UseIndex(dm.tblCase, "PRIMARY");
+
+  Table& claims = dm.tblClaimBill;
+  const std::int64_t batch = std::max({LastBatchNumber(claims, "idxBatch1", "Batch Number 1"),
+                                       LastBatchNumber(claims, "idxBatch2", "Batch Number 2"),
+                                       LastBatchNumber(claims, "idxBatch3", "Batch Number 3")}) +
+                             1;
+  claims.SetIndexName("Primary");
+
+  const std::string run_id = ToCurrentRecord(dm.tblPrintRun)
+                                 ? dm.tblPrintRun.FieldByName("Run ID").AsString()
+                                 : std::string();
+  BillingNote note;
+  if (ToCurrentRecord(dm.tblOptions)) {
+    note.wanted = dm.tblOptions.FieldByName("Create Billing Notes").AsBoolean();
+    note.code = dm.tblOptions.FieldByName("Billing Note Code").AsString();
+  }
+
+  Table& lines = dm.tblTrnBill;
+  UseIndex(lines, "IDXENTRYNUMBER");
+  std::int64_t previous_claim = 0;
+  bool first = true;
+  for (const std::int64_t entry : dm.BilledEntryList) {
+    if (!lines.FindKey({entry})) continue;
+    const std::string chart = lines.FieldByName("Chart Number").AsString();
+    const Value case_number = lines.FieldByName("Case Number").AsValue();
+    const std::int64_t claim_number = lines.FieldByName("Claim Number").AsInteger();
+    const std::string document = lines.FieldByName("Document Number").AsString();
+
+    const bool case_found = dm.tblCase.FindKey({chart, case_number});
+    const std::string carrier_code =
+        case_found ? dm.tblCase
+                         .FieldByName(secondary ? "Insurance Carrier #2" : "Insurance Carrier #1")
+                         .AsString()
+                   : std::string();
+    const bool carrier_found = !carrier_code.empty() && dm.tblInsurance.FindKey({carrier_code});
+    const std::string carrier_name =
+        carrier_found ? dm.tblInsurance.FieldByName("Name").AsString() : std::string();
+
+    if (!claims.FindKey({claim_number})) continue;
+    // A primary claim of a Medicare carrier that crosses over to the second
+    // policy is billed to both payers at once.
+    const bool crossover =
+        !secondary && case_found &&
+        dm.tblCase.FieldByName("Policy #2 Crossover Claim").AsBoolean() && carrier_found &&
+        dm.tblInsurance.FieldByName("Type").AsString() == "Medicare" &&
+        !claims.FieldByName("Insurance Carrier 2").AsString().empty();
+    const PayerFields& payer = secondary ? kSecondaryFields : kPrimaryFields;
+
+    lines.Edit();
+    MarkLine(lines, payer, run_id);
+    if (crossover) MarkLine(lines, kSecondaryFields, run_id);
+    lines.Post();
+
+    if (!first && claim_number == previous_claim) continue;
+    first = false;
+    previous_claim = claim_number;
+
+    if (note.wanted && !note.code.empty()) {
+      AppendBillingNote(lines, note, chart, case_number, claim_number, document, carrier_name,
+                        claims.FieldByName("Provider").AsString(), now.date);
+    }
+    claims.Edit();
+    MarkClaim(claims, payer, batch, now);
+    if (crossover) MarkClaim(claims, kSecondaryFields, batch, now);
+    claims.Post();
+  }
+}
+
+}  // namespace
+
+SelectionRangeTexts RangeTexts(const std::vector<TReportQuestion>& items) {
+  return {RangeText("Chart Number Range: ", FindItem(items, "Chart Number")),
+          RangeText("Date Created Range: ", FindItem(items, "Date Created")),
+          RangeText("Billing Code Range: ", FindItem(items, "Billing Code")),
+          MatchText("Provider: ", FindItem(items, "Provider")),
+          MatchText("Insurance Carrier Range: ", FindItem(items, "Insurance Carrier"))};
+}
+
+std::string RunFileNumber(std::int64_t run_number, std::string_view unique_submission_number) {
+  std::string text = std::to_string(run_number);
+  const std::string_view first_five = unique_submission_number.substr(0, 5);
+  const bool digits =
+      !first_five.empty() && std::all_of(first_five.begin(), first_five.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
+  if (digits && first_five.find_first_not_of('0') != std::string_view::npos) {
+    text += first_five;
+  }
+  return text;
+}
+
+std::int64_t NextFilenameId(std::int64_t filename_id) {
+  return filename_id > 998 ? 1 : filename_id + 1;
+}
+
+bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool rebill,
+                  bool secondary, std::string_view program_file_prefix, int rebill_days,
+                  bool& stop) {
+  // The items live for this call only.
+  struct ItemsOfThisCall {
+    std::vector<TReportQuestion>& items;
+    ~ItemsOfThisCall() { items.clear(); }
+  } scope{dm.SelectionItems};
+
+  Table& claim = dm.tblClaim;
+  const char* const claim_index = secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER";
+  UseIndex(claim, claim_index);
+
+  const DateTime now = context.clock.Now();
+  std::vector<TReportQuestion>& items = dm.SelectionItems;
+  items = BuildSelectionItems(dm, rebill, secondary, rebill_days, now);
+
+  const bool any_asked =
+      std::any_of(items.begin(), items.end(), [](const TReportQuestion& q) { return q.Ask; });
+  if (any_asked && !context.questions.Ask(items)) {
+    stop = true;
+    return false;
+  }
+
+  try {
+    ApplySelectionFilters(items);
+  } catch (const SelectionValueError& refused) {
+    context.ui.Error(refused.what());
+    stop = true;
+    return false;
+  }
+  const SelectionRangeTexts ranges = RangeTexts(items);
+  std::string receiver_answer = FindItem(items, "Code")->FromValue;
+
+  claim.CancelRange();
+  if (!receiver_answer.empty()) {
+    // Whatever receiver the person named, the run sends to its own one.
+    receiver_answer = context.receiver_key;
+    claim.SetRange({receiver_answer}, {receiver_answer});
+  }
+
+  if (!CurrentHasNumber(claim, "Claim Number") ||
+      !CurrentHasNumber(dm.tblTransaction, "Case Number") ||
+      !CurrentHasText(dm.tblInsurance, "Code") || !CurrentHasNumber(dm.tblCase, "Case Number")) {
+    context.ui.Information(kNoTransactionsMessage);
+    return false;
+  }
+
+  bool split = false;
+  {
+    BusyCursor busy(context.ui);
+    UseIndex(dm.tblTransaction, "idxClaim");
+    UseIndex(claim, claim_index);
+    dm.tblEMCReceivers.FindKey({context.receiver_key});
+    split = SplitOversizedClaims(dm, secondary, program_file_prefix);
+  }
+  if (split) context.ui.Information(kClaimSplitMessage);
+
+  bool go_on = true;
+  Table& receiver = dm.tblEMCReceiverX12;
+  if (context.ui.AskYesNo(kViewVerificationQuestion)) {
+    const std::string run = RunFileNumber(
+        NextFilenameId(receiver.FieldByName("Filename ID").AsInteger()),
+        receiver.FieldByName("Unique_Submission_Number").AsString());
+    VerificationReportRequest request{std::string(program_file_prefix.substr(0, 7)),
+                                      dm.PracticeFolder() + "/EMC/" + run + ".TCH",
+                                      rebill,
+                                      secondary,
+                                      receiver_answer,
+                                      ranges};
+    if (context.show_verification_report) {
+      DetailLink link(dm.tblTransaction, claim);
+      context.show_verification_report(request);
+    } else {
+      context.ui.Information(kVerificationReportUnavailable);
+    }
+    if (!context.ui.AskYesNo(kContinueTransmissionQuestion)) {
+      stop = true;
+      go_on = false;
+    }
+  }
+
+  receiver.Edit();
+  Field filename_id = receiver.FieldByName("Filename ID");
+  filename_id.SetInteger(NextFilenameId(filename_id.AsInteger()));
+  receiver.Post();
+  return go_on;
+}
+
+bool ClaimHasTransactions(TdmOrvaneCurrent& dm) {
+  const Field number = dm.tblClaim.FieldByName("Claim Number");
+  if (number.IsNull()) return false;
+  return dm.tblTransaction.FindKey({number.AsInteger()});
+}
+
+void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit) {
+  Table& lines = dm.tblTransaction;
+  Table& moving = dm.tblTransactionSplit;
+
+  std::int64_t newest = AppendClaimCopy(dm);
+
+  // Collect the lines to move in the order of the caller's walk, so that the
+  // claim keeps exactly the lines the walk has counted so far.
+  UseIndex(moving, lines.index_name());
+  moving.GotoCurrent(lines);
+  std::vector<std::int64_t> entries;
+  while (!moving.Eof() && moving.FieldByName("Claim Number").AsInteger() == claim_number) {
+    entries.push_back(moving.FieldByName("Entry Number").AsInteger());
+    moving.Next();
+  }
+  if (moving.Eof()) {
+    lines.Last();
+    lines.Next();
+  } else {
+    lines.GotoCurrent(moving);
+  }
+
+  UseIndex(moving, "IDXENTRYNUMBER");
+  int on_newest = 0;
+  for (const std::int64_t entry : entries) {
+    if (!moving.FindKey({entry})) continue;
+    if (on_newest == limit) {
+      newest = AppendClaimCopy(dm);
+      on_newest = 0;
+    }
+    moving.Edit();
+    moving.FieldByName("Claim Number").SetInteger(newest);
+    moving.Post();
+    ++on_newest;
+  }
+}
+
+bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, bool secondary) {
+  Table& lines = dm.tblTransactionRebill;
+  const std::int64_t claim_number = CurrentClaimNumber(dm);
+  lines.SetRange({claim_number}, {claim_number});
+  bool unpaid = true;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    if (IsChargeLine(lines) &&
+        lines.FieldByName(secondary ? "Insurance 2 Paid" : "Insurance 1 Paid").AsBoolean()) {
+      unpaid = false;
+      break;
+    }
+  }
+  lines.CancelRange();
+  return unpaid;
+}
+
+bool SecondaryClaimOpen(TdmOrvaneCurrent& dm) {
+  Table& lines = dm.tblTransactionRebill;
+  const std::int64_t claim_number = CurrentClaimNumber(dm);
+  lines.SetRange({claim_number}, {claim_number});
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    const double open = WholeUnits(lines.FieldByName("Amount").AsFloat()) +
+                        WholeUnits(lines.FieldByName("Insurance 1 Amount Paid").AsFloat());
+    if (open > 0 && lines.FieldByName("Insurance 2 Responsible").AsBoolean() &&
+        lines.FieldByName("Insurance 1 Paid").AsBoolean()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void RememberBilledEntry(TdmOrvaneCurrent& dm) {
+  dm.BilledEntryList.push_back(dm.tblTransaction.FieldByName("Entry Number").AsInteger());
+}
+
+void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode) {
+  if (mode != "PRI" && mode != "SEC") {
+    throw std::invalid_argument("MarkClaimsBilled: mode must be PRI or SEC");
+  }
+  Connection& connection = dm.AdsConnection();
+  connection.BeginTransaction();
+  try {
+    MarkBilledEntries(dm, mode == "SEC");
+    connection.Commit();
+  } catch (...) {
+    CancelPendingEdit(dm.tblTrnBill);
+    CancelPendingEdit(dm.tblClaimBill);
+    connection.Rollback();
+    throw;
+  }
+  dm.BilledEntryList.clear();
+}
+
+std::int64_t CurrentClaimNumber(TdmOrvaneCurrent& dm) {
+  return dm.tblClaim.FieldByName("Claim Number").AsInteger();
+}
+
+std::int64_t CurrentTransactionClaimNumber(TdmOrvaneCurrent& dm) {
+  return dm.tblTransaction.FieldByName("Claim Number").AsInteger();
+}
+
+}  // namespace emc::db

@@ -1,0 +1,151 @@
+// Claim selection and billing marks: the operations of the practice data
+// module that choose the claims of a claim run, split claims that carry more
+// service lines than the carrier accepts, and mark the sent claims and lines
+// as billed after the transmission.
+//
+// A claim run calls SelectClaims once. It asks the selection questions,
+// leaves filters on tblClaim, tblTransaction and tblEMCReceivers and a range
+// on tblClaim (the run's receiver), and those stay in force for the claim
+// file builder, which walks the same data sets and calls
+// ClaimHasTransactions, SplitClaim and RememberBilledEntry on the way. After
+// the receiver has taken the file, MarkClaimsBilled marks every remembered
+// line and its claim.
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/platform.h"
+#include "app/selection_questions.h"
+#include "app/user_interface.h"
+#include "practice_db/practice_data.h"
+#include "practice_db/report_question.h"
+
+namespace emc::db {
+
+inline constexpr std::string_view kNoTransactionsMessage =
+    "No transmission file was created.  No transactions were found";
+inline constexpr std::string_view kClaimSplitMessage =
+    "This receiver accepts a limited number of transactions per claim.\n"
+    "At least one claim has been split.  Look up \"EDI Transaction Limits\"\n"
+    "in the online Help for more information.";
+inline constexpr std::string_view kViewVerificationQuestion =
+    "Do you want to view the Verification report?";
+inline constexpr std::string_view kContinueTransmissionQuestion =
+    "Do you want to continue with the transmission?";
+
+// The service-line limit of a carrier whose "EMC Max Transactions" is below 1.
+inline constexpr int kDefaultTransactionLimit = 50;
+
+// How the run was narrowed, for the verification report: each text is the
+// caption followed by "from-to" (or the single value), or by "ALL" when the
+// person set no limit.
+struct SelectionRangeTexts {
+  std::string chart_number;       // "Chart Number Range: ..."
+  std::string date_created;       // "Date Created Range: ..."
+  std::string billing_code;       // "Billing Code Range: ..."
+  std::string provider;           // "Provider: ..."
+  std::string insurance_carrier;  // "Insurance Carrier Range: ..."
+};
+
+// The five texts for the "Chart Number", "Date Created", "Billing Code",
+// "Provider" and carrier items of `items`.
+SelectionRangeTexts RangeTexts(const std::vector<TReportQuestion>& items);
+
+// What the verification report is shown with.
+struct VerificationReportRequest {
+  std::string program_prefix;    // first seven characters of the receiver's "Program File"
+  std::string report_file_name;  // practice folder + "/EMC/" + run number + ".TCH"
+  bool rebill = false;
+  bool secondary = false;
+  // The run's receiver key when the person answered the receiver question,
+  // else "".
+  std::string receiver_answer;
+  SelectionRangeTexts ranges;
+};
+
+// Shows the verification report modally; tblTransaction follows tblClaim
+// as detail while it runs.
+using ShowVerificationReport = std::function<void(const VerificationReportRequest&)>;
+
+// Told to the person who asks for the verification report while the run has
+// no ShowVerificationReport.
+inline constexpr std::string_view kVerificationReportUnavailable =
+    "The verification report is not available in this version.";
+
+// What SelectClaims needs of its surroundings.
+struct SelectionContext {
+  app::UserInterface& ui;
+  app::Clock& clock;
+  app::SelectionQuestionsDialog& questions;
+  std::string receiver_key;  // the first command-line argument
+  ShowVerificationReport show_verification_report;  // may be empty
+};
+
+// Selects the claims of a run. `program_file_prefix` is the first seven
+// characters of the run receiver's "Program File"; `rebill_days` counts for
+// a rebill run only. Returns true when the run goes on; false when the
+// person cancelled the questions or declined to go on after the report
+// (both also set `stop`), or when nothing is there to bill. Advances the
+// receiver's "Filename ID" unless it stopped before the claims were walked.
+// Sets the index of tblClaim ("IDXRECEIVER1PROVIDER", or
+// "IDXRECEIVER2PROVIDER" in a secondary run) and of tblTransaction
+// ("idxClaim"); tblCase must stand on its "PRIMARY" index.
+bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool rebill,
+                  bool secondary, std::string_view program_file_prefix, int rebill_days,
+                  bool& stop);
+
+// True when the current tblClaim record has a "Claim Number" and
+// tblTransaction (on "idxClaim") finds a line of it; tblTransaction then
+// stands on the claim's first line.
+bool ClaimHasTransactions(TdmOrvaneCurrent& dm);
+
+// Moves the lines of claim `claim_number` from the one on which
+// tblTransaction stands to the end of the claim into new claims of at most
+// `limit` lines each, copies of the claim. tblClaim stands on the claim.
+// Afterwards tblTransaction stands on the first line after the claim's
+// lines (or at its end), so a walk over the claim's lines ends there.
+void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit);
+
+// False when a charge line ("Transaction Type" "A" to "H") of the current
+// tblClaim record is marked paid by the run's payer ("Insurance 2 Paid" in
+// a secondary run, else "Insurance 1 Paid"). Uses tblTransactionRebill and
+// cancels its range again.
+bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, bool secondary);
+
+// True when a line of the current tblClaim record is open for the
+// secondary payer: the primary payer paid it ("Insurance 1 Paid"), the
+// secondary is responsible, and the payment did not cover the charge.
+// Leaves tblTransactionRebill ranged on the claim.
+bool SecondaryClaimOpen(TdmOrvaneCurrent& dm);
+
+// Appends the current tblTransaction "Entry Number" to BilledEntryList.
+void RememberBilledEntry(TdmOrvaneCurrent& dm);
+
+// Marks every line of BilledEntryList and its claim as billed to the payer
+// of `mode` ("PRI" or "SEC"), gives the claims one new batch number, and
+// writes a billing note per claim when the options ask for it. Dates are
+// the connection's clock. All of it is one database transaction: when any
+// step fails, nothing is marked and the error propagates. Afterwards the
+// list is empty, so the same lines are never marked twice.
+void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode);
+
+// The "Claim Number" of the current tblClaim record and of the current
+// tblTransaction record.
+std::int64_t CurrentClaimNumber(TdmOrvaneCurrent& dm);
+std::int64_t CurrentTransactionClaimNumber(TdmOrvaneCurrent& dm);
+
+// The number of the coming run as it names its files: `run_number` in
+// decimal, followed by the first five characters of the receiver's
+// "Unique_Submission_Number" when these are digits that are not all zero
+// (7 and "12" give "712").
+std::string RunFileNumber(std::int64_t run_number, std::string_view unique_submission_number);
+
+// The receiver's next "Filename ID": one more, or 1 after 998.
+std::int64_t NextFilenameId(std::int64_t filename_id);
+
+}  // namespace emc::db
