@@ -1,25 +1,9 @@
 #include "app/scripted_selection_questions.h"
 
-#include <cctype>
-
+#include "app/ascii_text.h"
 #include "app/selection_question_rows.h"
 
 namespace emc::app {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 void ScriptedSelectionQuestions::SetAnswer(std::string field_name, std::string from,
                                            std::string to) {
@@ -49,7 +33,7 @@ bool ScriptedSelectionQuestions::Ask(std::vector<db::TReportQuestion>& items) {
   for (const QuestionRow& row : rows) {
     RowAnswer answer{row.from_value, row.to_value};
     for (const Answer& scripted : answers_) {
-      if (SameName(scripted.field_name, items[row.item].FieldName)) {
+      if (EqualsIgnoringCase(scripted.field_name, items[row.item].FieldName)) {
         answer = {scripted.from, row.range ? scripted.to : std::string()};
       }
     }

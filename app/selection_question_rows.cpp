@@ -1,9 +1,9 @@
 #include "app/selection_question_rows.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
+#include "app/ascii_text.h"
 #include "practice_db/engine.h"
 #include "practice_db/selection_filter.h"
 
@@ -11,15 +11,9 @@ namespace emc::app {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // "qzcla.adt" -> "QZCLA": the table part of a lookup pair.
 std::string TableKey(std::string_view table_file) {
-  std::string key = Upper(table_file);
+  std::string key = UpperCaseAscii(table_file);
   if (key.size() > 4 && key.ends_with(".ADT")) key.resize(key.size() - 4);
   return key;
 }
@@ -71,9 +65,9 @@ int SelectionDialogHeight(std::size_t row_count) {
 }
 
 const LookupList* LookupListFor(std::string_view table_file, std::string_view field_name) {
-  const std::string pair = TableKey(table_file) + "." + Upper(field_name);
+  const std::string pair = TableKey(table_file) + "." + std::string(field_name);
   for (const LookupPair& candidate : LookupPairs()) {
-    if (Upper(candidate.pair) == pair) return &candidate.list;
+    if (EqualsIgnoringCase(candidate.pair, pair)) return &candidate.list;
   }
   return nullptr;
 }

@@ -6,25 +6,21 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/ascii_text.h"
 #include "practice_db/selection_filter.h"
 
 namespace emc::db {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+using app::EqualsIgnoringCase;
+using app::UpperCaseAscii;
 
 // Sets an index only when it is not the current one already: choosing an
 // index cancels the range, and the receiver range that SelectClaims leaves
 // on tblClaim must survive the walks that ask for the index it already has.
 void UseIndex(Table& table, std::string_view index_name) {
-  if (!SameText(table.index_name(), index_name)) table.SetIndexName(index_name);
+  if (!EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
 }
 
 // Whole currency units, rounded as the practice program rounds them
@@ -182,7 +178,9 @@ bool ClaimQualifiesForRun(TdmOrvaneCurrent& dm, bool secondary,
       claim.FieldByName(secondary ? "EMC Receiver 2" : "EMC Receiver 1").AsString();
   if (receiver.empty() || !dm.tblEMCReceivers.FindKey({receiver})) return false;
   const std::string program = dm.tblEMCReceivers.FieldByName("Program File").AsString();
-  if (Upper(program.substr(0, 7)) != Upper(program_file_prefix.substr(0, 7))) return false;
+  if (UpperCaseAscii(program.substr(0, 7)) != UpperCaseAscii(program_file_prefix.substr(0, 7))) {
+    return false;
+  }
   if (!ClaimHasTransactions(dm)) return false;
   const std::string carrier =
       claim.FieldByName(secondary ? "Insurance Carrier 2" : "Insurance Carrier 1").AsString();
@@ -232,7 +230,7 @@ std::int64_t AppendClaimCopy(TdmOrvaneCurrent& dm) {
   Table& copy = dm.tblClaimSplit;
   copy.Append();
   for (const FieldDef& def : copy.fields()) {
-    if (SameText(def.name, "Claim Number") || !source.HasField(def.name)) continue;
+    if (EqualsIgnoringCase(def.name, "Claim Number") || !source.HasField(def.name)) continue;
     copy.FieldByName(def.name).Assign(source.FieldByName(def.name));
   }
   copy.Post();

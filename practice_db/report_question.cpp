@@ -1,6 +1,6 @@
 #include "practice_db/report_question.h"
 
-#include <cctype>
+#include "app/ascii_text.h"
 
 namespace emc::db {
 
@@ -11,14 +11,7 @@ std::string DateMDY(const Date& day) {
 }
 
 std::string ExpandToday(std::string_view value, const Date& today) {
-  static constexpr std::string_view kToday = "TODAY";
-  if (value.size() == kToday.size()) {
-    bool same = true;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (std::toupper(static_cast<unsigned char>(value[i])) != kToday[i]) same = false;
-    }
-    if (same) return DateMDY(today);
-  }
+  if (app::EqualsIgnoringCase(value, "TODAY")) return DateMDY(today);
   return std::string(value);
 }
 

@@ -2,20 +2,13 @@
 
 #include <cctype>
 
+#include "app/ascii_text.h"
+
 namespace emc::db {
 
 namespace {
 
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+using app::EqualsIgnoringCase;
 
 // A plain decimal number: optional sign, digits, at most one point. Nothing
 // else may reach a filter text unquoted.
@@ -39,8 +32,8 @@ bool IsPlainNumber(std::string_view text) {
 
 // The xBase constant for a logical item's value, or "" when it names none.
 std::string_view LogicalConstant(std::string_view value) {
-  if (SameWord(value, "Yes") || SameWord(value, "True")) return ".T.";
-  if (SameWord(value, "No") || SameWord(value, "False")) return ".F.";
+  if (EqualsIgnoringCase(value, "Yes") || EqualsIgnoringCase(value, "True")) return ".T.";
+  if (EqualsIgnoringCase(value, "No") || EqualsIgnoringCase(value, "False")) return ".F.";
   return "";
 }
 
