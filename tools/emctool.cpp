@@ -1,0 +1,46 @@
+// emctool: the command-line tool of the claims module. It runs the jobs of
+// the program without windows (practice set-up for tests and demos).
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/emctool_commands.h"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  const char* usage;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const Command kCommands[] = {
+    {"init-practice", emc::tools::kInitPracticeUsage, emc::tools::InitPracticeCommand},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "usage: emctool COMMAND [ARGUMENTS]\n\ncommands:\n");
+  for (const Command& command : kCommands) std::fprintf(out, "%s", command.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return 2;
+  }
+  const std::string_view name = argv[1];
+  if (name == "help" || name == "--help" || name == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "emctool: unknown command \"%s\"\n\n", argv[1]);
+  PrintUsage(stderr);
+  return 2;
+}

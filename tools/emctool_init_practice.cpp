@@ -1,0 +1,107 @@
+// emctool init-practice: lays out a new practice, empty or filled with the
+// demo practice.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "practice_db/demo_practice.h"
+#include "practice_db/new_practice.h"
+#include "practice_db/security_settings.h"
+#include "tools/emctool_commands.h"
+
+namespace emc::tools {
+
+const char kInitPracticeUsage[] =
+    "  init-practice DIR [--demo-claims N] [--seed S]\n"
+    "      Creates DIR and a new practice in it: the dictionary qzddf.add with\n"
+    "      every practice table and the options record. With --demo-claims the\n"
+    "      practice is filled with a demo practice that has N claims ready to\n"
+    "      bill to RIR1 (and a tenth as many secondary claims); --seed (default 1)\n"
+    "      chooses the demo's data, the same seed giving the same practice.\n";
+
+namespace {
+
+struct InitPracticeArgs {
+  std::string folder;
+  std::optional<int> demo_claims;
+  std::uint64_t seed = 1;
+};
+
+// A whole non-negative decimal number, or nothing.
+std::optional<std::uint64_t> ParseCount(const std::string& text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+std::optional<InitPracticeArgs> ParseArgs(const std::vector<std::string>& args) {
+  InitPracticeArgs parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--demo-claims" || arg == "--seed") {
+      if (i + 1 == args.size()) return std::nullopt;
+      const std::optional<std::uint64_t> value = ParseCount(args[++i]);
+      if (!value) return std::nullopt;
+      if (arg == "--seed") {
+        parsed.seed = *value;
+      } else {
+        if (*value > 10'000'000) return std::nullopt;
+        parsed.demo_claims = static_cast<int>(*value);
+      }
+    } else if (arg.starts_with("--") || !parsed.folder.empty()) {
+      return std::nullopt;
+    } else {
+      parsed.folder = arg;
+    }
+  }
+  if (parsed.folder.empty()) return std::nullopt;
+  return parsed;
+}
+
+}  // namespace
+
+int InitPracticeCommand(const std::vector<std::string>& args) {
+  const std::optional<InitPracticeArgs> parsed = ParseArgs(args);
+  if (!parsed) {
+    std::fprintf(stderr, "usage: emctool\n%s", kInitPracticeUsage);
+    return 2;
+  }
+  if (std::filesystem::exists(std::filesystem::path(parsed->folder) / "qzddf.add")) {
+    std::fprintf(stderr, "emctool init-practice: %s holds a practice already\n",
+                 parsed->folder.c_str());
+    return 1;
+  }
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    auto connection = db::CreatePractice(parsed->folder, db::SecuritySettings{});
+    std::printf("Practice created in %s\n", parsed->folder.c_str());
+    if (parsed->demo_claims) {
+      const db::DemoPracticeSummary summary = db::FillDemoPractice(
+          *connection, db::DemoPracticeOptions{*parsed->demo_claims, parsed->seed});
+      std::printf(
+          "Demo practice (seed %llu): %d patients, %d cases, %d claims ready to bill,\n"
+          "%d secondary claims ready to bill, %d service lines\n",
+          static_cast<unsigned long long>(parsed->seed), summary.patients, summary.cases,
+          summary.primary_claims, summary.secondary_claims, summary.service_lines);
+    }
+    connection->Disconnect();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("Done in %.1f s\n", elapsed.count());
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "emctool init-practice: %s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace emc::tools
