@@ -1,0 +1,48 @@
+// emcdx12: the electronic-claims program, started by the practice program
+// with the receiver key, the practice folder and the other arguments of
+// app/command_line.h.
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+#include "app/command_line.h"
+#include "app/headless_keyboard.h"
+#include "app/host.h"
+#include "app/ini_registry.h"
+#include "app/posix_program_runner.h"
+#include "app/startup.h"
+#include "app/system_clock.h"
+#include "gui/main_window.h"
+#include "gui/qt_user_interface.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(emc::app::kApplicationTitle);
+
+  emc::gui::QtUserInterface ui;
+  emc::app::IniRegistry registry(emc::app::IniRegistry::DefaultLocation());
+  emc::app::SystemClock clock;
+  emc::app::PosixProgramRunner programs;
+  // Qt reads no key state outside its events, so F7/F8 at start-up cannot
+  // be seen here; the registry values they clear can be edited instead.
+  emc::app::HeadlessKeyboard keyboard;
+  emc::app::Host host{ui,       registry, clock, programs, keyboard,
+                      QCoreApplication::applicationDirPath().toStdString()};
+  try {
+    emc::app::MainWindowState state(host, emc::app::CommandLine::FromMain(argc, argv));
+    emc::gui::TformX12main window(state);
+    ui.SetParentWindow(&window);
+    window.show();
+    const int code = QApplication::exec();
+    ui.SetParentWindow(nullptr);
+    return code;
+  } catch (const emc::app::EndProgram& end) {
+    return end.exit_code();
+  } catch (const std::exception& failure) {
+    // The default error report of a failure nothing else handles.
+    QMessageBox::critical(nullptr, emc::app::kApplicationTitle, QString::fromUtf8(failure.what()));
+    return 1;
+  }
+}

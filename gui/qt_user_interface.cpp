@@ -1,0 +1,133 @@
+#include "gui/qt_user_interface.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStringList>
+
+namespace emc::gui {
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon IconOf(app::MessageKind kind) {
+  switch (kind) {
+    case app::MessageKind::kError: return QMessageBox::Critical;
+    case app::MessageKind::kWarning: return QMessageBox::Warning;
+    case app::MessageKind::kInformation: return QMessageBox::Information;
+    case app::MessageKind::kConfirmation: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString TitleOf(app::MessageKind kind) {
+  switch (kind) {
+    case app::MessageKind::kError: return QObject::tr("Error");
+    case app::MessageKind::kWarning: return QObject::tr("Warning");
+    case app::MessageKind::kInformation: return QObject::tr("Information");
+    case app::MessageKind::kConfirmation: return QObject::tr("Confirm");
+  }
+  return QString();
+}
+
+QMessageBox::StandardButtons ButtonsOf(app::Buttons buttons) {
+  switch (buttons) {
+    case app::Buttons::kOk: return QMessageBox::Ok;
+    case app::Buttons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case app::Buttons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case app::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case app::Buttons::kRetry: return QMessageBox::Retry;
+    case app::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+app::Answer AnswerOf(int button) {
+  switch (button) {
+    case QMessageBox::Ok: return app::Answer::kOk;
+    case QMessageBox::Yes: return app::Answer::kYes;
+    case QMessageBox::No: return app::Answer::kNo;
+    case QMessageBox::Retry: return app::Answer::kRetry;
+    default: return app::Answer::kCancel;  // Cancel, or the box closed
+  }
+}
+
+}  // namespace
+
+QString QtFileFilter(std::string_view filter) {
+  const QStringList parts = ToQString(filter).split('|');
+  QStringList filters;
+  for (qsizetype n = 0; n + 1 < parts.size(); n += 2) {
+    const QString& description = parts[n];
+    const QString patterns = QString(parts[n + 1]).replace(';', ' ');
+    filters << (description.contains('(') ? description
+                                          : description + " (" + patterns + ")");
+  }
+  if (filters.isEmpty()) filters << QObject::tr("All files (*)");
+  return filters.join(";;");
+}
+
+QtUserInterface::QtUserInterface() = default;
+QtUserInterface::~QtUserInterface() = default;
+
+app::Answer QtUserInterface::ShowMessage(app::MessageKind kind, std::string_view text,
+                                         app::Buttons buttons) {
+  QMessageBox box(IconOf(kind), TitleOf(kind), ToQString(text), ButtonsOf(buttons), parent_);
+  // The hourglass would hide that the box waits for the person.
+  const bool was_busy = busy_;
+  if (was_busy) SetBusyCursor(false);
+  const app::Answer answer = AnswerOf(box.exec());
+  if (was_busy) SetBusyCursor(true);
+  return answer;
+}
+
+std::string QtUserInterface::ChooseFile(std::string_view caption, std::string_view folder,
+                                        std::string_view filter) {
+  const QString path = QFileDialog::getOpenFileName(parent_, ToQString(caption), ToQString(folder),
+                                                    QtFileFilter(filter));
+  return path.toStdString();
+}
+
+std::string QtUserInterface::ChooseFolder(std::string_view caption,
+                                          std::string_view start_folder) {
+  return QFileDialog::getExistingDirectory(parent_, ToQString(caption), ToQString(start_folder))
+      .toStdString();
+}
+
+void QtUserInterface::BeginProgress(std::string_view caption, int maximum) {
+  progress_ = std::make_unique<QProgressDialog>(parent_);
+  progress_->setWindowTitle(ToQString(caption));
+  progress_->setCancelButton(nullptr);
+  progress_->setRange(0, maximum);
+  progress_->setMinimumDuration(0);
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->show();
+  QCoreApplication::processEvents();
+}
+
+void QtUserInterface::SetProgress(int position, std::string_view text) {
+  if (!progress_) return;
+  progress_->setValue(position);
+  progress_->setLabelText(ToQString(text));
+  QCoreApplication::processEvents();
+}
+
+void QtUserInterface::EndProgress() { progress_.reset(); }
+
+void QtUserInterface::SetBusyCursor(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtUserInterface::ProcessEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace emc::gui
