@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/ascii_text.h"
+#include "practice_db/catalogue.h"
 #include "practice_db/selection_filter.h"
 
 namespace emc::db {
@@ -224,12 +225,15 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, bool secondary,
 }
 
 // Appends a copy of the current tblClaim record to tblClaimSplit; the
-// engine numbers the copy. Returns the copy's "Claim Number".
+// engine numbers the copy. Returns the copy's "Claim Number". Only stored
+// fields are copied: the calculated ones follow from them.
 std::int64_t AppendClaimCopy(TdmOrvaneCurrent& dm) {
   Table& source = dm.tblClaim;
   Table& copy = dm.tblClaimSplit;
+  const TableDef* stored = FindPracticeTable(copy.table_name());
+  if (stored == nullptr) throw std::logic_error("claim table missing from the catalogue");
   copy.Append();
-  for (const FieldDef& def : copy.fields()) {
+  for (const FieldDef& def : stored->fields) {
     if (EqualsIgnoringCase(def.name, "Claim Number") || !source.HasField(def.name)) continue;
     copy.FieldByName(def.name).Assign(source.FieldByName(def.name));
   }
