@@ -1,7 +1,9 @@
 #include "x12_837/ansi_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -13,13 +15,9 @@ namespace {
 constexpr char kFormFeed = '\f';
 constexpr std::size_t kHeaderLabelWidth = 20;
 constexpr std::size_t kLoopWidth = 7;
-// Large buffers: a run writes many short lines, and a claim's staging
-// content usually fits in its buffer until the claim end copies it.
-constexpr std::size_t kFileBufferSize = 1 << 16;
 
-[[noreturn]] void ThrowFileError(const std::filesystem::path& path, const char* action) {
-  const int error = errno != 0 ? errno : EIO;
-  throw std::system_error(error, std::generic_category(),
+[[noreturn]] void ThrowFileError(int error, const char* action, const std::filesystem::path& path) {
+  throw std::system_error(error != 0 ? error : EIO, std::generic_category(),
                           std::string(action) + " \"" + path.string() + "\"");
 }
 
@@ -28,23 +26,6 @@ constexpr std::size_t kFileBufferSize = 1 << 16;
 bool IsUnsafeInSegment(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F || c == '~';
-}
-
-std::FILE* OpenForWriting(const std::filesystem::path& path) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "w+b");
-  if (file == nullptr) ThrowFileError(path, "Cannot create");
-  std::setvbuf(file, nullptr, _IOFBF, kFileBufferSize);
-  return file;
-}
-
-// Empties an open file and puts its position at the start.
-void Empty(std::FILE* file, const std::filesystem::path& path) {
-  errno = 0;
-  if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0) {
-    ThrowFileError(path, "Cannot empty");
-  }
-  std::rewind(file);
 }
 
 int StageIndex(Target stage) {
@@ -58,6 +39,103 @@ int StageIndex(Target stage) {
 }
 
 }  // namespace
+
+// One of the four files of a run, written through a buffer of its own.
+//
+// A claim's staging content is small and is copied into the working file at
+// the claim end. Copying it from the buffer, while the buffer still holds
+// all of it, spares the claim end the round trip through the disk (write,
+// seek, read, truncate for each of three files), which would otherwise cost
+// more than writing the claim. Content beyond the buffer's size goes to the
+// file and is read back from there.
+class TANSIFile::OutputFile {
+ public:
+  explicit OutputFile(std::filesystem::path path) : path_(std::move(path)) {}
+  ~OutputFile() { CloseQuietly(); }
+
+  const std::filesystem::path& path() const { return path_; }
+  bool is_open() const { return fd_ >= 0; }
+
+  // A new, empty file, replacing one of the same name.
+  void Create() {
+    CloseQuietly();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) ThrowFileError(errno, "Cannot create", path_);
+    buffer_.clear();
+    buffer_.reserve(kBufferSize);
+    written_ = 0;
+  }
+
+  void Append(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBufferSize) Spill();
+  }
+
+  // The file's content becomes empty.
+  void Empty() {
+    buffer_.clear();
+    if (written_ > 0) {
+      written_ = 0;
+      if (::ftruncate(fd_, 0) != 0) ThrowFileError(errno, "Cannot empty", path_);
+    }
+  }
+
+  // Appends the whole content of this file to `to`.
+  void AppendTo(OutputFile& to) {
+    char chunk[kBufferSize];
+    for (off_t offset = 0; offset < written_;) {
+      const std::size_t wanted =
+          static_cast<std::size_t>(std::min<off_t>(written_ - offset, sizeof chunk));
+      const ssize_t n = ::pread(fd_, chunk, wanted, offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ThrowFileError(n < 0 ? errno : EIO, "Cannot read", path_);
+      to.Append(std::string_view(chunk, static_cast<std::size_t>(n)));
+      offset += n;
+    }
+    to.Append(buffer_);
+  }
+
+  // Writes what is buffered and closes the file; throws when the file's
+  // content could not be written whole.
+  void Close() {
+    Spill();
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) ThrowFileError(errno, "Cannot write", path_);
+  }
+
+  void CloseAndErase() noexcept {
+    CloseQuietly();
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+  void Spill() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      const ssize_t n = ::pwrite(fd_, rest.data(), rest.size(), written_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ThrowFileError(errno, "Cannot write", path_);
+      rest.remove_prefix(static_cast<std::size_t>(n));
+      written_ += n;
+    }
+    buffer_.clear();
+  }
+
+  void CloseQuietly() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    written_ = 0;
+  }
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+  std::string buffer_;  // the content after the first written_ bytes
+  off_t written_ = 0;   // bytes of the content already in the file
+};
 
 std::string HeaderLabel(std::string_view name) {
   std::string label(name.substr(0, kHeaderLabelWidth));
@@ -77,91 +155,66 @@ std::string LoopLabel(std::string_view loop, std::string_view chart) {
 }
 
 TANSIFile::TANSIFile(bool secondary, std::filesystem::path emc_folder)
-    : Secondary(secondary) {
-  main_.path = emc_folder / kWorkingFileName;
-  stages_[0].path = emc_folder / kStageAFileName;
-  stages_[1].path = emc_folder / kStageBFileName;
-  stages_[2].path = emc_folder / kStageCFileName;
-}
+    : Secondary(secondary),
+      main_(std::make_unique<OutputFile>(emc_folder / kWorkingFileName)),
+      stages_{std::make_unique<OutputFile>(emc_folder / kStageAFileName),
+              std::make_unique<OutputFile>(emc_folder / kStageBFileName),
+              std::make_unique<OutputFile>(emc_folder / kStageCFileName)} {}
 
 TANSIFile::~TANSIFile() {
   // A run that opened its working file and did not close it leaves nothing
   // behind; without a working file of its own it leaves an earlier one alone.
-  if (main_.file != nullptr) {
+  if (main_->is_open()) {
     Discard();
   } else {
-    for (OutputFile& stage : stages_) {
-      if (stage.file != nullptr) CloseAndErase(stage);
+    for (auto& stage : stages_) {
+      if (stage->is_open()) stage->CloseAndErase();
     }
   }
 }
 
-std::filesystem::path TANSIFile::MainFilePath() const { return main_.path; }
+std::filesystem::path TANSIFile::MainFilePath() const { return main_->path(); }
 
 std::filesystem::path TANSIFile::StagePath(Target stage) const {
   const int index = StageIndex(stage);
-  return index < 0 ? main_.path : stages_[index].path;
+  return index < 0 ? main_->path() : stages_[index]->path();
 }
 
-void TANSIFile::OpenMainFile() {
-  if (main_.file != nullptr) std::fclose(main_.file);
-  main_.file = nullptr;
-  main_.file = OpenForWriting(main_.path);
-}
+void TANSIFile::OpenMainFile() { main_->Create(); }
 
 void TANSIFile::OpenStages() {
-  for (OutputFile& stage : stages_) {
-    if (stage.file == nullptr) {
-      stage.file = OpenForWriting(stage.path);
+  for (auto& stage : stages_) {
+    if (stage->is_open()) {
+      stage->Empty();
     } else {
-      Empty(stage.file, stage.path);
+      stage->Create();
     }
   }
 }
 
-void TANSIFile::CopyStage(Target stage) {
-  OutputFile& from = FileOf(stage);
-  errno = 0;
-  if (std::fflush(from.file) != 0 || std::fseek(from.file, 0, SEEK_SET) != 0) {
-    ThrowFileError(from.path, "Cannot read");
-  }
-  char buffer[kFileBufferSize];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, from.file);
-    if (n > 0) Put(main_, std::string_view(buffer, n));
-    if (n < sizeof buffer) {
-      if (std::ferror(from.file)) ThrowFileError(from.path, "Cannot read");
-      break;
-    }
-  }
-}
+void TANSIFile::CopyStage(Target stage) { FileOf(stage).AppendTo(*main_); }
 
 void TANSIFile::CloseStages() {
-  for (OutputFile& stage : stages_) {
-    if (stage.file != nullptr) Empty(stage.file, stage.path);
+  for (auto& stage : stages_) {
+    if (stage->is_open()) stage->Empty();
   }
 }
 
 void TANSIFile::Close() {
   OutputFile& out = FileOf(Target::MainFile);
-  errno = 0;
-  const bool flushed = std::fflush(out.file) == 0;
-  const int flush_error = errno;
-  const bool closed = std::fclose(out.file) == 0;
-  out.file = nullptr;
-  for (OutputFile& stage : stages_) CloseAndErase(stage);
-  if (!flushed || !closed) {
+  for (auto& stage : stages_) stage->CloseAndErase();
+  try {
+    out.Close();
+  } catch (...) {
     // The end of the file is lost: it must not be sent.
-    std::error_code ignored;
-    std::filesystem::remove(out.path, ignored);
-    if (flush_error != 0) errno = flush_error;
-    ThrowFileError(out.path, "Cannot write");
+    out.CloseAndErase();
+    throw;
   }
 }
 
 void TANSIFile::Discard() {
-  CloseAndErase(main_);
-  for (OutputFile& stage : stages_) CloseAndErase(stage);
+  main_->CloseAndErase();
+  for (auto& stage : stages_) stage->CloseAndErase();
 }
 
 void TANSIFile::WriteSegment(Target target, std::string_view label, std::string_view text) {
@@ -200,11 +253,8 @@ void TANSIFile::ClearClaimMoney() {
 
 TANSIFile::OutputFile& TANSIFile::FileOf(Target target) {
   const int index = StageIndex(target);
-  OutputFile& out = index < 0 ? main_ : stages_[index];
-  if (out.file == nullptr) {
-    errno = EBADF;
-    ThrowFileError(out.path, "Cannot write to unopened");
-  }
+  OutputFile& out = index < 0 ? *main_ : *stages_[index];
+  if (!out.is_open()) ThrowFileError(EBADF, "Cannot write to unopened", out.path());
   return out;
 }
 
@@ -222,24 +272,9 @@ void TANSIFile::Write(Target target, std::string_view label, std::string_view te
       break;
     }
   }
-  Put(out, label);
-  Put(out, safe_text);
-  if (line_end) Put(out, "\r\n");
-}
-
-void TANSIFile::Put(OutputFile& out, std::string_view bytes) {
-  if (bytes.empty()) return;
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) {
-    ThrowFileError(out.path, "Cannot write");
-  }
-}
-
-void TANSIFile::CloseAndErase(OutputFile& out) noexcept {
-  if (out.file != nullptr) std::fclose(out.file);
-  out.file = nullptr;
-  std::error_code ignored;
-  std::filesystem::remove(out.path, ignored);
+  out.Append(label);
+  out.Append(safe_text);
+  if (line_end) out.Append("\r\n");
 }
 
 }  // namespace emc::x12

@@ -13,6 +13,10 @@
 // working file (claim_file_conversion.h) drops everything up to the form
 // feed and ends each segment with "~". Lines are never cut.
 //
+// Each file is written through a buffer of its own. A claim's staging
+// content normally stays in its buffers until the claim end copies it into
+// MainFile, so staging costs the run no disk round trip.
+//
 // Files. The builder opens MainFile at the start of the run, opens the
 // staging files for each claim, and at the claim end joins them in this
 // order (the writers between the copies put the segments that only the
@@ -39,8 +43,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -74,7 +78,8 @@ class TANSIFile {
   // secondary: the run type (false: primary claims). emc_folder: the
   // receiver's EMC folder, where the working and staging files live.
   TANSIFile(bool secondary, std::filesystem::path emc_folder);
-  ~TANSIFile();  // discards the files unless Close succeeded
+  // A run whose working file was opened and not closed is discarded.
+  ~TANSIFile();
 
   TANSIFile(const TANSIFile&) = delete;
   TANSIFile& operator=(const TANSIFile&) = delete;
@@ -175,19 +180,14 @@ class TANSIFile {
   double ClaimAdjustment = 0;
 
  private:
-  struct OutputFile {
-    std::filesystem::path path;
-    std::FILE* file = nullptr;
-  };
+  class OutputFile;
 
   OutputFile& FileOf(Target target);
   void Write(Target target, std::string_view label, std::string_view text, bool line_end);
-  void Put(OutputFile& out, std::string_view bytes);
-  void CloseAndErase(OutputFile& out) noexcept;
 
-  OutputFile main_;
-  OutputFile stages_[3];
-  std::string scratch_;          // a segment text with its unsafe bytes replaced
+  std::unique_ptr<OutputFile> main_;
+  std::unique_ptr<OutputFile> stages_[3];
+  std::string scratch_;  // a segment text with its unsafe bytes replaced
 };
 
 }  // namespace emc::x12

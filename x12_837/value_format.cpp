@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ascii_text.h"
+
 namespace emc::x12 {
 
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDelimiter(char c) { return c == kElementSeparator || c == kComponentSeparator; }
 
 std::string Padded(std::string_view s, int width, bool on_left) {
@@ -113,7 +114,7 @@ std::string CleanAlphaNumeric(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
-    if (IsAsciiLetter(c) || IsDigit(c) || c == ' ') out.push_back(UpperAscii(c));
+    if (IsAsciiLetter(c) || IsDigit(c) || c == ' ') out.push_back(app::UpperAscii(c));
   }
   return out;
 }
@@ -123,16 +124,12 @@ std::string CleanReserved(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
-    if (kReserved.find(c) == std::string_view::npos) out.push_back(UpperAscii(c));
+    if (kReserved.find(c) == std::string_view::npos) out.push_back(app::UpperAscii(c));
   }
   return out;
 }
 
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = UpperAscii(c);
-  return out;
-}
+std::string UpperCase(std::string_view s) { return app::UpperCaseAscii(s); }
 
 std::string RemoveBlanks(std::string_view s) {
   std::string out;
