@@ -1,0 +1,450 @@
+#include "x12_837/claim_file_builder.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/ascii_text.h"
+#include "practice_db/claim_selection.h"
+#include "x12_837/billing_provider_loops.h"
+#include "x12_837/claim_information_loop.h"
+#include "x12_837/claim_provider_loops.h"
+#include "x12_837/envelope.h"
+#include "x12_837/loop_context.h"
+#include "x12_837/other_subscriber_loops.h"
+#include "x12_837/service_line_loops.h"
+#include "x12_837/subscriber_loops.h"
+#include "x12_837/value_format.h"
+
+namespace emc::x12 {
+
+namespace {
+
+using db::Table;
+
+// A record the claim needs is missing: the run stops and keeps no file.
+class MissingRecord : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void ThrowMissing(std::string_view what, std::string_view key) {
+  throw MissingRecord("Could not find " + std::string(what) + " information for " +
+                      std::string(key) + ", creation halted.");
+}
+
+std::string Text(db::DataSet& data_set, std::string_view field) {
+  return data_set.FieldByName(field).AsString();
+}
+
+// Choosing an index cancels a range; the receiver range that the selection
+// left on tblClaim must survive, so an index already in use is kept as is.
+void UseIndex(Table& table, std::string_view index_name) {
+  if (!app::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
+}
+
+std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }
+bool IsFound(const std::string& state) { return state == kFound; }
+
+// Whole currency units, rounded as the practice program rounds (halves to
+// even).
+double WholeUnits(double amount) { return std::nearbyint(amount); }
+
+// Receivers whose claims carry the rendering provider loop even without
+// "GroupPractice".
+constexpr std::array<std::string_view, 6> kRenderingProviderReceivers = {
+    "00952", "00953", "SHP11", "00521", "REG06", "2310B:"};
+
+// The per-payer field names of a run.
+struct PayerFields {
+  const char* receiver;        // tblClaim: the receiver billed
+  const char* carrier;         // tblClaim: the carrier billed
+  const char* other_carrier;   // tblClaim: the other carrier
+  const char* insured;         // tblCase: holder of the billed policy
+  const char* other_insured;   // tblCase: holder of the other policy
+};
+
+constexpr PayerFields kPrimaryPayer = {"EMC Receiver 1", "Insurance Carrier 1",
+                                       "Insurance Carrier 2", "Insured #1", "Insured #2"};
+constexpr PayerFields kSecondaryPayer = {"EMC Receiver 2", "Insurance Carrier 2",
+                                         "Insurance Carrier 1", "Insured #2", "Insured #1"};
+
+class Builder {
+ public:
+  Builder(TANSIFile& file, const ClaimFileRun& run)
+      : file_(file),
+        run_(run),
+        dm_(run.practice),
+        context_{file, run.practice, run.ui, run.clock},
+        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer) {}
+
+  bool Run() {
+    try {
+      Start();
+      while (!dm_.tblClaim.Eof()) {
+        VisitClaim();
+        dm_.tblClaim.Next();
+        ShowProgress(++claims_visited_);
+      }
+      Finish();
+      return true;
+    } catch (const std::exception& error) {
+      has_content_ = false;
+      Finish();
+      run_.ui.Error("Error: " + std::string(error.what()));
+      return false;
+    }
+  }
+
+ private:
+  void Start() {
+    run_.ui.SetBusyCursor(true);
+    file_.OpenMainFile();
+    file_.Clear();
+    file_.GroupCount = 0;
+    file_.SetNumberInInterchange = 0;
+    file_.Halted = false;
+
+    dm_.tblPractice.First();
+    dm_.tblBSPractice.First();
+    UseIndex(dm_.tblTransaction, "idxClaim");
+    UseIndex(dm_.tblClaim, file_.Secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER");
+    UseIndex(dm_.tblCase, "PRIMARY");
+    UseIndex(dm_.tblClass, "PRIMARY");
+    if (dm_.tblEOBClaimLevel.active()) UseIndex(dm_.tblEOBClaimLevel, "IDXCLAIMNUMBER");
+
+    Table& run_receiver = dm_.tblEMCReceiverX12;
+    run_receiver.FindKey({run_.receiver_key});
+    envelope_ = ReadReceiverEnvelope(run_receiver);
+    program_prefix_ = ProgramPrefix(run_receiver);
+    dm_.tblClaim.First();
+
+    WriteISA(file_, envelope_, run_.clock);
+
+    run_.ui.BeginProgress(kWaitCaption, 100);
+    progress_shown_ = true;
+    run_.ui.SetProgress(0, kWaitText);
+    claim_count_ = dm_.tblClaim.RecordCount();
+  }
+
+  void ShowProgress(std::int64_t visited) {
+    int percent = 100;
+    if (claim_count_ > 0 && visited < claim_count_) {
+      percent = static_cast<int>(std::lround(100.0 * static_cast<double>(visited) /
+                                             static_cast<double>(claim_count_)));
+    }
+    run_.ui.SetProgress(percent, kWaitText);
+    run_.ui.ProcessEvents();
+  }
+
+  static std::string ProgramPrefix(Table& receiver) {
+    return app::UpperCaseAscii(Text(receiver, "Program File").substr(0, 7));
+  }
+
+  void VisitClaim() {
+    Table& claim = dm_.tblClaim;
+    const std::string receiver = Text(claim, payer_.receiver);
+    if (!UsesRunProgram(receiver)) return;
+    if (run_.dialog.rebill && !db::ClaimUnpaidByPayer(dm_, file_.Secondary)) return;
+    if (file_.Secondary && !db::SecondaryClaimOpen(dm_)) return;
+    if (!HasClaimRecords()) return;
+
+    const std::string provider = Text(claim, "Provider");
+    if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
+      ThrowMissing("Claims Provider", provider);
+    }
+    const std::string group_id = ProviderGroup();
+    ChooseTransactionSet(receiver, provider, group_id);
+
+    const std::int64_t claim_number = db::CurrentClaimNumber(dm_);
+    if (claim_number != last_claim_number_) {
+      file_.OpenStages();
+      PositionClaimRecords(claim_number);
+      WriteClaimLoops();
+    }
+    last_claim_number_ = claim_number;
+    WriteServiceLines(claim_number);
+    EndClaim(claim_number);
+  }
+
+  // Claims of every receiver that shares the run receiver's program go into
+  // one file. Leaves tblEMCReceivers on the claim's receiver.
+  bool UsesRunProgram(const std::string& receiver) {
+    return !receiver.empty() && dm_.tblEMCReceivers.FindKey({receiver}) &&
+           ProgramPrefix(dm_.tblEMCReceivers) == program_prefix_;
+  }
+
+  // The claim's lines, carrier, chart and case exist. Leaves tblTransaction
+  // on the claim's first line, tblInsurance on its carrier and tblCase on
+  // its case.
+  bool HasClaimRecords() {
+    Table& claim = dm_.tblClaim;
+    if (!db::ClaimHasTransactions(dm_)) return false;
+    const std::string carrier = Text(claim, payer_.carrier);
+    if (carrier.empty() || !dm_.tblInsurance.FindKey({carrier})) return false;
+    const std::string chart = Text(claim, "Chart Number");
+    const db::Field case_number = claim.FieldByName("Case Number");
+    if (chart.empty() || case_number.IsNull()) return false;
+    return dm_.tblCase.FindKey({chart, case_number.AsInteger()});
+  }
+
+  // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
+  // else an "EMC ID" that begins with "GRP", else none.
+  std::string ProviderGroup() {
+    Table& provider = dm_.tblClaimsProvider;
+    file_.GroupNPI.clear();
+    const std::string provider_class = Text(provider, "Class");
+    if (!provider_class.empty()) {
+      if (dm_.tblClass.FindKey({provider_class})) {
+        file_.GroupNPI = Text(dm_.tblClass, "National Provider Identifier");
+      }
+      return provider_class;
+    }
+    const std::string emc_id = Text(provider, "EMC ID");
+    return emc_id.starts_with("GRP") ? emc_id : std::string();
+  }
+
+  // A new billing provider opens a new group and transaction set, unless
+  // the claim receiver bills providers of one group under one billing
+  // provider loop: with "GroupPractice" "True" any equal group IDs (empty
+  // ones too) share it, with "False" only a non-empty one does.
+  void ChooseTransactionSet(const std::string& receiver, const std::string& provider,
+                            const std::string& group_id) {
+    if (provider == last_provider_ && receiver == last_receiver_) return;
+    const std::string group_practice = Text(dm_.tblEMCReceivers, "GroupPractice");
+    const bool same_group =
+        receiver == last_receiver_ && provider != last_provider_ && group_id == last_group_id_;
+    const bool shares_set =
+        same_group && (group_practice == "True" || (group_practice == "False" && !group_id.empty()));
+    if (!shares_set) {
+      if (has_content_) CloseTransactionSet();
+      WriteGS(file_, envelope_, run_.clock);
+      WriteST(file_);
+      WriteBHT(file_, run_.clock);
+      WriteREF87(file_);
+      WriteBillingProviderLoops(context_);
+      last_provider_ = provider;
+      last_group_id_ = group_id;
+      has_content_ = true;
+    }
+    last_receiver_ = receiver;
+  }
+
+  void CloseTransactionSet() {
+    WriteSE(file_);
+    WriteGE(file_);
+    file_.Clear();
+  }
+
+  // Stands every data set that the claim's loops read on the claim's
+  // records, and sets the claim's states. A missing record stops the run.
+  void PositionClaimRecords(std::int64_t claim_number) {
+    Table& claim = dm_.tblClaim;
+    Table& line = dm_.tblTransaction;
+    Table& kase = dm_.tblCase;
+
+    const std::string chart = Text(claim, "Chart Number");
+    if (!dm_.tblPatient.FindKey({chart})) ThrowMissing("Patient", chart);
+
+    const std::string line_chart = Text(line, "Chart Number");
+    const db::Field line_case = line.FieldByName("Case Number");
+    if (line_chart.empty() || line_case.IsNull() ||
+        !kase.FindKey({line_chart, line_case.AsInteger()})) {
+      ThrowMissing("Case", line_case.AsString());
+    }
+    const std::string case_chart = Text(kase, "Chart Number");
+
+    if (!FindPolicyHolder(dm_.tblInsured, Text(kase, payer_.insured), case_chart)) {
+      ThrowMissing("Insured or Patient", case_chart);
+    }
+    if (!FindPolicyHolder(dm_.tblOtherInsured, Text(kase, payer_.other_insured), case_chart)) {
+      ThrowMissing("Other Insured or Patient", case_chart);
+    }
+
+    file_.SupervisingProviderState = FoundIf(FindSupervisingProvider());
+
+    const std::string assigned = Text(kase, "Assigned Provider");
+    if (!dm_.tblCaseProvider.FindKey({assigned})) ThrowMissing("Case Provider", assigned);
+
+    const std::string referring = Text(kase, "Referring Provider");
+    file_.ReferringProviderState =
+        FoundIf(!referring.empty() && dm_.tblRefProvider.FindKey({referring}));
+    const std::string facility = Text(claim, "Facility");
+    file_.FacilityState = FoundIf(!facility.empty() && dm_.tblFacility.FindKey({facility}));
+    file_.RemittanceState = FoundIf(dm_.tblEOBClaimLevel.active() &&
+                                    dm_.tblEOBClaimLevel.FindKey({claim_number}));
+
+    const std::string carrier = Text(claim, payer_.carrier);
+    if (!dm_.tblInsurance.FindKey({carrier})) ThrowMissing("Insurance", carrier);
+
+    const std::string other_carrier = Text(claim, payer_.other_carrier);
+    const bool other_found =
+        !other_carrier.empty() && dm_.tblOtherInsurance.FindKey({other_carrier});
+    if (file_.Secondary && !other_found) ThrowMissing("Primary Insurance", other_carrier);
+    file_.OtherInsuranceState = FoundIf(other_found);
+
+    if (!dm_.tblDiag.FindKey({Text(claim, "Diagnosis Code 1")})) {
+      ThrowMissing("Diagnosis 1", case_chart + " Case " + Text(claim, "Case Number"));
+    }
+  }
+
+  // The policy holder named in the case, or the patient of the case when
+  // the case names none or names one that does not exist.
+  static bool FindPolicyHolder(Table& holders, const std::string& holder,
+                               const std::string& case_chart) {
+    return holders.FindKey({holder.empty() ? case_chart : holder}) ||
+           holders.FindKey({case_chart});
+  }
+
+  bool FindSupervisingProvider() {
+    Table& kase = dm_.tblCase;
+    std::string supervisor = Text(kase, "Supervising Provider");
+    if (supervisor.empty()) supervisor = Text(kase, "Primary Care Provider");
+    return !supervisor.empty() && dm_.tblPCProvider.FindKey({supervisor});
+  }
+
+  void WriteClaimLoops() {
+    WriteSubscriberLoops(context_);
+    WriteClaimHeader(context_);
+    WriteClaimDetails(context_);
+    if (IsFound(file_.ReferringProviderState)) WriteReferringProvider(context_);
+    if (ReceiverWantsRenderingProvider()) WriteRenderingProvider(context_);
+    if (IsFound(file_.FacilityState)) {
+      WritePurchasedServiceProvider(context_);
+      WriteServiceFacility(context_);
+    }
+    if (IsFound(file_.SupervisingProviderState)) WriteSupervisingProvider(context_);
+    if (file_.Secondary || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
+  }
+
+  bool ReceiverWantsRenderingProvider() {
+    Table& receiver = dm_.tblEMCReceivers;
+    if (Text(receiver, "GroupPractice") == "True") return true;
+    const std::string extra = Text(receiver, "Extra 1");
+    for (std::string_view listed : kRenderingProviderReceivers) {
+      if (extra == listed) return true;
+    }
+    return false;
+  }
+
+  // A primary Medicare claim that the case sends on to the second carrier,
+  // unless that carrier takes crossovers on its own.
+  bool IsMedicareCrossover() {
+    return IsFound(file_.OtherInsuranceState) && Text(dm_.tblInsurance, "Type") == "Medicare" &&
+           dm_.tblCase.FieldByName("Policy #2 Crossover Claim").AsBoolean() &&
+           !dm_.tblOtherInsurance.FieldByName("Complimentary_Crossover").AsBoolean();
+  }
+
+  int TransactionLimit() {
+    const std::int64_t limit = dm_.tblInsurance.FieldByName("EMC Max Transactions").AsInteger();
+    return limit >= 1 ? static_cast<int>(limit) : db::kDefaultTransactionLimit;
+  }
+
+  // Charges ("Transaction Type" "A" to "H"); in a secondary run only those
+  // the primary payer paid and the secondary owes part of.
+  bool IsLineOfRun() {
+    Table& line = dm_.tblTransaction;
+    if (file_.Secondary) {
+      if (!line.FieldByName("Insurance 2 Responsible").AsBoolean() ||
+          !line.FieldByName("Insurance 1 Paid").AsBoolean()) {
+        return false;
+      }
+      if (WholeUnits(-line.FieldByName("Insurance 1 Amount Paid").AsFloat()) >=
+          WholeUnits(line.FieldByName("Amount").AsFloat())) {
+        return false;
+      }
+    }
+    const std::string type = Text(line, "Transaction Type");
+    return !type.empty() && type[0] >= 'A' && type[0] <= 'H';
+  }
+
+  void WriteServiceLines(std::int64_t claim_number) {
+    Table& line = dm_.tblTransaction;
+    const int limit = TransactionLimit();
+    while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
+      if (IsLineOfRun()) {
+        const std::string procedure = Text(line, "Procedure Code");
+        if (!dm_.tblProcedure.FindKey({procedure})) ThrowMissing("Procedure", procedure);
+        if (file_.ClaimLineCount >= limit) {
+          // This line and the rest of the claim move to new claims, which
+          // the walk meets later; tblTransaction now stands past them.
+          db::SplitClaim(dm_, claim_number, limit);
+          claim_split_ = true;
+          file_.LineNumber = 0;
+          return;
+        }
+        WriteServiceLine(context_);
+      }
+      line.Next();
+    }
+  }
+
+  // Joins the claim's pieces in file order: CLM02 behind the first piece of
+  // CLM, the rest of CLM and the claim dates, the claim amounts, the 2300
+  // references to the 2320 SBR, the claim-level adjustments, and the rest of
+  // 2320 with the service lines.
+  void EndClaim(std::int64_t claim_number) {
+    file_.CurrentClaimNumber = static_cast<std::int32_t>(claim_number);
+    file_.LineNumber = 0;
+    file_.ClaimLineCount = 0;
+    file_.WriteUnterminated(Target::MainFile, "", AmountText(file_.ClaimTotalCharge));
+    file_.CopyStage(Target::StageA);
+    WriteClaimAmounts(context_);
+    file_.CopyStage(Target::StageB);
+    if (file_.Secondary) WriteClaimAdjustments(context_);
+    file_.CopyStage(Target::StageC);
+    file_.ClearClaimMoney();
+    file_.CloseStages();
+  }
+
+  // Closes the envelope and keeps the file, or discards it when no claim
+  // was written or a loop halted the run; then tells the person.
+  void Finish() {
+    const bool keep = has_content_ && !file_.Halted;
+    if (keep) {
+      WriteSE(file_);
+      WriteGE(file_);
+      WriteIEA(file_);
+      file_.Close();
+      dm_.tblEMCReceiverX12.FindKey({run_.receiver_key});
+      run_.dialog.ClaimFileCreated = true;
+    } else {
+      file_.Discard();
+      run_.dialog.NoFileCreated();
+    }
+    run_.ui.SetBusyCursor(false);
+    // The waiting window stays on top of everything; it goes before any
+    // message box, so that no box opens behind it.
+    if (progress_shown_) run_.ui.EndProgress();
+    progress_shown_ = false;
+    if (!keep && run_.dialog.rebill) run_.ui.Information(db::kNoTransactionsMessage);
+    if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
+    claim_split_ = false;
+  }
+
+  TANSIFile& file_;
+  const ClaimFileRun& run_;
+  db::TdmOrvaneCurrent& dm_;
+  LoopContext context_;
+  const PayerFields& payer_;
+
+  ReceiverEnvelopeData envelope_;
+  std::string program_prefix_;
+  std::int64_t claim_count_ = 0;
+  std::int64_t claims_visited_ = 0;
+  bool progress_shown_ = false;
+
+  std::string last_provider_;
+  std::string last_receiver_;
+  std::string last_group_id_;
+  std::int64_t last_claim_number_ = -1;
+  // A transaction set was started (and, until the run ends, is open).
+  bool has_content_ = false;
+  bool claim_split_ = false;
+};
+
+}  // namespace
+
+bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) { return Builder(file, run).Run(); }
+
+}  // namespace emc::x12

@@ -1,0 +1,67 @@
+// The claim file builder: turns the claims that the claim selection left in
+// tblClaim (filtered and ranged for the run) into one 837 professional claim
+// file, the labelled working file "ANSI.XMT" in the receiver's EMC folder.
+//
+// It walks tblClaim once, in the order of its receiver-provider index, so
+// that claims come grouped by receiver, provider and carrier:
+//
+//   - A claim whose receiver does not use the run receiver's program (the
+//     first seven characters of "Program File"), that is not eligible for a
+//     rebill or secondary run, or that lacks its lines, carrier, chart or
+//     case, is skipped without a word.
+//   - A claim of another billing provider closes the open transaction set
+//     and opens a new group and set with the loops 1000A to 2010AB.
+//     Providers of one group (their "Class", or an "EMC ID" beginning with
+//     "GRP") share a set when the claim receiver's "GroupPractice" says so.
+//   - Every record the claim needs must exist; the first one missing stops
+//     the run with "Could not find ... information for ..., creation
+//     halted." and no file is kept.
+//   - The claim's loops go to MainFile and the three staging files, which
+//     are joined at the claim end, when the claim's totals are known.
+//   - A claim with more lines than its carrier accepts is split: the lines
+//     past the limit move to new claims, which the walk meets later.
+//
+// The builder marks no claim as billed. Its only changes to the practice
+// tables are those splits and the provider-number write-back of the
+// billing provider loop.
+//
+// A run that halts (a loop found a required value missing), writes no
+// claim, or stops with an error leaves no "ANSI.XMT" and no staging file,
+// and tells the claim-file dialog so.
+
+#pragma once
+
+#include <string>
+
+#include "app/claim_file_dialog.h"
+#include "app/platform.h"
+#include "app/user_interface.h"
+#include "practice_db/practice_data.h"
+#include "x12_837/ansi_file.h"
+
+namespace emc::x12 {
+
+inline constexpr std::string_view kWaitCaption = "Please Wait...";
+inline constexpr std::string_view kWaitText =
+    "Generating transmission file, please wait.\r\n"
+    "Depending on the size of your data set this could take several minutes.";
+
+// What a build works with besides its TANSIFile.
+struct ClaimFileRun {
+  db::TdmOrvaneCurrent& practice;
+  app::UserInterface& ui;
+  app::Clock& clock;
+  // The run's claim-file dialog: its rebill flag says what kind of run
+  // this is; the builder records the outcome in it.
+  app::TformANSIMain& dialog;
+  // The run receiver's key (the first command-line argument).
+  std::string receiver_key;
+};
+
+// Builds the claim file of `run` into `file` (made for the run's type and
+// the receiver's EMC folder). True when the claim table was walked to its
+// end, whether or not a file was kept; false when the run stopped with an
+// error, which has then been shown as "Error: " + message.
+bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);
+
+}  // namespace emc::x12

@@ -1,0 +1,25 @@
+// What every loop writer of the claim file works with: the run's claim-file
+// object, the practice data module whose data sets the claim file builder
+// has positioned on the claim being written, the person (for the messages
+// of a missing required value) and the clock (dates of the file, and the
+// century of two-digit years in text dates).
+//
+// The builder makes one LoopContext per run and hands it to every writer.
+
+#pragma once
+
+#include "app/platform.h"
+#include "app/user_interface.h"
+#include "practice_db/practice_data.h"
+#include "x12_837/ansi_file.h"
+
+namespace emc::x12 {
+
+struct LoopContext {
+  TANSIFile& file;
+  db::TdmOrvaneCurrent& practice;
+  app::UserInterface& ui;
+  app::Clock& clock;
+};
+
+}  // namespace emc::x12
