@@ -148,8 +148,10 @@ class TdmOrvaneCurrent {
   // Never opened by the start-up: the program opens them itself when it
   // needs them.
   Table tblClaimUpdate;        // "QZCLU"
+  // The payer list lies in a database of the on-line claims service, not in
+  // the practice's; whoever needs it configures this connection.
+  Connection EDIPayersConnection;
   Table tblEDIPayers;          // "EDIPayers" on EDIPayersConnection
-  Connection EDIPayersConnection;  // left unconfigured here
 
   // Queries. workQry has no statement until a caller gives it one;
   // qryDualTaxonomy is "select * from qzDualTaxonomy".
