@@ -18,6 +18,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"init-practice", emc::tools::kInitPracticeUsage, emc::tools::InitPracticeCommand},
+    {"startup", emc::tools::kStartupUsage, emc::tools::StartupCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -13,4 +13,8 @@ namespace emc::tools {
 int InitPracticeCommand(const std::vector<std::string>& args);
 extern const char kInitPracticeUsage[];
 
+// emctool startup RECEIVER PRACTICE [...]
+int StartupCommand(const std::vector<std::string>& args);
+extern const char kStartupUsage[];
+
 }  // namespace emc::tools

@@ -1,0 +1,99 @@
+// emctool startup: the program's start-up without windows. Signs on to the
+// practice, finds the receiver, makes its folders and checks the data
+// version exactly as the main window does, then prints what it found.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_keyboard.h"
+#include "app/host.h"
+#include "app/ini_registry.h"
+#include "app/posix_program_runner.h"
+#include "app/scripted_ui.h"
+#include "app/startup.h"
+#include "app/system_clock.h"
+#include "practice_db/practice_data.h"
+#include "tools/emctool_commands.h"
+
+namespace emc::tools {
+
+const char kStartupUsage[] =
+    "  startup RECEIVER PRACTICE [REMITTANCE [CS]] [MarkTheTest] [--registry FILE]\n"
+    "      Runs the program's start-up headless with the program's own command\n"
+    "      line: signs on to the practice (a folder or its qzddf.add), finds the\n"
+    "      receiver, makes its EMC, ERA, ERN and EOB folders and checks the data\n"
+    "      version, then prints the receiver and the folders. A failure prints\n"
+    "      its message and exits with 1. --registry names the per-user registry\n"
+    "      file (default: $XDG_CONFIG_HOME/Orvane/registry.ini).\n";
+
+namespace {
+
+// The folder of this executable: the remittance programs and the help file
+// are looked for there, as beside the windowed program.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  return std::filesystem::path(std::string(path, static_cast<std::size_t>(length)))
+      .parent_path()
+      .string();
+}
+
+const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled"; }
+
+}  // namespace
+
+int StartupCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> program_arguments;
+  std::filesystem::path registry_file = app::IniRegistry::DefaultLocation();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--registry" && i + 1 < args.size()) {
+      registry_file = args[++i];
+    } else {
+      program_arguments.push_back(args[i]);
+    }
+  }
+  if (program_arguments.size() < 2) {
+    std::fprintf(stderr, "usage: emctool\n%s", kStartupUsage);
+    return 2;
+  }
+
+  app::ScriptedUserInterface ui;
+  ui.SetEcho(&std::cerr);
+  app::IniRegistry registry(registry_file);
+  app::SystemClock clock;
+  app::PosixProgramRunner programs;
+  app::HeadlessKeyboard keyboard;
+  app::Host host{ui, registry, clock, programs, keyboard, ProgramFolder()};
+  try {
+    app::MainWindowState state(host, app::CommandLine(program_arguments));
+    state.CheckDataVersion();
+    std::printf("Receiver: %s %s\n", state.receiver_key().c_str(),
+                state.practice().tblEMCReceiverX12.FieldByName("Name").AsString().c_str());
+    std::printf("Caption: %s\n", state.caption().c_str());
+    std::printf("File root: %s\n", state.file_root().c_str());
+    std::printf("EMC folder: %s\n", state.folders().emc.c_str());
+    std::printf("ERA folder: %s\n", state.folders().era.c_str());
+    std::printf("ERN folder: %s\n", state.folders().ern.c_str());
+    std::printf("EOB folder: %s\n", state.folders().eob.c_str());
+    std::printf("Claims file: %s\n", state.claims_file_name().c_str());
+    for (const app::MainCommandButton& button : app::kMainCommandButtons)
+      std::printf("%s: %s\n", button.caption, EnabledText(state.IsEnabled(button.command)));
+    return 0;
+  } catch (const app::EndProgram& end) {
+    return end.exit_code();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "emctool startup: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace emc::tools
