@@ -1,0 +1,133 @@
+// The claim commands of the main window: "Se&nd Primary Claims", "&Send
+// Secondary Claims" and "Re&bill Claims".
+//
+// Each runs the same road:
+//
+//   1. a new claim-file dialog (TformANSIMain) for the run;
+//   2. the claim selection (db::SelectClaims): questions, filters, splits,
+//      the verification report, the next "Filename ID";
+//   3. the claim file builder (x12::BuildClaimFile) writes "ANSI.XMT";
+//   4. the claim-file dialog: "Send Claims Now" or "Send Claims Later";
+//   5. with "Later", the send-later window waits for the chosen moment;
+//   6. RenameClaimsFile makes the match file and "RIR1.XMT";
+//   7. the transmission session sends it.
+//
+// Cancelling the claim-file dialog (or the send-later window) ends the
+// command and leaves the built "ANSI.XMT" in the EMC folder. The primary
+// and secondary commands show the claim-file dialog after a failed build as
+// well (it then says that no file was created); the rebill command does
+// not.
+//
+// Windows that other parts of the program provide are plugged in through
+// ClaimRunWindows. Without a transmission session the command ends once the
+// file to send is made; for the no-dial mode "NOTRANSFER" (the receiver's
+// "Dialing Suffix") the file is then final, so the claims are marked as
+// billed and the person is told where the file is.
+//
+// A command never lets an error escape except app::EndProgram: a failure of
+// the database or of a file is shown as an error message and ends the
+// command.
+
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/claim_file_dialog.h"
+#include "app/platform.h"
+#include "app/rebill_dialog.h"
+#include "app/rename_claims_file.h"
+#include "app/selection_questions.h"
+#include "app/user_interface.h"
+#include "practice_db/claim_selection.h"
+#include "practice_db/practice_data.h"
+
+namespace emc::app {
+
+class MainWindowState;
+
+// What the claim commands work on.
+struct ClaimRunEnvironment {
+  UserInterface& ui;
+  Clock& clock;
+  db::TdmOrvaneCurrent& practice;
+  std::string receiver_key;           // the first command-line argument
+  std::string receiver_code;          // "RIR1": names the file to send
+  std::filesystem::path emc_folder;   // the receiver's EMC folder
+  std::string claims_file_name;       // "RIR1.xmt", as the session names the sent file
+  bool mark_the_test = false;         // the command line ends in "MarkTheTest"
+};
+
+// The environment of the main window's commands.
+ClaimRunEnvironment ClaimRunEnvironmentOf(MainWindowState& state);
+
+// The windows a claim command shows. The hooks below the dialogs belong to
+// other parts of the program; each may be empty.
+struct ClaimRunWindows {
+  SelectionQuestionsDialog& questions;
+  ClaimFileDialogView& claim_file_dialog;
+  RebillDialogView& rebill_dialog;
+  // The verification report the selection offers.
+  db::ShowVerificationReport verification_report;
+  // The remittance tracker, shown before a secondary run; false when it
+  // closed with Cancel. Without it the secondary run starts at once.
+  std::function<bool()> remittance_tracker;
+  // The send-later window; true when the chosen moment has come. Without
+  // it the claim-file dialog offers no "Send Claims Later".
+  std::function<bool()> send_later;
+  // Brings the main window back to its normal size after the wait.
+  std::function<void()> restore_main_window;
+  // The transmission session for the file just prepared, a claims session
+  // (not a report download), with the primary flag.
+  std::function<void(bool primary_claims)> transmit;
+};
+
+class ClaimCommands {
+ public:
+  ClaimCommands(ClaimRunEnvironment environment, ClaimRunWindows windows);
+  ~ClaimCommands();
+  ClaimCommands(const ClaimCommands&) = delete;
+  ClaimCommands& operator=(const ClaimCommands&) = delete;
+
+  // "Se&nd Primary Claims".
+  void btnSendNowClick();
+  // "&Send Secondary Claims": the remittance tracker over every claim, then
+  // a secondary run.
+  void btnSecondaryClick();
+  // "Re&bill Claims": the rebill dialog, then a rebill run of the chosen
+  // payer.
+  void RebillClaimsClick();
+
+  // The claim run of the primary (false) or secondary (true) command.
+  void StartClaimRun(bool secondary);
+
+  // The claim-file dialog of the last run; it lives until the next run.
+  // nullptr before the first.
+  const TformANSIMain* claim_file_dialog() const { return dialog_.get(); }
+  // The run's stop flag: set when the selection or the build stopped it.
+  bool stop() const { return stop_; }
+  // The files the last command prepared for sending (empty paths when it
+  // prepared none).
+  const PreparedClaimsFile& prepared() const { return prepared_; }
+
+ private:
+  void NewClaimFileDialog();
+  bool Select(bool secondary);
+  bool Build(bool secondary);
+  void ClaimRun(bool secondary);
+  void Rebill();
+  void SendClaimsFile(bool primary_claims);
+  void DeliverWithoutSession(bool primary_claims);
+  // Runs a command; shows a failure as an error message.
+  void Guarded(const std::function<void()>& command);
+
+  ClaimRunEnvironment env_;
+  ClaimRunWindows windows_;
+  std::unique_ptr<TformANSIMain> dialog_;
+  bool stop_ = false;
+  PreparedClaimsFile prepared_;
+};
+
+}  // namespace emc::app

@@ -1,0 +1,43 @@
+// A ClaimPractice with everything a claim file needs of a claim: the
+// practice record, the provider "DR1" (a person with NPI and tax ID), the
+// patient "CH1" (who is also the insured of case CH1/1), the diagnosis
+// "250.00", the procedure "99213", envelope values for the receiver "RIR1"
+// and a payer number for the carrier "CAR1". AddBillableClaim makes a claim
+// that a claim file takes; BuildClaimFile runs the builder on it the way a
+// claim run does, with the run's files in an "EMC" folder of the scratch
+// folder.
+
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/claim_file_dialog.h"
+#include "app/scripted_ui.h"
+#include "tests/support/claim_practice.h"
+
+namespace emc::testing {
+
+class BillingPractice : public ClaimPractice {
+ public:
+  BillingPractice();
+
+  // A primary claim of CH1/1 for DR1 to CAR1 with diagnosis "250.00".
+  std::int64_t AddBillableClaim(const Fields& extra = {});
+  // A provider like DR1 under another code.
+  void AddProvider(const std::string& code, const Fields& extra = {});
+  // The patient (or insured) record of `chart`.
+  void AddPatient(const std::string& chart, const Fields& extra = {});
+
+  // Runs the claim file builder; returns its result.
+  bool BuildClaimFile(bool secondary = false);
+
+  std::filesystem::path emc_folder() const { return folder().path() / "EMC"; }
+  std::filesystem::path working_file() const { return emc_folder() / "ANSI.XMT"; }
+
+  app::ScriptedUserInterface ui;
+  app::TformANSIMain dialog;
+};
+
+}  // namespace emc::testing
