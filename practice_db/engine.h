@@ -67,6 +67,7 @@ enum EngineCode : int {
   kErrTableNotFound = 7041,
   kErrLoginFailed = 7078,    // unknown user or wrong password
   kErrUserExists = 7079,
+  kErrUserNotFound = 7080,   // a dictionary user that does not exist
   kErrSql = 7200,            // an SQL statement failed; sql_code says why
 };
 
@@ -288,7 +289,7 @@ class DataSet {
 
  protected:
   friend class Field;
-  DataSet() = default;
+  DataSet();
 
   // Hooks for Field.
   virtual const Value& Get(int index);
@@ -398,6 +399,7 @@ class Table : public DataSet {
 
  protected:
   std::string DisplayName() const override;
+  void Set(int index, Value v) override;  // notes which fields an edit changes
 
  private:
   void MasterMoved();

@@ -1,0 +1,170 @@
+// DataSet and Field: the current record of a table or query, read and
+// written field by field with conversions.
+
+#include <unordered_map>
+
+#include "practice_db/engine.h"
+#include "practice_db/engine_value.h"
+
+namespace emc::db {
+
+struct DataSet::Names {
+  std::unordered_map<std::string, int> by_lower_name;
+};
+
+DataSet::DataSet() = default;
+DataSet::~DataSet() = default;
+
+void DataSet::SetFieldDefs(std::vector<FieldDef> defs) {
+  // The stored fields come first; calculated fields declared before (for
+  // example before the data set was opened) keep their place after them.
+  std::vector<FieldDef> calculated_defs(defs_.begin() + stored_field_count_, defs_.end());
+  stored_field_count_ = static_cast<int>(defs.size());
+  defs_ = std::move(defs);
+  defs_.insert(defs_.end(), calculated_defs.begin(), calculated_defs.end());
+  record_.assign(defs_.size(), Value{});
+  names_ = std::make_unique<Names>();
+  for (size_t i = 0; i < defs_.size(); ++i) {
+    names_->by_lower_name.emplace(ToLower(defs_[i].name), static_cast<int>(i));
+  }
+}
+
+void DataSet::AddCalculatedField(FieldDef def, std::function<Value(DataSet&)> compute) {
+  if (!names_) names_ = std::make_unique<Names>();
+  names_->by_lower_name.emplace(ToLower(def.name), static_cast<int>(defs_.size()));
+  defs_.push_back(std::move(def));
+  record_.resize(defs_.size());
+  calculated_.push_back(std::move(compute));
+  if (active()) RecomputeCalculated();
+}
+
+void DataSet::RecomputeCalculated() {
+  for (size_t i = 0; i < calculated_.size(); ++i) {
+    const size_t position = stored_field_count_ + i;
+    record_[position] = ToFieldValue(defs_[position], calculated_[i](*this)).value_or(Value{});
+  }
+}
+
+int DataSet::FieldIndex(std::string_view name) const {
+  if (!names_) return -1;
+  auto it = names_->by_lower_name.find(ToLower(name));
+  return it == names_->by_lower_name.end() ? -1 : it->second;
+}
+
+bool DataSet::HasField(std::string_view name) const { return FieldIndex(name) >= 0; }
+
+Field DataSet::FieldByName(std::string_view name) {
+  int index = FieldIndex(name);
+  if (index < 0) {
+    throw EngineError(kErrUnknownField, 0,
+                      "Field \"" + std::string(name) + "\" not found in " + DisplayName());
+  }
+  return Field(this, index);
+}
+
+const Value& DataSet::Get(int index) {
+  if (!active()) {
+    throw EngineError(kErrNotActive, 0,
+                      "Field \"" + defs_[index].name + "\" read while " + DisplayName() +
+                          " is closed");
+  }
+  return record_[index];
+}
+
+void DataSet::Set(int index, Value v) {
+  if (state_ != DataSetState::kEdit && state_ != DataSetState::kInsert) {
+    throw EngineError(kErrWrongState, 0,
+                      "Field \"" + defs_[index].name + "\" set while " + DisplayName() +
+                          " is not in edit or insert mode");
+  }
+  record_[index] = std::move(v);
+}
+
+// ---------------------------------------------------------------------------
+// Field
+
+namespace {
+
+[[noreturn]] void ThrowMismatch(const FieldDef& def, std::string_view what) {
+  throw EngineError(kErrTypeMismatch, 0, "Field \"" + def.name + "\" " + std::string(what));
+}
+
+const char* TypeName(FieldType type) {
+  switch (type) {
+    case FieldType::kText: return "text";
+    case FieldType::kInteger: return "integer";
+    case FieldType::kSmallInt: return "small integer";
+    case FieldType::kAutoInc: return "auto-increment";
+    case FieldType::kLogical: return "logical";
+    case FieldType::kDate: return "date";
+    case FieldType::kDateTime: return "date-time";
+    case FieldType::kFloat: return "float";
+    case FieldType::kMoney: return "money";
+    case FieldType::kBcd: return "BCD";
+    case FieldType::kMemo: return "memo";
+    case FieldType::kBlob: return "blob";
+  }
+  return "field";
+}
+
+// A reading conversion, or kErrTypeMismatch naming the field and the kind.
+template <typename T>
+T Checked(const FieldDef& def, std::optional<T> v, const char* kind) {
+  if (!v) ThrowMismatch(def, std::string("(") + TypeName(def.type) + ") cannot be read as " + kind);
+  return *v;
+}
+
+}  // namespace
+
+const FieldDef& Field::def() const { return data_set_->defs_[index_]; }
+
+bool Field::IsNull() const {
+  return std::holds_alternative<std::monostate>(data_set_->Get(index_));
+}
+
+std::string Field::AsString() const { return ValueToText(data_set_->Get(index_)); }
+
+std::int64_t Field::AsInteger() const {
+  return Checked(def(), ValueToInteger(data_set_->Get(index_)), "an integer");
+}
+
+double Field::AsFloat() const {
+  return Checked(def(), ValueToFloat(data_set_->Get(index_)), "a number");
+}
+
+bool Field::AsBoolean() const {
+  return Checked(def(), ValueToBoolean(data_set_->Get(index_)), "a logical");
+}
+
+Date Field::AsDate() const {
+  return Checked(def(), ValueToDate(data_set_->Get(index_)), "a date");
+}
+
+DateTime Field::AsDateTime() const {
+  return Checked(def(), ValueToDateTime(data_set_->Get(index_)), "a date-time");
+}
+
+Value Field::AsValue() const { return data_set_->Get(index_); }
+
+void Field::SetValue(const Value& v) {
+  std::optional<Value> converted = ToFieldValue(def(), v);
+  if (!converted) {
+    std::string shown = ValueToText(v);
+    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+    ThrowMismatch(def(), std::string("(") + TypeName(def().type) + ") cannot take the value \"" +
+                             shown + "\"");
+  }
+  data_set_->Set(index_, std::move(*converted));
+}
+
+void Field::SetString(std::string_view text) { SetValue(Value{std::string(text)}); }
+void Field::SetInteger(std::int64_t v) { SetValue(Value{v}); }
+void Field::SetFloat(double v) { SetValue(Value{v}); }
+void Field::SetBoolean(bool v) { SetValue(Value{v}); }
+void Field::SetDate(Date v) { SetValue(v.empty() ? Value{} : Value{v}); }
+void Field::SetDateTime(DateTime v) { SetValue(v.empty() ? Value{} : Value{v}); }
+void Field::Clear() { SetValue(Value{}); }
+
+void Field::Assign(const Field& source) { SetValue(source.AsValue()); }
+
+}  // namespace emc::db

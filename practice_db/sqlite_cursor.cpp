@@ -1,0 +1,241 @@
+#include "practice_db/sqlite_cursor.h"
+
+#include <sqlite3.h>
+
+#include "practice_db/sqlite_database.h"
+
+namespace emc::db {
+
+namespace {
+
+std::string Slot(int n) { return "?" + std::to_string(n); }
+
+// Statement ids in the memo besides the seeks.
+constexpr int kCountStatement = -1;
+constexpr int kRowidStatement = -2;
+
+}  // namespace
+
+TableCursor::TableCursor(std::shared_ptr<const TableLayout> layout)
+    : layout_(std::move(layout)), read_context_("Reading table " + layout_->name) {}
+
+void TableCursor::SetIndex(const IndexLayout* index) {
+  index_ = index;
+  range_start_.clear();
+  range_end_.clear();
+  Reshaped();
+}
+
+void TableCursor::SetRange(std::vector<Value> start, std::vector<Value> end) {
+  const bool same_shape = start.size() == range_start_.size() && end.size() == range_end_.size();
+  range_start_ = std::move(start);
+  range_end_ = std::move(end);
+  if (!same_shape) Reshaped();
+}
+
+void TableCursor::SetFilter(std::string sql, std::vector<Value> params) {
+  filter_sql_ = std::move(sql);
+  filter_params_ = std::move(params);
+  Reshaped();
+}
+
+void TableCursor::Reshaped() { statements_.clear(); }
+
+std::string TableCursor::SelectList() const {
+  std::string list = "rowid";
+  for (int k = 0; k < KeyCount(); ++k) {
+    list += ", " + KeyExpression(layout_->fields[index_->keys[k]]);
+  }
+  for (const std::string& column : layout_->quoted_fields) list += ", " + column;
+  return list;
+}
+
+std::string TableCursor::RangeSql() const {
+  std::string sql;
+  auto bound = [&](const std::vector<Value>& values, const char* op, int (TableCursor::*slot)(int) const) {
+    if (values.empty()) return;
+    const std::string first = KeyExpression(layout_->fields[index_->keys[0]]);
+    // The first key alone is what SQLite can seek on; the row of keys is
+    // the exact bound.
+    sql += " AND " + first + op + Slot((this->*slot)(0));
+    if (values.size() == 1) return;
+    std::string keys, slots;
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) {
+        keys += ", ";
+        slots += ", ";
+      }
+      keys += KeyExpression(layout_->fields[index_->keys[i]]);
+      slots += Slot((this->*slot)(static_cast<int>(i)));
+    }
+    sql += " AND (" + keys + ")" + op + "(" + slots + ")";
+  };
+  bound(range_start_, " >= ", &TableCursor::StartSlot);
+  bound(range_end_, " <= ", &TableCursor::EndSlot);
+  return sql;
+}
+
+std::string TableCursor::SeekSql(const Seek& seek) const {
+  std::string sql = "SELECT " + SelectList() + " FROM " + layout_->qualified;
+  sql += index_ ? " INDEXED BY " + QuoteIdentifier(index_->sql_name) : " NOT INDEXED";
+  sql += " WHERE 1";
+  for (int k = 0; k < seek.equal; ++k) {
+    sql += " AND " + KeyExpression(layout_->fields[index_->keys[k]]) + " = " + Slot(KeySlot(k));
+  }
+  if (seek.bound == Bound::kGreater || seek.bound == Bound::kLess) {
+    sql += " AND " + KeyExpression(layout_->fields[index_->keys[seek.equal]]) +
+           (seek.bound == Bound::kGreater ? " > " : " < ") + Slot(KeySlot(seek.equal));
+  } else if (seek.bound == Bound::kRowidGreater) {
+    sql += " AND rowid > " + Slot(RowidSlot());
+  }
+  sql += RangeSql();
+  if (!filter_sql_.empty()) sql += " AND (" + filter_sql_ + ")";
+  const char* direction = seek.descending ? " DESC" : "";
+  sql += " ORDER BY ";
+  // Keys fixed by the WHERE clause stay out of the ORDER BY: SQLite would
+  // sort otherwise (see the header).
+  if (seek.bound != Bound::kRowidGreater) {
+    for (int k = seek.equal; k < KeyCount(); ++k) {
+      sql += KeyExpression(layout_->fields[index_->keys[k]]) + direction + ", ";
+    }
+  }
+  sql += std::string("rowid") + direction + " LIMIT " + Slot(LimitSlot());
+  return sql;
+}
+
+sqlite3_stmt* TableCursor::Statement(SqliteDatabase& db, const Seek& seek) {
+  if (statements_generation_ != db.cache_generation()) {
+    statements_.clear();
+    statements_generation_ = db.cache_generation();
+  }
+  const int id = seek.equal * 16 + static_cast<int>(seek.bound) * 2 + (seek.descending ? 1 : 0);
+  auto it = statements_.find(id);
+  if (it != statements_.end()) return it->second;
+  sqlite3_stmt* stmt = db.Cached(SeekSql(seek));
+  statements_.emplace(id, stmt);
+  return stmt;
+}
+
+void TableCursor::ReadRow(sqlite3_stmt* stmt, CursorRow* row) const {
+  const int keys = KeyCount();
+  row->rowid = sqlite3_column_int64(stmt, 0);
+  row->key.resize(keys);
+  for (int k = 0; k < keys; ++k) row->key[k] = ReadRawValue(stmt, 1 + k);
+  const size_t fields = layout_->fields.size();
+  row->values.resize(fields);
+  for (size_t i = 0; i < fields; ++i) {
+    row->values[i] = ReadFieldValue(stmt, 1 + keys + static_cast<int>(i), layout_->fields[i]);
+  }
+}
+
+void TableCursor::Run(SqliteDatabase& db, const std::vector<Seek>& seeks,
+                      const std::vector<Value>& key, std::int64_t rowid, int limit,
+                      std::vector<CursorRow>* out) {
+  const size_t wanted = out->size() + static_cast<size_t>(limit);
+  for (const Seek& seek : seeks) {
+    if (out->size() >= wanted) return;
+    StatementUse use(Statement(db, seek));
+    sqlite3_stmt* stmt = use.get();
+    for (size_t i = 0; i < filter_params_.size(); ++i) {
+      BindValue(stmt, static_cast<int>(i) + 1, filter_params_[i]);
+    }
+    for (size_t k = 0; k < key.size(); ++k) BindValue(stmt, KeySlot(static_cast<int>(k)), key[k]);
+    BindValue(stmt, RowidSlot(), Value{rowid});
+    for (size_t i = 0; i < range_start_.size(); ++i) {
+      BindValue(stmt, StartSlot(static_cast<int>(i)), range_start_[i]);
+    }
+    for (size_t i = 0; i < range_end_.size(); ++i) {
+      BindValue(stmt, EndSlot(static_cast<int>(i)), range_end_[i]);
+    }
+    BindValue(stmt, LimitSlot(), Value{static_cast<std::int64_t>(wanted - out->size())});
+    while (use.Step(read_context_)) {
+      out->emplace_back();
+      ReadRow(stmt, &out->back());
+    }
+  }
+}
+
+void TableCursor::FetchAfter(SqliteDatabase& db, const CursorRow& from, int limit,
+                             std::vector<CursorRow>* out) {
+  std::vector<Seek> seeks{{KeyCount(), Bound::kRowidGreater, false}};
+  for (int equal = KeyCount() - 1; equal >= 0; --equal) {
+    seeks.push_back({equal, Bound::kGreater, false});
+  }
+  Run(db, seeks, from.key, from.rowid, limit, out);
+}
+
+bool TableCursor::FetchFirst(SqliteDatabase& db, CursorRow* row) {
+  const int fixed = static_cast<int>(range_start_.size());
+  std::vector<Seek> seeks{{fixed, Bound::kNone, false}};
+  for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kGreater, false});
+  std::vector<CursorRow> rows;
+  Run(db, seeks, range_start_, 0, 1, &rows);
+  if (rows.empty()) return false;
+  *row = std::move(rows.front());
+  return true;
+}
+
+bool TableCursor::FetchLast(SqliteDatabase& db, CursorRow* row) {
+  const int fixed = static_cast<int>(range_end_.size());
+  std::vector<Seek> seeks{{fixed, Bound::kNone, true}};
+  for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kLess, true});
+  std::vector<CursorRow> rows;
+  Run(db, seeks, range_end_, 0, 1, &rows);
+  if (rows.empty()) return false;
+  *row = std::move(rows.front());
+  return true;
+}
+
+bool TableCursor::FetchKey(SqliteDatabase& db, const std::vector<Value>& key, CursorRow* row) {
+  std::vector<CursorRow> rows;
+  Run(db, {{static_cast<int>(key.size()), Bound::kNone, false}}, key, 0, 1, &rows);
+  if (rows.empty()) return false;
+  *row = std::move(rows.front());
+  return true;
+}
+
+bool TableCursor::FetchRowid(SqliteDatabase& db, std::int64_t rowid, CursorRow* row) {
+  if (statements_generation_ != db.cache_generation()) {
+    statements_.clear();
+    statements_generation_ = db.cache_generation();
+  }
+  sqlite3_stmt*& stmt = statements_[kRowidStatement];
+  if (stmt == nullptr) {
+    stmt = db.Cached("SELECT " + SelectList() + " FROM " + layout_->qualified +
+                     " WHERE rowid = ?1");
+  }
+  StatementUse use(stmt);
+  BindValue(stmt, 1, Value{rowid});
+  if (!use.Step(read_context_)) return false;
+  ReadRow(stmt, row);
+  return true;
+}
+
+std::int64_t TableCursor::Count(SqliteDatabase& db) {
+  if (statements_generation_ != db.cache_generation()) {
+    statements_.clear();
+    statements_generation_ = db.cache_generation();
+  }
+  sqlite3_stmt*& stmt = statements_[kCountStatement];
+  if (stmt == nullptr) {
+    std::string sql = "SELECT count(*) FROM " + layout_->qualified;
+    sql += index_ ? " INDEXED BY " + QuoteIdentifier(index_->sql_name) : "";
+    sql += " WHERE 1" + RangeSql();
+    if (!filter_sql_.empty()) sql += " AND (" + filter_sql_ + ")";
+    stmt = db.Cached(sql);
+  }
+  StatementUse use(stmt);
+  for (size_t i = 0; i < filter_params_.size(); ++i) {
+    BindValue(stmt, static_cast<int>(i) + 1, filter_params_[i]);
+  }
+  for (size_t i = 0; i < range_start_.size(); ++i) {
+    BindValue(stmt, StartSlot(static_cast<int>(i)), range_start_[i]);
+  }
+  for (size_t i = 0; i < range_end_.size(); ++i) {
+    BindValue(stmt, EndSlot(static_cast<int>(i)), range_end_[i]);
+  }
+  use.Step("Counting the rows of table " + layout_->name);
+  return sqlite3_column_int64(stmt, 0);
+}
+
+}  // namespace emc::db

@@ -1,0 +1,110 @@
+// The SQL side of a table's cursor: rows in the order of an index, after or
+// around a position, restricted by a key range and a filter.
+//
+// A position is a row's key (the values of the index's key expressions) and
+// its rowid; rows are ordered by (key, rowid), so every row has exactly one
+// place and a walk resumes after the last row it returned even when rows were
+// added or removed since. SQLite's planner walks an expression index only
+// when the ORDER BY leaves out the keys that the WHERE clause fixes, and does
+// not seek on a row-value comparison of expressions, so "after (k1, k2, r)"
+// is asked as a sequence of seeks that each continue where the last ended:
+//   k1 = ?  AND k2 = ?  AND rowid > ?    ORDER BY rowid
+//   k1 = ?  AND k2 > ?                   ORDER BY k2, rowid
+//   k1 > ?                               ORDER BY k1, k2, rowid
+// Each statement names its index (INDEXED BY), so no filter can make SQLite
+// sort or scan the whole table. A range adds its bounds to every statement;
+// its first key field also bounds the seek, so a walk stops at the range's
+// end.
+
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "practice_db/engine.h"
+#include "practice_db/sqlite_schema.h"
+
+struct sqlite3_stmt;
+
+namespace emc::db {
+
+class SqliteDatabase;
+
+struct CursorRow {
+  std::int64_t rowid = 0;
+  std::vector<Value> key;     // the index's key values, as SQLite gives them
+  std::vector<Value> values;  // every field, canonical (engine_value.h)
+};
+
+class TableCursor {
+ public:
+  explicit TableCursor(std::shared_ptr<const TableLayout> layout);
+
+  // The index to walk; nullptr walks in rowid order (the order of appending).
+  void SetIndex(const IndexLayout* index);
+  const IndexLayout* index() const { return index_; }
+  // Bounds in key form (KeyValue), each over the first values of the key;
+  // both empty for no range.
+  void SetRange(std::vector<Value> start, std::vector<Value> end);
+  // A condition from filter_sql.h with ?1..?N; "" for none.
+  void SetFilter(std::string sql, std::vector<Value> params);
+
+  // Appends up to `limit` rows that follow `from` to `out`.
+  void FetchAfter(SqliteDatabase& db, const CursorRow& from, int limit,
+                  std::vector<CursorRow>* out);
+  // The first row (from the range's start), the last row (up to its end),
+  // and the first row whose leading key values equal `key`. False when
+  // there is none.
+  bool FetchFirst(SqliteDatabase& db, CursorRow* row);
+  bool FetchLast(SqliteDatabase& db, CursorRow* row);
+  bool FetchKey(SqliteDatabase& db, const std::vector<Value>& key, CursorRow* row);
+  // The row with `rowid` whatever the range and filter; false when gone.
+  bool FetchRowid(SqliteDatabase& db, std::int64_t rowid, CursorRow* row);
+  std::int64_t Count(SqliteDatabase& db);
+
+ private:
+  // One seek: `equal` leading keys fixed, then an optional bound on the
+  // next key (or on the rowid, when all keys are fixed).
+  enum class Bound { kNone, kGreater, kLess, kRowidGreater };
+  struct Seek {
+    int equal = 0;
+    Bound bound = Bound::kNone;
+    bool descending = false;
+  };
+
+  // Runs seeks in order until `limit` rows are found; the key slots are
+  // bound to `key`, the rowid slot to `rowid`.
+  void Run(SqliteDatabase& db, const std::vector<Seek>& seeks, const std::vector<Value>& key,
+           std::int64_t rowid, int limit, std::vector<CursorRow>* out);
+  sqlite3_stmt* Statement(SqliteDatabase& db, const Seek& seek);
+  std::string SeekSql(const Seek& seek) const;
+  std::string SelectList() const;
+  std::string RangeSql() const;
+  void ReadRow(sqlite3_stmt* stmt, CursorRow* row) const;
+  void Reshaped();  // the SQL of every seek changes
+
+  std::shared_ptr<const TableLayout> layout_;
+  std::string read_context_;  // "Reading table x", for errors
+  const IndexLayout* index_ = nullptr;
+  std::vector<Value> range_start_, range_end_;
+  std::string filter_sql_;
+  std::vector<Value> filter_params_;
+
+  // Parameter numbers: the filter's first, then the key, rowid, range
+  // bounds and limit.
+  int KeySlot(int i) const { return static_cast<int>(filter_params_.size()) + 1 + i; }
+  int RowidSlot() const { return KeySlot(KeyCount()); }
+  int StartSlot(int i) const { return RowidSlot() + 1 + i; }
+  int EndSlot(int i) const { return StartSlot(static_cast<int>(range_start_.size())) + i; }
+  int LimitSlot() const { return EndSlot(static_cast<int>(range_end_.size())); }
+  int KeyCount() const { return index_ ? static_cast<int>(index_->keys.size()) : 0; }
+
+  // Statements of this cursor's current shape, from the connection's cache.
+  std::map<int, sqlite3_stmt*> statements_;
+  std::uint64_t statements_generation_ = 0;
+};
+
+}  // namespace emc::db

@@ -1,0 +1,106 @@
+// A thin owner of one SQLite connection: opening, statements with a cache,
+// value binding and reading, and the translation of SQLite failures into
+// EngineError. Everything that calls sqlite3_* directly for the engine goes
+// through here or through the other sqlite_*.cpp files.
+
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "practice_db/engine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace emc::db {
+
+// The SQLite result code of a failure, with SQLite's message, turned into
+// the engine's error. `context` says what was being done ("opening the
+// table qzcla").
+[[noreturn]] void ThrowSqliteError(sqlite3* db, int rc, std::string_view context);
+
+class SqliteDatabase {
+ public:
+  // Opens (or, with `create`, creates) the database file at `path`;
+  // ":memory:" gives a private in-memory database. Sets the busy timeout and,
+  // for files, write-ahead logging so that several processes can work on one
+  // practice at once.
+  SqliteDatabase(const std::string& path, bool create);
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  sqlite3* handle() const { return db_; }
+
+  // Runs SQL text without parameters or rows.
+  void Exec(std::string_view sql, std::string_view context);
+
+  // A prepared statement for `sql`, kept for the life of the connection (or
+  // until ClearStatementCache). The caller steps it and resets it before it
+  // returns (see StatementUse), so one statement serves every caller.
+  sqlite3_stmt* Cached(const std::string& sql);
+  void ClearStatementCache();
+  // Grows whenever the cache is cleared: statements taken before then are
+  // gone.
+  std::uint64_t cache_generation() const { return cache_generation_; }
+
+  // Changes made through this connection so far (any table).
+  std::int64_t TotalChanges() const;
+
+  // The hidden tables (names beginning with "__") are reachable only while
+  // this is true; SQL from a Query is prepared and run with it false.
+  void SetHiddenTablesAllowed(bool allowed) { hidden_allowed_ = allowed; }
+  bool hidden_tables_allowed() const { return hidden_allowed_; }
+
+ private:
+  static int Authorize(void* self, int action, const char* a, const char* b,
+                       const char* schema, const char* trigger);
+
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  std::uint64_t cache_generation_;
+  bool hidden_allowed_ = true;
+};
+
+// True for the engine's own tables that the program never sees.
+bool IsHiddenTableName(std::string_view name);
+
+// Resets a statement (and drops its bindings) when the scope ends, so that no
+// statement keeps a read transaction open between engine calls.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StatementUse();
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+
+  // sqlite3_step; true for a row, false when done; throws on failure.
+  bool Step(std::string_view context);
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+// Binding, by parameter position from 1. Values of fields bind in their
+// stored form: text as text, dates as "yyyy-mm-dd", date-times as
+// "yyyy-mm-dd hh:nn:ss.zzz", logicals as 0/1, blobs as blobs. Positions the
+// statement does not use are skipped.
+void BindValue(sqlite3_stmt* stmt, int position, const Value& value);
+void BindFieldValue(sqlite3_stmt* stmt, int position, FieldType type, const Value& value);
+
+// Reads column `column` of the current row as the value of a field of that
+// definition (see engine_value.h for the forms).
+Value ReadFieldValue(sqlite3_stmt* stmt, int column, const FieldDef& def);
+// Reads a column as it is stored: integer, double, text (also for blobs) or
+// null.
+Value ReadRawValue(sqlite3_stmt* stmt, int column);
+
+// "name" with embedded quotes doubled: safe for any column or table name.
+std::string QuoteIdentifier(std::string_view name);
+
+}  // namespace emc::db
