@@ -12,12 +12,36 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/claim_file_dialog.h"
 #include "app/scripted_ui.h"
 #include "tests/support/claim_practice.h"
 
 namespace emc::testing {
+
+// A scripted person who also keeps what the waiting window showed.
+class ProgressRecordingUi : public app::ScriptedUserInterface {
+ public:
+  void BeginProgress(std::string_view caption, int maximum) override {
+    progress_caption = caption;
+    progress_maximum = maximum;
+    ++progress_begun;
+  }
+  void SetProgress(int position, std::string_view text) override {
+    progress_positions.push_back(position);
+    progress_text = text;
+  }
+  void EndProgress() override { ++progress_ended; }
+
+  std::string progress_caption;
+  int progress_maximum = 0;
+  int progress_begun = 0;
+  int progress_ended = 0;
+  std::vector<int> progress_positions;
+  std::string progress_text;
+};
 
 class BillingPractice : public ClaimPractice {
  public:
@@ -36,7 +60,7 @@ class BillingPractice : public ClaimPractice {
   std::filesystem::path emc_folder() const { return folder().path() / "EMC"; }
   std::filesystem::path working_file() const { return emc_folder() / "ANSI.XMT"; }
 
-  app::ScriptedUserInterface ui;
+  ProgressRecordingUi ui;
   app::TformANSIMain dialog;
 };
 
