@@ -804,7 +804,10 @@ class DemoPractice {
       const std::string street = StreetAddress(rng_);
       const std::string zip = Zip(rng_, city.zip);
       const std::string phone = Phone(rng_);
-      const int kind = rng_.Below(100);
+      // The first household is a Medicare patient with a second policy, so
+      // that even the smallest demo has claims for a secondary run.
+      const bool first = summary_.patients == 0;
+      const int kind = first ? 0 : rng_.Below(100);
 
       if (kind < 25) {
         // A Medicare patient, the only subscriber Medicare allows; some have
@@ -813,7 +816,9 @@ class DemoPractice {
         const std::string& provider = ProviderFor(false);
         AddPatient(senior, street, city, zip, phone, provider, false);
         Policy second;
-        if (rng_.Chance(45)) second = SelfPolicy(rng_.Chance(30) ? kMedicaid : kAetna, senior);
+        if (first || rng_.Chance(45)) {
+          second = SelfPolicy(rng_.Chance(30) ? kMedicaid : kAetna, senior);
+        }
         AddCase(senior, senior.chart, false, true, provider, SelfPolicy(kMedicare, senior),
                 second);
       } else if (kind < 60) {

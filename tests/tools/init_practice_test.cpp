@@ -1,0 +1,388 @@
+// The new practice and the demo practice of emctool init-practice.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/headless_keyboard.h"
+#include "app/host.h"
+#include "app/ini_registry.h"
+#include "app/posix_program_runner.h"
+#include "app/scripted_ui.h"
+#include "app/system_clock.h"
+#include "practice_db/catalogue.h"
+#include "practice_db/demo_practice.h"
+#include "practice_db/engine.h"
+#include "practice_db/new_practice.h"
+#include "practice_db/practice_data.h"
+#include "practice_db/security_settings.h"
+#include "tests/support/scratch_folder.h"
+
+namespace emc::db {
+namespace {
+
+// Every record of every table, field by field, in stored order.
+std::string Contents(Connection& connection) {
+  std::string text;
+  for (const TableDef& def : PracticeTables()) {
+    Table table(connection);
+    table.SetTableName(def.name);
+    table.Open();
+    text += "[" + def.name + "]\n";
+    for (table.First(); !table.Eof(); table.Next()) {
+      for (const FieldDef& field : def.fields) {
+        text += table.FieldByName(field.name).AsString();
+        text += '|';
+      }
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+std::unique_ptr<Connection> MakeDemo(const std::string& folder, int claims, std::uint64_t seed,
+                                     DemoPracticeSummary* summary = nullptr) {
+  auto connection = CreatePractice(folder, SecuritySettings{});
+  DemoPracticeSummary made = FillDemoPractice(*connection, {claims, seed});
+  if (summary) *summary = made;
+  return connection;
+}
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The check digit of a National Provider Identifier (Luhn over "80840" and
+// the identifier).
+bool IsValidNpi(const std::string& npi) {
+  if (npi.size() != 10 || !IsDigits(npi)) return false;
+  const std::string digits = "80840" + npi;
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    int d = digits[digits.size() - 1 - i] - '0';
+    if (i % 2 == 1) {
+      d *= 2;
+      if (d > 9) d -= 9;
+    }
+    sum += d;
+  }
+  return sum % 10 == 0;
+}
+
+TEST(DemoPracticeTest, SameSeedGivesTheSamePracticeAndAnotherSeedAnother) {
+  testing::ScratchFolder folder;
+  auto first = MakeDemo(folder.Sub("a"), 30, 7);
+  auto second = MakeDemo(folder.Sub("b"), 30, 7);
+  auto other = MakeDemo(folder.Sub("c"), 30, 8);
+  const std::string contents = Contents(*first);
+  EXPECT_EQ(contents, Contents(*second));
+  EXPECT_NE(contents, Contents(*other));
+}
+
+TEST(DemoPracticeTest, EmptyPracticeHoldsOnlyTheOptionsRecord) {
+  testing::ScratchFolder folder;
+  auto connection = CreatePractice(folder.Sub("practice"), SecuritySettings{});
+  for (const TableDef& def : PracticeTables()) {
+    Table table(*connection);
+    table.SetTableName(def.name);
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), def.name == "qzopt" ? 1 : 0) << def.name;
+  }
+}
+
+// The demo practice of one seed, read once for the shape tests.
+class DemoShapeTest : public ::testing::Test {
+ protected:
+  static constexpr int kClaims = 60;
+
+  static void SetUpTestSuite() {
+    folder_ = new testing::ScratchFolder;
+    connection_ = MakeDemo(folder_->Sub("practice"), kClaims, 1, &summary_).release();
+  }
+  static void TearDownTestSuite() {
+    delete connection_;
+    delete folder_;
+  }
+
+  // Every record of a table as field name -> text.
+  using Record = std::map<std::string, std::string>;
+  static std::vector<Record> Records(const char* table_name) {
+    const TableDef* def = FindPracticeTable(table_name);
+    Table table(*connection_);
+    table.SetTableName(table_name);
+    table.Open();
+    std::vector<Record> records;
+    for (table.First(); !table.Eof(); table.Next()) {
+      Record record;
+      for (const FieldDef& field : def->fields)
+        record[field.name] = table.FieldByName(field.name).AsString();
+      records.push_back(std::move(record));
+    }
+    return records;
+  }
+
+  static std::set<std::string> Keys(const char* table_name, const char* field) {
+    std::set<std::string> keys;
+    for (const Record& r : Records(table_name)) keys.insert(r.at(field));
+    return keys;
+  }
+
+  static testing::ScratchFolder* folder_;
+  static Connection* connection_;
+  static DemoPracticeSummary summary_;
+};
+
+testing::ScratchFolder* DemoShapeTest::folder_ = nullptr;
+Connection* DemoShapeTest::connection_ = nullptr;
+DemoPracticeSummary DemoShapeTest::summary_;
+
+TEST_F(DemoShapeTest, ReceiverRIR1IsSetUpForAModemRun) {
+  std::vector<Record> receivers = Records("qzecr");
+  auto rir1 = std::find_if(receivers.begin(), receivers.end(),
+                           [](const Record& r) { return r.at("Code") == "RIR1"; });
+  ASSERT_NE(rir1, receivers.end());
+  const Record& r = *rir1;
+  EXPECT_EQ(r.at("Name"), "Indiana AdminaStar");
+  EXPECT_EQ(r.at("Program File"), "EMCDX12.EXE");
+  EXPECT_EQ(r.at("File Transmit Protocol"), "Zmodem");
+  EXPECT_EQ(r.at("Transmission Mode"), "TEST");
+  EXPECT_EQ(r.at("GroupPractice"), "False");
+  for (const char* field : {"Submitter ID 1", "Submitter Password 1", "Submitter ID 2",
+                            "Serial Port", "Baud Rate", "Data Phone", "Filename ID",
+                            "Maximum Transactions", "Interchange_SenderID",
+                            "Interchange_ReceiverID", "Application_Sender_Code",
+                            "Application_Receiver_Code"}) {
+    EXPECT_FALSE(r.at(field).empty()) << field;
+  }
+  // The other receiver belongs to another claims program.
+  ASSERT_EQ(receivers.size(), 2u);
+  for (const Record& other : receivers) {
+    if (other.at("Code") != "RIR1") EXPECT_NE(other.at("Program File").substr(0, 7), "EMCDX12");
+  }
+}
+
+TEST_F(DemoShapeTest, PracticeAndProvidersCarryNpisTaxIdsAndTaxonomies) {
+  const std::vector<Record> practice = Records("qzpra");
+  ASSERT_EQ(practice.size(), 1u);
+  EXPECT_TRUE(IsValidNpi(practice[0].at("National Provider Identifier")));
+  EXPECT_TRUE(IsDigits(practice[0].at("Federal Tax ID")));
+
+  int individuals = 0, groups = 0;
+  for (const Record& p : Records("qzphy")) {
+    EXPECT_TRUE(IsValidNpi(p.at("National Provider Identifier"))) << p.at("Code");
+    const std::string& taxonomy = p.at("Taxonomy_Code");
+    EXPECT_EQ(taxonomy.size(), 10u) << p.at("Code");
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(taxonomy.back()))) << p.at("Code");
+    (p.at("EntityType") == "2" ? groups : individuals)++;
+  }
+  EXPECT_GE(individuals, 2);
+  EXPECT_GE(groups, 1);
+  for (const Record& c : Records("qzpcl")) EXPECT_TRUE(IsValidNpi(c.at("National Provider Identifier")));
+  for (const Record& r : Records("qzrph")) {
+    EXPECT_TRUE(IsValidNpi(r.at("National Provider Identifier"))) << r.at("Code");
+    EXPECT_EQ(r.at("Extra 2").size(), 10u) << r.at("Code");
+  }
+  EXPECT_FALSE(Records("qzadd").empty());
+}
+
+TEST_F(DemoShapeTest, CarriersOfEveryKindSendToRIR1WithPayerNumbers) {
+  std::set<std::string> types;
+  for (const Record& c : Records("qzins")) {
+    types.insert(c.at("Type"));
+    EXPECT_FALSE(c.at("EMC Payor Number").empty()) << c.at("Code");
+    EXPECT_FALSE(c.at("Procedure Code Set").empty()) << c.at("Code");
+    EXPECT_FALSE(c.at("Diagnosis Code Set").empty()) << c.at("Code");
+  }
+  EXPECT_TRUE(types.count("Medicare"));
+  EXPECT_TRUE(types.count("Medicaid"));
+  EXPECT_GE(types.size(), 3u);
+  // Each provider has its number with each carrier.
+  EXPECT_EQ(Records("qzpins").size(), Records("qzins").size() * Records("qzphy").size());
+}
+
+TEST_F(DemoShapeTest, PatientsHaveBirthDatesSexAndAddresses) {
+  const std::vector<Record> patients = Records("qzpat");
+  EXPECT_EQ(static_cast<int>(patients.size()), summary_.patients);
+  for (const Record& p : patients) {
+    EXPECT_FALSE(p.at("Date of Birth").empty()) << p.at("Chart Number");
+    EXPECT_TRUE(p.at("Sex") == "Male" || p.at("Sex") == "Female") << p.at("Chart Number");
+    EXPECT_FALSE(p.at("Street 1").empty());
+    const std::string& zip = p.at("Zip Code");
+    EXPECT_TRUE(IsDigits(zip) && (zip.size() == 5 || zip.size() == 9)) << zip;
+  }
+}
+
+TEST_F(DemoShapeTest, CasesMixSelfInsuredAndDependantsAndMedicareIsSelf) {
+  const std::set<std::string> charts = Keys("qzpat", "Chart Number");
+  std::map<std::string, std::string> carrier_types;
+  for (const Record& c : Records("qzins")) carrier_types[c.at("Code")] = c.at("Type");
+  std::map<std::string, int> relationships;
+  int second_policies = 0;
+  for (const Record& c : Records("qzcas")) {
+    EXPECT_TRUE(charts.count(c.at("Chart Number")));
+    EXPECT_TRUE(charts.count(c.at("Insured #1"))) << c.at("Chart Number");
+    EXPECT_TRUE(charts.count(c.at("Guarantor"))) << c.at("Chart Number");
+    relationships[c.at("Insured Relationship #1")]++;
+    const std::string& code = c.at("Insured Relationship Code #1");
+    if (c.at("Insured Relationship #1") == "Self") {
+      EXPECT_EQ(code, "18");
+      EXPECT_EQ(c.at("Insured #1"), c.at("Chart Number"));
+    } else {
+      EXPECT_NE(code, "18");
+      EXPECT_NE(c.at("Insured #1"), c.at("Chart Number"));
+    }
+    if (carrier_types[c.at("Insurance Carrier #1")] == "Medicare") {
+      EXPECT_EQ(c.at("Insured Relationship #1"), "Self");
+    }
+    if (!c.at("Insurance Carrier #2").empty()) ++second_policies;
+  }
+  EXPECT_GT(relationships["Self"], 0);
+  EXPECT_GT(relationships["Spouse"] + relationships["Child"], 0);
+  EXPECT_GT(second_policies, 0);
+}
+
+TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
+  const std::set<std::string> diagnoses = Keys("qzdia", "Code 1");
+  const std::set<std::string> procedures = Keys("qzpro", "Code 1");
+  const std::set<std::string> providers = Keys("qzphy", "Code");
+  const std::set<std::string> carriers = Keys("qzins", "Code");
+  std::map<std::string, std::vector<Record>> lines_of_claim;
+  for (Record& line : Records("qztrn")) lines_of_claim[line.at("Claim Number")].push_back(line);
+
+  int primary = 0, secondary = 0;
+  for (const Record& claim : Records("qzcla")) {
+    const std::string& number = claim.at("Claim Number");
+    EXPECT_TRUE(diagnoses.count(claim.at("Diagnosis Code 1"))) << number;
+    EXPECT_TRUE(providers.count(claim.at("Provider"))) << number;
+    EXPECT_TRUE(carriers.count(claim.at("Insurance Carrier 1"))) << number;
+    const bool is_secondary = claim.at("Claim Status 2") == "1";
+    if (is_secondary) {
+      ++secondary;
+      EXPECT_EQ(claim.at("Secondary Billing Method"), "E");
+      EXPECT_EQ(claim.at("EMC Receiver 2"), "RIR1");
+      EXPECT_EQ(claim.at("Claim Status 1"), "2");
+    } else {
+      ++primary;
+      EXPECT_EQ(claim.at("Claim Status 1"), "1");
+      EXPECT_EQ(claim.at("Primary Billing Method"), "E");
+      EXPECT_EQ(claim.at("EMC Receiver 1"), "RIR1");
+    }
+    const std::vector<Record>& lines = lines_of_claim[number];
+    EXPECT_GE(lines.size(), 1u) << number;
+    EXPECT_LE(lines.size(), 8u) << number;
+    for (const Record& line : lines) {
+      EXPECT_EQ(line.at("Transaction Type"), "A");
+      EXPECT_EQ(line.at("Insurance 1 Responsible"), "True");
+      EXPECT_TRUE(procedures.count(line.at("Procedure Code"))) << line.at("Procedure Code");
+      EXPECT_GT(std::stod(line.at("Amount")), 0.0);
+      EXPECT_GE(std::stod(line.at("Units")), 1.0);
+      EXPECT_EQ(line.at("Chart Number"), claim.at("Chart Number"));
+      EXPECT_EQ(line.at("Date From"), line.at("Date To"));
+      EXPECT_TRUE(line.at("Diagnosis 1") == "True" || line.at("Diagnosis 2") == "True" ||
+                  line.at("Diagnosis 3") == "True" || line.at("Diagnosis 4") == "True");
+      if (is_secondary) {
+        EXPECT_EQ(line.at("Insurance 1 Paid"), "True");
+        EXPECT_LT(std::stod(line.at("Insurance 1 Amount Paid")), 0.0);
+        EXPECT_EQ(line.at("Insurance 2 Responsible"), "True");
+      } else {
+        EXPECT_EQ(line.at("Insurance 1 Paid"), "False");
+      }
+    }
+  }
+  EXPECT_EQ(primary, kClaims);
+  EXPECT_EQ(primary, summary_.primary_claims);
+  EXPECT_EQ(secondary, summary_.secondary_claims);
+  EXPECT_GT(secondary, 0);
+}
+
+TEST_F(DemoShapeTest, NoTextHoldsASeparatorOfTheClaimFile) {
+  for (const TableDef& def : PracticeTables()) {
+    Table table(*connection_);
+    table.SetTableName(def.name);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      for (const FieldDef& field : def.fields) {
+        if (field.type != FieldType::kText && field.type != FieldType::kMemo) continue;
+        const std::string value = table.FieldByName(field.name).AsString();
+        EXPECT_EQ(value.find_first_of("*:~"), std::string::npos)
+            << def.name << " " << field.name << " " << value;
+      }
+    }
+  }
+}
+
+// The program's own start-up on a practice that init-practice made: the
+// sign-on takes the new dictionary over and every data set opens.
+TEST(InitPracticeStartTest, DataModuleSignsOnAndOpensEveryDataSet) {
+  testing::ScratchFolder folder;
+  MakeDemo(folder.Sub("practice"), 10, 1);
+
+  app::ScriptedUserInterface ui;
+  app::IniRegistry registry(folder.Sub("registry.ini"));
+  app::SystemClock clock;
+  app::PosixProgramRunner programs;
+  app::HeadlessKeyboard keyboard;
+  app::Host host{ui, registry, clock, programs, keyboard, folder.str()};
+
+  TdmOrvaneCurrent dm(host, SecuritySettings{}, folder.Sub("practice"), kServerLocal,
+                      PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
+  EXPECT_TRUE(dm.AdsConnection().connected());
+  EXPECT_EQ(dm.AdsConnection().user_name(), "Startup");
+  for (Table* table : {&dm.tblEMCReceiverX12, &dm.tblClaim, &dm.tblTransaction, &dm.tblCase,
+                       &dm.tblPatient, &dm.tblInsurance, &dm.tblPINS, &dm.tblERA,
+                       &dm.mtblEOBTrans}) {
+    EXPECT_TRUE(table->active()) << table->table_name();
+  }
+  EXPECT_FALSE(dm.tblCustomData.active());
+  EXPECT_TRUE(dm.tblEMCReceiverX12.FindKey({std::string("RIR1")}));
+  EXPECT_EQ(dm.tblOptions.FieldByName("Data Version Number").AsInteger(), kPracticeDataVersion);
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+// The command itself, when the tool has been built beside the tests.
+class InitPracticeCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool_ = std::string(EMC_BINARY_DIR) + "/tools/emctool";
+    if (!std::filesystem::exists(tool_)) GTEST_SKIP() << "emctool is not built";
+  }
+
+  int Run(const std::string& arguments) {
+    const std::string command = tool_ + " " + arguments + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string tool_;
+  testing::ScratchFolder folder_;
+};
+
+TEST_F(InitPracticeCommandTest, MakesADemoPracticeAndRefusesToOverwriteIt) {
+  const std::string practice = folder_.Sub("demo/practice");
+  EXPECT_EQ(Run("init-practice '" + practice + "' --demo-claims 5 --seed 3"), 0);
+  EXPECT_TRUE(std::filesystem::exists(practice + "/qzddf.add"));
+  EXPECT_EQ(Run("init-practice '" + practice + "'"), 1);
+}
+
+TEST_F(InitPracticeCommandTest, WrongArgumentsShowTheUsage) {
+  EXPECT_EQ(Run(""), 2);
+  EXPECT_EQ(Run("init-practice"), 2);
+  EXPECT_EQ(Run("init-practice '" + folder_.Sub("x") + "' --demo-claims"), 2);
+  EXPECT_EQ(Run("init-practice '" + folder_.Sub("x") + "' --demo-claims many"), 2);
+  EXPECT_EQ(Run("init-practice '" + folder_.Sub("x") + "' --colour"), 2);
+  EXPECT_EQ(Run("no-such-command"), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Sub("x")));
+}
+
+}  // namespace
+}  // namespace emc::db
