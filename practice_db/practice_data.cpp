@@ -173,7 +173,6 @@ TdmOrvaneCurrent::TdmOrvaneCurrent(std::unique_ptr<TdmMain> dm_main,
       qryDualTaxonomy(connection_),
       values_(std::move(values)) {
   SetUpDataSets();
-  BilledEntryList.clear();
   SetDataSetsActive(true);
   tblOptions.First();
 }
@@ -182,7 +181,6 @@ TdmOrvaneCurrent::~TdmOrvaneCurrent() {
   SetDataSetsActive(false);
   if (dm_main_) connection_.Disconnect();
   memory_connection_.Disconnect();
-  BilledEntryList.clear();
 }
 
 // What each data set is at design: its table, whether it stamps "Date
