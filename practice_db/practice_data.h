@@ -12,9 +12,9 @@
 // claims up in tblClaimSplit.
 //
 // Creation signs on and opens the data sets in a fixed order, each with its
-// index (see the table in practice_data.cpp); the custom case data set
-// tblCustomData is opened only when the practice folder holds a "qzccd.adt"
-// of the practice's own. Indexes, ranges and filters that a caller sets stay
+// index (SetDataSetsActive in practice_data.cpp lists them); the custom case
+// data set tblCustomData is opened only when the practice folder holds a
+// "qzccd.adt" of the practice's own. Indexes, ranges and filters that a caller sets stay
 // until a caller changes them.
 
 #pragma once
