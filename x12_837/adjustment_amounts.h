@@ -1,0 +1,31 @@
+// Amounts of the adjustment rows that a secondary claim run creates when the
+// primary payer's remittance was not received: the line adjustments of loop
+// 2430 and the claim adjustments of loop 2320 compute their cents the same
+// way, so a claim's lines and its totals never disagree by a rounding.
+
+#pragma once
+
+#include <string>
+
+namespace emc::x12 {
+
+// The amount rounded to whole cents, halves away from zero. (Rounding a
+// credit by adding half a cent and cutting toward zero, as charges are
+// rounded, would take a cent off -12.34, whose binary value lies a hair
+// above it.)
+double RoundedToCents(double amount);
+
+// True when the two amounts are equal to the cent.
+bool SameCents(double a, double b);
+
+// AmountText of the amount without its minus sign.
+std::string UnsignedAmountText(double amount);
+
+// The non-covered amount (adjustment reason "96") of a charge: what the
+// allowed amount and the contractual adjustment leave of it, rounded to
+// cents and without sign; empty when they account for all of it. The
+// adjustment counts with its size whatever its sign, since the practice
+// stores adjustments as credits (negative) as often as as amounts applied.
+std::string NonCoveredAmount(double charge, double allowed, double adjustment);
+
+}  // namespace emc::x12

@@ -1,0 +1,273 @@
+#include "x12_837/line_adjudication.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "practice_db/claim_selection.h"
+#include "x12_837/adjustment_amounts.h"
+#include "x12_837/code_sets.h"
+#include "x12_837/element_text.h"
+#include "x12_837/service_line_values.h"
+#include "x12_837/value_format.h"
+
+namespace emc::x12 {
+
+namespace {
+
+constexpr std::string_view kLoop = "2430";
+constexpr int kReasonsPerRow = 6;
+
+std::string Text(db::DataSet& data_set, std::string_view field) {
+  return data_set.FieldByName(field).AsString();
+}
+
+std::string Numbered(std::string_view field, int n) {
+  return std::string(field) + " " + std::to_string(n);
+}
+
+// A filter that holds while it lives; the table's own filter comes back
+// afterwards.
+class TemporaryFilter {
+ public:
+  TemporaryFilter(db::Table& table, std::string filter)
+      : table_(table), previous_(table.filter()), was_filtered_(table.filtered()) {
+    table_.SetFiltered(false);
+    table_.SetFilter(std::move(filter));
+    table_.SetFiltered(true);
+  }
+  ~TemporaryFilter() {
+    table_.SetFiltered(false);
+    table_.SetFilter(previous_);
+    if (was_filtered_) table_.SetFiltered(true);
+  }
+  TemporaryFilter(const TemporaryFilter&) = delete;
+  TemporaryFilter& operator=(const TemporaryFilter&) = delete;
+
+ private:
+  db::Table& table_;
+  std::string previous_;
+  bool was_filtered_;
+};
+
+// Calls `visit` for every adjustment row of the claim that belongs to the
+// line, in table order.
+void ForEachAdjustmentRow(db::TdmOrvaneCurrent& dm, std::int64_t claim_number,
+                          std::int64_t entry_number,
+                          const std::function<void(db::Table&)>& visit) {
+  db::Table& rows = dm.tblEOBTransLevel;
+  TemporaryFilter of_claim(rows, "Claim Number = " + std::to_string(claim_number));
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (rows.FieldByName("Entry Number").AsInteger() == entry_number) visit(rows);
+  }
+}
+
+// The claim was paid by an insurance: one of its transactions has the
+// type "I".
+bool ClaimHasInsurancePayment(db::TdmOrvaneCurrent& dm, std::int64_t claim_number) {
+  db::Table& transactions = dm.tblTransactionRebill;
+  transactions.SetRange({claim_number}, {claim_number});
+  bool paid = false;
+  for (; !transactions.Eof() && !paid; transactions.Next()) {
+    paid = Text(transactions, "Transaction Type") == "I";
+  }
+  transactions.CancelRange();
+  return paid;
+}
+
+// The payments applied to one charge, summed by what they paid.
+struct AppliedPayments {
+  double deductible = 0;
+  double copay = 0;
+  double adjustment = 0;
+};
+
+AppliedPayments PaymentsAppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
+  AppliedPayments sums;
+  db::Table& applications = dm.tblPax;
+  TemporaryFilter of_charge(applications, "Charge Reference = " + std::to_string(entry_number));
+  for (applications.First(); !applications.Eof(); applications.Next()) {
+    // An application whose payment transaction is gone counts for nothing.
+    if (!dm.tblTrnBill.FindKey({applications.FieldByName("Payment Reference").AsInteger()})) {
+      continue;
+    }
+    const std::string type = Text(dm.tblTrnBill, "Transaction Type");
+    const double amount = applications.FieldByName("Payment Amount").AsFloat();
+    switch (type.empty() ? '\0' : type[0]) {
+      case 'P':
+        sums.deductible += amount;
+        break;
+      case 'J':
+      case 'K':
+      case 'L':
+        sums.copay += amount;
+        break;
+      case 'T':
+        sums.adjustment += amount;
+        break;
+      default:
+        break;
+    }
+  }
+  return sums;
+}
+
+// An adjustment row to create: a group code and its reasons with amounts.
+struct AdjustmentGroup {
+  std::string group_code;
+  std::vector<std::pair<std::string, std::string>> reasons;  // reason, amount text
+};
+
+// Adds a reason to the group when it has an amount.
+void AddReason(AdjustmentGroup& group, std::string_view reason, const std::string& amount) {
+  if (!amount.empty()) group.reasons.emplace_back(std::string(reason), amount);
+}
+
+// A line sum as the Medicare adjustment of `reason`: added, with its sign,
+// to the claim's total, and its amount text. Empty when zero to the cent.
+std::string MedicareAmount(double sum, double& claim_total) {
+  if (SameCents(sum, 0)) return {};
+  claim_total += sum;
+  return UnsignedAmountText(sum);
+}
+
+void AppendAdjustmentRow(db::TdmOrvaneCurrent& dm, std::int64_t claim_number,
+                         std::int64_t entry_number, const AdjustmentGroup& group) {
+  db::Table& rows = dm.tblEOBTransLevel;
+  rows.Append();
+  rows.FieldByName("Entry Number").SetInteger(entry_number);
+  rows.FieldByName("Chart Number").SetString(Text(dm.tblClaim, "Chart Number"));
+  rows.FieldByName("Claim Number").SetInteger(claim_number);
+  rows.FieldByName("Group Code").SetString(group.group_code);
+  int n = 1;
+  for (const auto& [reason, amount] : group.reasons) {
+    rows.FieldByName(Numbered("Reason Code", n)).SetString(reason);
+    rows.FieldByName(Numbered("Amount", n)).SetString(amount);
+    ++n;
+  }
+  rows.Post();
+}
+
+// CAS of one adjustment row. The first amount and units are written even
+// when zero ("0"; units that were never filled stay empty); the other
+// amounts and units only when not zero.
+std::string AdjustmentSegment(db::DataSet& row) {
+  std::string cas = BeginSegment("CAS");
+  AddElement(cas, WithoutSeparators(Text(row, "Group Code")));
+  for (int n = 1; n <= kReasonsPerRow; ++n) {
+    const db::Field amount = row.FieldByName(Numbered("Amount", n));
+    const db::Field units = row.FieldByName(Numbered("Units", n));
+    AddElement(cas, WithoutSeparators(Text(row, Numbered("Reason Code", n))));
+    if (n == 1) {
+      AddElement(cas, AmountText(amount.AsFloat()));
+      AddElement(cas, units.AsString());
+    } else {
+      AddElement(cas, amount.AsFloat() == 0 ? std::string() : AmountText(amount.AsFloat()));
+      AddElement(cas, units.AsFloat() == 0 ? std::string() : units.AsString());
+    }
+  }
+  return StripTrailingDelimiters(TrimBlanks(cas));
+}
+
+void Write(LoopContext& context, std::string_view chart, std::string_view segment) {
+  context.file.WriteSegment(Target::StageC, LoopLabel(kLoop, chart), segment);
+}
+
+// SVD: what the primary payer (tblOtherInsurance) paid for the line.
+void WriteServiceAdjudication(LoopContext& context, std::string_view chart) {
+  db::TdmOrvaneCurrent& dm = context.practice;
+  db::Table& line = dm.tblTransaction;
+  std::string payer = Text(dm.tblOtherInsurance, "EMC Extra 1");
+  if (payer.empty()) payer = Text(dm.tblOtherInsurance, "EMC Payor Number");
+  // The procedure as the primary carrier was billed for it.
+  const std::string procedure =
+      ProcedureCodeForCarrier(dm, Text(dm.tblClaim, "Insurance Carrier 1"));
+
+  std::string svd = BeginSegment("SVD");
+  AddElement(svd, WithoutSeparators(payer));
+  AddElement(svd, UnsignedAmountText(line.FieldByName("Insurance 1 Amount Paid").AsFloat()));
+  AddElement(svd, std::string("HC") + kComponentSeparator + CleanAlphaNumeric(procedure) +
+                      ModifierComponents(line));
+  AddElement(svd, "");
+  AddLastElement(svd, QuantityOfLine(line).quantity);
+  Write(context, chart, StripTrailingDelimiters(TrimBlanks(svd)));
+}
+
+// DTP*573: the adjudication date of the claim's received remittance. A
+// claim whose rows were created has no such date: its claim row is made
+// only at the claim's end.
+void WriteAdjudicationDate(LoopContext& context, std::string_view chart,
+                           std::int64_t claim_number) {
+  if (context.file.RemittanceState != kFound) return;
+  db::Table& remittance = context.practice.tblEOBClaimLevel;
+  if (remittance.FieldByName("Claim Number").AsInteger() != claim_number) return;
+  const db::Date adjudicated = remittance.FieldByName("Adjudication Date").AsDate();
+  if (!IsUsableDate(adjudicated)) return;
+  std::string dtp = BeginSegment("DTP");
+  AddElement(dtp, "573");
+  AddElement(dtp, "D8");
+  AddLastElement(dtp, DateCCYYMMDD(adjudicated));
+  Write(context, chart, dtp);
+}
+
+}  // namespace
+
+bool BuildLineAdjustments(LoopContext& context) {
+  db::TdmOrvaneCurrent& dm = context.practice;
+  TANSIFile& file = context.file;
+  const std::int64_t claim_number = db::CurrentClaimNumber(dm);
+  if (!ClaimHasInsurancePayment(dm, claim_number)) return false;
+
+  db::Table& line = dm.tblTransaction;
+  const std::int64_t entry_number = line.FieldByName("Entry Number").AsInteger();
+  const AppliedPayments paid = PaymentsAppliedTo(dm, entry_number);
+
+  std::string deductible, copay, adjustment, non_covered;
+  if (Text(dm.tblInsurance, "Type") == "Medicare") {
+    deductible = MedicareAmount(paid.deductible, file.ClaimDeductible);
+    copay = MedicareAmount(paid.copay, file.ClaimCopay);
+    adjustment = MedicareAmount(paid.adjustment, file.ClaimAdjustment);
+  }
+  if (Text(dm.tblOtherInsurance, "Type") == "Medicare") {
+    non_covered = NonCoveredAmount(line.FieldByName("Amount").AsFloat(),
+                                   line.FieldByName("Allowed Amount").AsFloat(), paid.adjustment);
+  }
+
+  AdjustmentGroup patient{"PR", {}};
+  AddReason(patient, "1", deductible);
+  AddReason(patient, "2", copay);
+  AdjustmentGroup contractual{"CO", {}};
+  AddReason(contractual, "42", adjustment);
+  AddReason(contractual, "96", non_covered);
+  if (patient.reasons.empty() && contractual.reasons.empty()) return false;
+
+  bool has_rows = false;
+  ForEachAdjustmentRow(dm, claim_number, entry_number, [&](db::Table&) { has_rows = true; });
+  if (has_rows) return true;
+  for (const AdjustmentGroup* group : {&patient, &contractual}) {
+    if (!group->reasons.empty()) AppendAdjustmentRow(dm, claim_number, entry_number, *group);
+  }
+  return true;
+}
+
+void WriteLineAdjudication(LoopContext& context, std::string_view chart) {
+  TANSIFile& file = context.file;
+  WriteServiceAdjudication(context, chart);
+  if (file.RemittanceState != kFound && BuildLineAdjustments(context)) {
+    file.RemittanceState = std::string(kCreated);
+  }
+  if (file.RemittanceState == kNotFound) return;
+
+  db::TdmOrvaneCurrent& dm = context.practice;
+  const std::int64_t claim_number = db::CurrentClaimNumber(dm);
+  const std::int64_t entry_number = dm.tblTransaction.FieldByName("Entry Number").AsInteger();
+  ForEachAdjustmentRow(dm, claim_number, entry_number, [&](db::Table& row) {
+    if (Text(row, "Group Code").empty() || Text(row, "Reason Code 1").empty()) return;
+    Write(context, chart, AdjustmentSegment(row));
+  });
+  WriteAdjudicationDate(context, chart, claim_number);
+}
+
+}  // namespace emc::x12

@@ -1,0 +1,66 @@
+// How the provider loops name and identify a provider or a facility: the
+// person-or-organisation name, the identification code pair of NM1
+// (NM108/NM109), the tax-identifier reference, and whether the billed
+// carrier takes the national provider identifier alone. The claim-level
+// provider loops (2310A to 2310E) and the line-level ones (2420A, 2420B)
+// share these rules.
+//
+// Every function reads the current record of the data set it is given:
+// tblClaimsProvider, tblRefProvider or tblPCProvider for a provider (fields
+// "EntityType", "Last Name", "First Name", "Middle Initial", "National
+// Provider Identifier", "SSN or Fed Tax ID", "Federal Tax ID Indicator"),
+// tblFacility for a facility ("National Provider Identifier",
+// "Identifier"), tblInsurance for the carrier.
+
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "practice_db/engine.h"
+#include "x12_837/billing_provider_loops.h"
+
+namespace emc::x12 {
+
+// The carrier identifies providers by NPI alone, and most secondary
+// identifier REF segments are left out: its "NPIONLY" is not false (an
+// empty field of an older record counts as set) and its "Practice ID
+// Number", upper-cased, is "NPI:".
+bool IsNpiOnlyCarrier(db::DataSet& carrier);
+
+// NM103 to NM105, each cleaned (CleanAlphaNumeric). An organisation
+// ("EntityType" 2) is named by "Last Name" and "First Name" joined without
+// a blank, with empty NM104 and NM105.
+struct NameElements {
+  std::string last;
+  std::string first;
+  std::string middle;
+};
+NameElements PersonOrOrganizationName(db::DataSet& provider);
+
+// NM108 and NM109.
+struct IdentificationCode {
+  std::string qualifier;
+  std::string code;
+};
+
+// A provider: "XX" and the NPI when it has one, else the tax identifier
+// ("SSN or Fed Tax ID") with "24" when "Federal Tax ID Indicator" is set,
+// "34" otherwise. Both cleaned; both empty when the provider has neither
+// number, since NM108 without NM109 is not allowed.
+IdentificationCode ProviderIdentification(db::DataSet& provider);
+
+// A facility: "XX" and the NPI when it has one, else "24" and its
+// "Identifier". Both empty when it has neither.
+IdentificationCode FacilityIdentification(db::DataSet& facility);
+
+// The tax-identifier REF of a provider, written only beside an NPI: when
+// the NPI and "SSN or Fed Tax ID" are both set, the qualifier "EI" ("SY"
+// when "Federal Tax ID Indicator" is not set) and the number cleaned.
+std::optional<ProviderSecondaryId> ProviderTaxIdReference(db::DataSet& provider);
+
+// The same for a facility: its "Identifier" cleaned, when the NPI and the
+// identifier are both set. The qualifier belongs to the loop.
+std::optional<std::string> FacilityTaxIdentifier(db::DataSet& facility);
+
+}  // namespace emc::x12
