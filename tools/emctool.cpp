@@ -19,6 +19,9 @@ struct Command {
 const Command kCommands[] = {
     {"init-practice", emc::tools::kInitPracticeUsage, emc::tools::InitPracticeCommand},
     {"startup", emc::tools::kStartupUsage, emc::tools::StartupCommand},
+    {"send-primary", emc::tools::kSendPrimaryUsage, emc::tools::SendPrimaryCommand},
+    {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
+    {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -17,4 +17,13 @@ extern const char kInitPracticeUsage[];
 int StartupCommand(const std::vector<std::string>& args);
 extern const char kStartupUsage[];
 
+// emctool send-primary | send-secondary RECEIVER PRACTICE [...]
+// emctool rebill RECEIVER PRACTICE --days N [--secondary] [...]
+int SendPrimaryCommand(const std::vector<std::string>& args);
+int SendSecondaryCommand(const std::vector<std::string>& args);
+int RebillCommand(const std::vector<std::string>& args);
+extern const char kSendPrimaryUsage[];
+extern const char kSendSecondaryUsage[];
+extern const char kRebillUsage[];
+
 }  // namespace emc::tools

@@ -1,0 +1,194 @@
+// emctool send-primary, send-secondary and rebill: the claim commands of the
+// main window without windows. The start-up runs as in the program; the
+// selection questions take their answers from options; every message is
+// printed; --yes answers each question Yes and confirms the claim-file
+// dialog with "Send Claims Now". The file to send and its match file are
+// left in the receiver's EMC folder and named on the output.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/claim_run.h"
+#include "app/command_line.h"
+#include "app/headless_keyboard.h"
+#include "app/host.h"
+#include "app/ini_registry.h"
+#include "app/posix_program_runner.h"
+#include "app/scripted_claim_dialogs.h"
+#include "app/scripted_selection_questions.h"
+#include "app/scripted_ui.h"
+#include "app/startup.h"
+#include "app/system_clock.h"
+#include "practice_db/practice_data.h"
+#include "tools/emctool_commands.h"
+
+namespace emc::tools {
+
+const char kSendPrimaryUsage[] =
+    "  send-primary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
+    "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
+    "      its match file (.TCH) under the receiver's folder.\n";
+const char kSendSecondaryUsage[] =
+    "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "      Runs \"Send Secondary Claims\" the same way for the secondary payer.\n"
+    "      Options as for send-primary.\n";
+const char kRebillUsage[] =
+    "  rebill RECEIVER PRACTICE --days N [--secondary] [selection answers] [--yes]\n"
+    "      Runs \"Rebill Claims\" for the claims billed more than N days ago,\n"
+    "      primary or --secondary. Options as for send-primary.\n";
+
+namespace {
+
+enum class ClaimCommand { kPrimary, kSecondary, kRebill };
+
+struct ClaimRunArgs {
+  std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
+  std::vector<std::pair<std::string, std::string>> ranges;  // field, "FROM:TO"
+  std::vector<std::pair<std::string, std::string>> values;  // field, value
+  std::optional<std::string> days;
+  bool secondary = false;
+  bool yes = false;
+  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+};
+
+const char* UsageOf(ClaimCommand command) {
+  switch (command) {
+    case ClaimCommand::kPrimary: return kSendPrimaryUsage;
+    case ClaimCommand::kSecondary: return kSendSecondaryUsage;
+    case ClaimCommand::kRebill: return kRebillUsage;
+  }
+  return "";
+}
+
+std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<std::string>& args) {
+  ClaimRunArgs parsed;
+  const auto range_field = [](const std::string& option) -> const char* {
+    if (option == "--chart") return "Chart Number";
+    if (option == "--created") return "Date Created";
+    if (option == "--billing-code") return "Billing Code";
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takes_value = range_field(arg) || arg == "--provider" || arg == "--carrier" ||
+                             arg == "--days" || arg == "--registry";
+    if (takes_value && i + 1 == args.size()) return std::nullopt;
+    if (const char* field = range_field(arg)) {
+      const std::string& range = args[++i];
+      if (range.find(':') == std::string::npos) return std::nullopt;
+      parsed.ranges.emplace_back(field, range);
+    } else if (arg == "--provider") {
+      parsed.values.emplace_back("Provider", args[++i]);
+    } else if (arg == "--carrier") {
+      parsed.values.emplace_back("carrier", args[++i]);
+    } else if (arg == "--days" && command == ClaimCommand::kRebill) {
+      parsed.days = args[++i];
+    } else if (arg == "--registry") {
+      parsed.registry = args[++i];
+    } else if (arg == "--secondary" && command == ClaimCommand::kRebill) {
+      parsed.secondary = true;
+    } else if (arg == "--yes") {
+      parsed.yes = true;
+    } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
+      return std::nullopt;
+    } else {
+      parsed.program_arguments.push_back(arg);
+    }
+  }
+  if (parsed.program_arguments.size() != 2) return std::nullopt;
+  if (command == ClaimCommand::kRebill && !parsed.days) return std::nullopt;
+  if (command == ClaimCommand::kSecondary) parsed.secondary = true;
+  return parsed;
+}
+
+int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) {
+  const std::optional<ClaimRunArgs> parsed = ParseArgs(command, args);
+  if (!parsed) {
+    std::fprintf(stderr, "usage: emctool\n%s", UsageOf(command));
+    return 2;
+  }
+
+  app::ScriptedUserInterface ui;
+  ui.SetEcho(&std::cout);
+  ui.SetAnswerYesToEverything(parsed->yes);
+  app::IniRegistry registry(parsed->registry);
+  app::SystemClock clock;
+  app::PosixProgramRunner programs;
+  app::HeadlessKeyboard keyboard;
+  std::error_code ignored;
+  app::Host host{ui, registry, clock, programs, keyboard,
+                 std::filesystem::canonical("/proc/self/exe", ignored).parent_path().string()};
+  try {
+    app::MainWindowState state(host, app::CommandLine(parsed->program_arguments));
+    state.CheckDataVersion();
+
+    app::ScriptedSelectionQuestions questions(ui, clock);
+    for (const auto& [field, range] : parsed->ranges) {
+      const std::size_t colon = range.find(':');
+      questions.SetAnswer(field, range.substr(0, colon), range.substr(colon + 1));
+    }
+    for (const auto& [field, value] : parsed->values) {
+      if (field == "carrier") {
+        questions.SetAnswer(parsed->secondary ? "Insurance Carrier 2" : "Insurance Carrier 1",
+                            value);
+      } else {
+        questions.SetAnswer(field, value);
+      }
+    }
+    app::ScriptedClaimFileDialog claim_file_dialog;
+    claim_file_dialog.SetChoice(parsed->yes ? app::ScriptedClaimFileDialog::Choice::kSendNow
+                                            : app::ScriptedClaimFileDialog::Choice::kCancel);
+    app::ScriptedRebillDialog rebill_dialog(ui);
+    rebill_dialog.SetDaysOld(parsed->days.value_or("0"));
+    rebill_dialog.SetSecondary(parsed->secondary);
+
+    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state),
+                                app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog});
+    switch (command) {
+      case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
+      case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;
+      case ClaimCommand::kRebill: commands.RebillClaimsClick(); break;
+    }
+
+    if (const app::TformANSIMain* dialog = commands.claim_file_dialog();
+        dialog && claim_file_dialog.times_shown() > 0) {
+      std::printf("%s: %s\n", std::string(app::kClaimFileDialogCaption).c_str(),
+                  claim_file_dialog.status_shown().c_str());
+    }
+    const app::PreparedClaimsFile& prepared = commands.prepared();
+    if (prepared.send_file.empty()) {
+      std::printf("No claims file was prepared for sending.\n");
+      return 1;
+    }
+    std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
+    std::printf("Match file: %s\n", prepared.match_file.string().c_str());
+    return 0;
+  } catch (const app::EndProgram& end) {
+    return end.exit_code();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "emctool: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int SendPrimaryCommand(const std::vector<std::string>& args) {
+  return RunClaimCommand(ClaimCommand::kPrimary, args);
+}
+
+int SendSecondaryCommand(const std::vector<std::string>& args) {
+  return RunClaimCommand(ClaimCommand::kSecondary, args);
+}
+
+int RebillCommand(const std::vector<std::string>& args) {
+  return RunClaimCommand(ClaimCommand::kRebill, args);
+}
+
+}  // namespace emc::tools
