@@ -891,7 +891,7 @@ const TableDef& CustomCaseDataTable() {
           {"Chart Number", kText, 8}, {"Case Number", kInteger},
           {"Transportation", kLogical},      // the case is an ambulance transport
           {"HospAdmit", kLogical},           // admitted to hospital
-          {"TransType", kText, 1},           // transport code, "A" to "E"
+          {"TransType", kText, 1},           // trip: "I", "R", "T" or "X"
           {"TransToFor", kText, 1},          // transport reason code, "A" to "E"
           {"PatientWeight", kInteger},       // pounds
           {"MilesTraveled", kInteger},

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "practice_db/catalogue.h"
+
 namespace emc::db {
 namespace {
 
@@ -208,7 +210,9 @@ constexpr const char* kCarrierStates[] = {"IN", "IN", "CT", "IN", "CT", "CT"};
 
 // The demo's only source of randomness. std::mt19937_64 yields the same
 // sequence on every platform; the distributions of <random> do not, so the
-// ranges are taken from the raw numbers here.
+// ranges are taken from the raw numbers here. Draws are made in an order the
+// language fixes (statements, braced lists), never as two arguments of one
+// call, whose order a compiler may choose.
 class Rng {
  public:
   explicit Rng(std::uint64_t seed) : engine_(seed) {}
@@ -259,7 +263,10 @@ std::string Zip(Rng& rng, const char* zip5) {
 
 // Area numbers from 300 and group numbers from 10 are both never zero.
 std::string Ssn(Rng& rng) {
-  return "3" + rng.Digits(2) + "-1" + rng.Digits(1) + "-" + rng.Digits(4);
+  std::string ssn = "3" + rng.Digits(2) + "-1";
+  ssn += rng.Digits(1) + "-";
+  ssn += rng.Digits(4);
+  return ssn;
 }
 
 std::string StreetAddress(Rng& rng) {
@@ -703,9 +710,11 @@ class DemoPractice {
     return policy;
   }
 
-  int CommercialCarrier() {
+  // UnitedHealthcare's claims go through the other receiver, so it is only
+  // ever a second payer: every claim ready for its first payer goes to RIR1.
+  int CommercialCarrier(bool first_payer) {
     static constexpr int kCommercial[] = {kAetna, kAnthem, kCigna, kUnited};
-    return rng_.Pick(kCommercial);
+    return kCommercial[rng_.Below(first_payer ? 3 : 4)];
   }
 
   const std::string& ProviderFor(bool child) {
@@ -788,16 +797,41 @@ class DemoPractice {
         {"Insured Relationship Code #2", info.secondary.relationship_code},
     });
     info.case_number = static_cast<int>(row.FieldByName("Case Number").AsInteger());
+    // The first case (the Medicare patient of the first household) always
+    // came by ambulance, so that every demo has custom case data.
+    if (cases_list_.empty() || (!child && rng_.Chance(3))) AddAmbulanceTransport(info);
     cases_list_.push_back(std::move(info));
     ++summary_.cases;
+  }
+
+  // A few patients came to the hospital by ambulance; the practice keeps the
+  // transport in its custom case data.
+  void AddAmbulanceTransport(const CaseInfo& info) {
+    static constexpr const char* kTrips[] = {"I", "R", "T", "X"};
+    static constexpr const char* kReasons[] = {"A", "B", "C", "D", "E"};
+    custom_data_->Append({
+        {"Chart Number", info.chart}, {"Case Number", info.case_number},
+        {"Transportation", true}, {"HospAdmit", rng_.Chance(50)},
+        {"TransType", rng_.Pick(kTrips)}, {"TransToFor", rng_.Pick(kReasons)},
+        {"PatientWeight", rng_.Between(110, 280)}, {"MilesTraveled", rng_.Between(2, 30)},
+        {"OriginInfo", "Patient home"}, {"DestinInfo", "Methodist Outpatient Center"},
+        {"PurposeOfTrip", "Transport for emergency evaluation"},
+        {"PurposeOfStretcher", "Patient unable to sit upright"},
+        {"Stretcher", rng_.Chance(70)}, {"Restraints", false}, {"Shock", rng_.Chance(10)},
+        {"Hemorragh", false}, {"Emergency", rng_.Chance(60)}, {"MedNecessary", true},
+        {"Services", false}, {"BedConfinedBefore", rng_.Chance(30)},
+        {"BedConfinedAfter", rng_.Chance(30)},
+    });
   }
 
   // Patients come in households that share an address and a policy holder.
   void AddHouseholds(int patients_wanted) {
     DemoTable patients(connection_, "qzpat");
     DemoTable cases(connection_, "qzcas");
+    DemoTable custom_data(connection_, "qzccd");
     patients_ = &patients;
     cases_ = &cases;
+    custom_data_ = &custom_data;
     while (summary_.patients < patients_wanted) {
       const std::string last_name = rng_.Pick(kLastNames);
       const City& city = rng_.Pick(kCities);
@@ -827,7 +861,7 @@ class DemoPractice {
         Person holder = NewPerson(last_name, holder_male, 26, 60);
         const std::string& holder_provider = ProviderFor(false);
         AddPatient(holder, street, city, zip, phone, holder_provider, true);
-        const Policy family_policy = SelfPolicy(CommercialCarrier(), holder);
+        const Policy family_policy = SelfPolicy(CommercialCarrier(true), holder);
         AddCase(holder, holder.chart, false, false, holder_provider, family_policy, {});
         if (rng_.Chance(70)) {
           Person spouse = NewPerson(last_name, !holder_male, 26, 60);
@@ -835,7 +869,7 @@ class DemoPractice {
           AddPatient(spouse, street, city, zip, phone, provider, rng_.Chance(60));
           // A working spouse has a policy of their own as the second payer.
           Policy own;
-          if (rng_.Chance(40)) own = SelfPolicy(CommercialCarrier(), spouse);
+          if (rng_.Chance(40)) own = SelfPolicy(CommercialCarrier(false), spouse);
           AddCase(spouse, spouse.chart, false, false, provider,
                   DependantPolicy(family_policy, true), own);
         }
@@ -853,7 +887,7 @@ class DemoPractice {
         const std::string& provider = ProviderFor(false);
         AddPatient(adult, street, city, zip, phone, provider, true);
         AddCase(adult, adult.chart, false, false, provider,
-                SelfPolicy(CommercialCarrier(), adult), {});
+                SelfPolicy(CommercialCarrier(true), adult), {});
       } else {
         // A parent and children on Medicaid, each the subscriber of their
         // own coverage, the parent their guarantor.
@@ -873,6 +907,7 @@ class DemoPractice {
     }
     patients_ = nullptr;
     cases_ = nullptr;
+    custom_data_ = nullptr;
   }
 
   // -------------------------------------------------------------------------
@@ -1060,11 +1095,11 @@ class DemoPractice {
   // The identifier of the billing run that sent a claim to its first payer,
   // in the braced form the product stamps on billed lines.
   std::string RunId(const Date& billed) {
-    char text[40];
-    std::snprintf(text, sizeof text, "{%04d%02d%02d-%s-%s-%s-%s}", billed.year, billed.month,
-                  billed.day, rng_.Digits(4).c_str(), rng_.Digits(4).c_str(),
-                  rng_.Digits(4).c_str(), rng_.Digits(12).c_str());
-    return text;
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", billed.year, billed.month, billed.day);
+    std::string id = std::string("{") + day;
+    for (int digits : {4, 4, 4, 12}) id += "-" + rng_.Digits(digits);
+    return id + "}";
   }
 
   Connection& connection_;
@@ -1083,6 +1118,7 @@ class DemoPractice {
   // The tables being filled by the step under way.
   DemoTable* patients_ = nullptr;
   DemoTable* cases_ = nullptr;
+  DemoTable* custom_data_ = nullptr;
   DemoTable* claims_ = nullptr;
   DemoTable* lines_ = nullptr;
 };
@@ -1091,6 +1127,14 @@ class DemoPractice {
 
 DemoPracticeSummary FillDemoPractice(Connection& connection,
                                      const DemoPracticeOptions& options) {
+  // The custom case data are a free table beside the dictionary, which only
+  // a connection to the folder creates.
+  Connection folder;
+  folder.SetPath(connection.Folder());
+  folder.Connect();
+  folder.CreateTable(CustomCaseDataTable());
+  folder.Disconnect();
+
   connection.BeginTransaction();
   try {
     DemoPracticeSummary summary = DemoPractice(connection, options).Fill();

@@ -9,7 +9,9 @@
 // (self-insured subscribers, spouses and children insured through them,
 // Medicare patients with a second policy), cases, ICD-9 diagnoses, CPT
 // procedures, and claims with one to eight service lines. A tenth as many
-// secondary claims again carry primary payments on their lines.
+// secondary claims again carry primary payments on their lines. The
+// practice keeps custom case data ("qzccd.adt", a free table beside the
+// dictionary) with the ambulance transports of a few cases.
 //
 // The practice is the same for the same seed: every value comes from the
 // seed, dates included, and "Date Modified" carries a fixed moment rather
@@ -38,7 +40,7 @@ struct DemoPracticeSummary {
 };
 
 // Fills a new, empty practice (CreatePractice) on `connection`, in one
-// transaction.
+// transaction, after laying out the custom case data table in its folder.
 DemoPracticeSummary FillDemoPractice(Connection& connection,
                                      const DemoPracticeOptions& options);
 

@@ -30,10 +30,17 @@
 namespace emc::db {
 namespace {
 
+// The dictionary's tables and the practice's custom case data.
+std::vector<TableDef> AllTables() {
+  std::vector<TableDef> tables = PracticeTables();
+  tables.push_back(CustomCaseDataTable());
+  return tables;
+}
+
 // Every record of every table, field by field, in stored order.
 std::string Contents(Connection& connection) {
   std::string text;
-  for (const TableDef& def : PracticeTables()) {
+  for (const TableDef& def : AllTables()) {
     Table table(connection);
     table.SetTableName(def.name);
     table.Open();
@@ -92,6 +99,7 @@ TEST(DemoPracticeTest, SameSeedGivesTheSamePracticeAndAnotherSeedAnother) {
 TEST(DemoPracticeTest, EmptyPracticeHoldsOnlyTheOptionsRecord) {
   testing::ScratchFolder folder;
   auto connection = CreatePractice(folder.Sub("practice"), SecuritySettings{});
+  EXPECT_FALSE(connection->TableExists("qzccd"));
   for (const TableDef& def : PracticeTables()) {
     Table table(*connection);
     table.SetTableName(def.name);
@@ -118,6 +126,7 @@ class DemoShapeTest : public ::testing::Test {
   using Record = std::map<std::string, std::string>;
   static std::vector<Record> Records(const char* table_name) {
     const TableDef* def = FindPracticeTable(table_name);
+    if (!def) def = &CustomCaseDataTable();
     Table table(*connection_);
     table.SetTableName(table_name);
     table.Open();
@@ -187,7 +196,9 @@ TEST_F(DemoShapeTest, PracticeAndProvidersCarryNpisTaxIdsAndTaxonomies) {
   }
   EXPECT_GE(individuals, 2);
   EXPECT_GE(groups, 1);
-  for (const Record& c : Records("qzpcl")) EXPECT_TRUE(IsValidNpi(c.at("National Provider Identifier")));
+  for (const Record& c : Records("qzpcl")) {
+    EXPECT_TRUE(IsValidNpi(c.at("National Provider Identifier")));
+  }
   for (const Record& r : Records("qzrph")) {
     EXPECT_TRUE(IsValidNpi(r.at("National Provider Identifier"))) << r.at("Code");
     EXPECT_EQ(r.at("Extra 2").size(), 10u) << r.at("Code");
@@ -305,8 +316,25 @@ TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
   EXPECT_GT(secondary, 0);
 }
 
+TEST_F(DemoShapeTest, SomeCasesKeepAnAmbulanceTransportInTheCustomData) {
+  EXPECT_TRUE(std::filesystem::exists(folder_->Sub("practice/qzccd.adt")));
+  std::set<std::string> cases;
+  for (const Record& c : Records("qzcas")) {
+    cases.insert(c.at("Chart Number") + "/" + c.at("Case Number"));
+  }
+  const std::vector<Record> transports = Records("qzccd");
+  EXPECT_FALSE(transports.empty());
+  for (const Record& t : transports) {
+    EXPECT_TRUE(cases.count(t.at("Chart Number") + "/" + t.at("Case Number")));
+    EXPECT_EQ(t.at("Transportation"), "True");
+    EXPECT_NE(std::string("IRTX").find(t.at("TransType")), std::string::npos);
+    EXPECT_NE(std::string("ABCDE").find(t.at("TransToFor")), std::string::npos);
+    EXPECT_GT(std::stoi(t.at("PatientWeight")), 0);
+  }
+}
+
 TEST_F(DemoShapeTest, NoTextHoldsASeparatorOfTheClaimFile) {
-  for (const TableDef& def : PracticeTables()) {
+  for (const TableDef& def : AllTables()) {
     Table table(*connection_);
     table.SetTableName(def.name);
     table.Open();
@@ -343,7 +371,7 @@ TEST(InitPracticeStartTest, DataModuleSignsOnAndOpensEveryDataSet) {
                        &dm.mtblEOBTrans}) {
     EXPECT_TRUE(table->active()) << table->table_name();
   }
-  EXPECT_FALSE(dm.tblCustomData.active());
+  EXPECT_TRUE(dm.tblCustomData.active());
   EXPECT_TRUE(dm.tblEMCReceiverX12.FindKey({std::string("RIR1")}));
   EXPECT_EQ(dm.tblOptions.FieldByName("Data Version Number").AsInteger(), kPracticeDataVersion);
   EXPECT_TRUE(ui.messages().empty());
