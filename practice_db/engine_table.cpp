@@ -549,7 +549,12 @@ void Table::SetMaster(Table* master, std::string master_field) {
   impl_->master_field = std::move(master_field);
   if (master != nullptr) {
     master->impl_->details.push_back(this);
-    MasterMoved();
+    try {
+      MasterMoved();
+    } catch (...) {
+      impl_->Unlink();  // a link that cannot work would fail every move of the master
+      throw;
+    }
   } else {
     CancelRange();
   }

@@ -50,7 +50,7 @@ inline TableDef ClaimsTable() {
       {"Units", FieldType::kFloat, 0},
       {"Balance", FieldType::kBcd, 0},
       {"Insurance Carrier #1", FieldType::kText, 5},
-      {"Referral/Auth", FieldType::kText, 10},
+      {"Referral/Auth", FieldType::kText, 20},
       {"EMC Notes", FieldType::kMemo, 0},
       {"Picture", FieldType::kBlob, 0},
   };
