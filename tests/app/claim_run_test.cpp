@@ -1,0 +1,424 @@
+// The claim commands over a small practice: select, build, the claim-file
+// dialog, the send-later seam, RenameClaimsFile and what happens without a
+// transmission session; the rebill dialog's days box.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ascii_text.h"
+#include "app/claim_run.h"
+#include "app/rebill_dialog.h"
+#include "app/rename_claims_file.h"
+#include "app/scripted_claim_dialogs.h"
+#include "app/scripted_selection_questions.h"
+#include "tests/support/billing_practice.h"
+#include "x12_837/claim_file_conversion.h"
+
+namespace emc::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BillingPractice;
+
+std::string S(const char* text) { return text; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& t : texts) {
+    if (t == text) return true;
+  }
+  return false;
+}
+
+class ClaimRunTest : public ::testing::Test {
+ protected:
+  ClaimRunTest() {
+    p.ui.SetAnswerYesToEverything(true);
+    claim = p.AddBillableClaim();
+    p.AddLines(claim, 2);
+  }
+
+  // The claim commands with the windows of the test; hooks as the test set
+  // them in `windows` before.
+  ClaimCommands& Commands() {
+    if (!commands_) {
+      commands_.emplace(ClaimRunEnvironment{p.ui, p.clock(), p.dm(), "RIR1", "RIR1",
+                                            p.emc_folder(), "RIR1.xmt", false},
+                        windows);
+    }
+    return *commands_;
+  }
+
+  void SetReceiver(const testing::Fields& fields) {
+    p.Update("qzecr", "PRIMARY", {S("RIR1")}, fields);
+    p.dm().tblEMCReceiverX12.FindKey({S("RIR1")});
+  }
+
+  std::string ClaimStatus1() {
+    return p.Read("qzcla", "PRIMARY", {claim}, "Claim Status 1");
+  }
+
+  BillingPractice p;
+  std::int64_t claim = 0;
+  ScriptedSelectionQuestions questions{p.ui, p.clock()};
+  ScriptedClaimFileDialog claim_file_dialog;
+  ScriptedRebillDialog rebill_dialog{p.ui};
+  ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
+  std::vector<bool> transmitted;
+
+ private:
+  std::optional<ClaimCommands> commands_;
+};
+
+TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  Commands().btnSendNowClick();
+
+  // The selection advanced "Filename ID" from 7 to 8 for this run.
+  const fs::path match = p.emc_folder() / "8.TCH";
+  const fs::path send = p.emc_folder() / "RIR1.XMT";
+  EXPECT_EQ(Commands().prepared().match_file, match);
+  EXPECT_EQ(Commands().prepared().send_file, send);
+  ASSERT_TRUE(fs::exists(match));
+  EXPECT_FALSE(fs::exists(p.working_file()));
+  const std::string match_text = ReadFile(match);
+  EXPECT_EQ(match_text.rfind("CONTROL HDR         \fISA*", 0), 0u);
+  EXPECT_NE(match_text.find("*000000008*1*P*:\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(send), x12::SendFileText(match_text));
+  EXPECT_EQ(ReadFile(send).find_first_of("\r\n\f"), std::string::npos);
+  EXPECT_EQ(transmitted, std::vector<bool>{true});
+  EXPECT_TRUE(Commands().claim_file_dialog()->ClaimFileCreated);
+  EXPECT_FALSE(Commands().stop());
+  // Only the session marks claims as billed.
+  EXPECT_EQ(ClaimStatus1(), "1");
+}
+
+TEST_F(ClaimRunTest, WithoutASessionTheRunEndsWithTheFileToSend) {
+  Commands().btnSendNowClick();
+  EXPECT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  EXPECT_EQ(ClaimStatus1(), "1");
+  EXPECT_FALSE(Contains(p.ui.MessageTexts(),
+                        "Claims successfully created as " + (p.emc_folder() / "RIR1.XMT").string()));
+}
+
+TEST_F(ClaimRunTest, NoTransferReceiverIsMarkedAsSentAtOnce) {
+  SetReceiver({{"Dialing Suffix", S("NOTRANSFER")}});
+  fs::create_directories(p.emc_folder());
+  WriteFile(p.emc_folder() / "GPNT.XMT", "previous");
+  Commands().btnSendNowClick();
+
+  EXPECT_EQ(ClaimStatus1(), "2");
+  EXPECT_EQ(ReadFile(p.emc_folder() / "GPNT1.OLD"), "previous");
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "GPNT.XMT"));
+  // The file itself is the delivery: it is not archived.
+  EXPECT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  EXPECT_TRUE(Contains(p.ui.MessageTexts(),
+                       "Claims successfully created as " + (p.emc_folder() / "RIR1.XMT").string()));
+}
+
+TEST_F(ClaimRunTest, CancellingTheClaimFileDialogNeitherRenamesNorSends) {
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kCancel);
+  Commands().btnSendNowClick();
+
+  EXPECT_EQ(claim_file_dialog.times_shown(), 1);
+  EXPECT_TRUE(fs::exists(p.working_file()));
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "8.TCH"));
+  EXPECT_TRUE(transmitted.empty());
+  EXPECT_TRUE(Commands().prepared().send_file.empty());
+}
+
+TEST_F(ClaimRunTest, AvailityReceiverCannotSendLater) {
+  windows.send_later = [] { return true; };
+  SetReceiver({{"Dialing Suffix", S("AVAILITY")}});
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  Commands().btnSendNowClick();
+  EXPECT_FALSE(claim_file_dialog.send_later_was_enabled());
+  EXPECT_FALSE(Commands().claim_file_dialog()->SendLater);
+}
+
+TEST_F(ClaimRunTest, SendLaterWaitsThenSends) {
+  int waited = 0;
+  int restored = 0;
+  windows.send_later = [&] { return ++waited > 0; };
+  windows.restore_main_window = [&] { ++restored; };
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  Commands().btnSendNowClick();
+  EXPECT_TRUE(claim_file_dialog.send_later_was_enabled());
+  EXPECT_EQ(waited, 1);
+  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(transmitted, std::vector<bool>{true});
+}
+
+TEST_F(ClaimRunTest, CancelledSendLaterKeepsTheWorkingFile) {
+  int restored = 0;
+  windows.send_later = [] { return false; };
+  windows.restore_main_window = [&] { ++restored; };
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  Commands().btnSendNowClick();
+  EXPECT_FALSE(Commands().claim_file_dialog()->ClaimFileCreated);
+  EXPECT_TRUE(fs::exists(p.working_file()));
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  EXPECT_EQ(restored, 0);
+}
+
+TEST_F(ClaimRunTest, WithoutASendLaterWindowOnlyNowCanBeChosen) {
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  Commands().btnSendNowClick();
+  EXPECT_FALSE(claim_file_dialog.send_later_was_enabled());
+  EXPECT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+}
+
+TEST_F(ClaimRunTest, FailedBuildStillShowsTheDialogOfAPrimaryRun) {
+  p.AddLines(p.AddBillableClaim({{"Diagnosis Code 1", S("999.99")}}), 1);
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  Commands().btnSendNowClick();
+  EXPECT_TRUE(Commands().stop());
+  EXPECT_EQ(claim_file_dialog.times_shown(), 1);
+  EXPECT_EQ(claim_file_dialog.status_shown(), "No transmission file was created.");
+  EXPECT_FALSE(fs::exists(p.working_file()));
+  EXPECT_TRUE(transmitted.empty());
+}
+
+TEST_F(ClaimRunTest, CancelledQuestionsEndTheRun) {
+  questions.SetCancel(true);
+  Commands().btnSendNowClick();
+  EXPECT_TRUE(Commands().stop());
+  EXPECT_EQ(claim_file_dialog.times_shown(), 0);
+  EXPECT_FALSE(fs::exists(p.working_file()));
+}
+
+TEST_F(ClaimRunTest, SecondaryCommandGoesThroughTheTracker) {
+  int shown = 0;
+  windows.remittance_tracker = [&] {
+    ++shown;
+    // The tracker sees every claim of the practice.
+    EXPECT_FALSE(p.dm().tblClaim.filtered());
+    EXPECT_EQ(p.dm().tblClaim.index_name(), "PRIMARY");
+    return false;
+  };
+  Commands().btnSecondaryClick();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(questions.times_asked(), 0);
+  EXPECT_TRUE(app::EqualsIgnoringCase(p.dm().tblClaim.index_name(), "IDXRECEIVER1PROVIDER"));
+}
+
+// A claim billed to the secondary payer 60 days ago, whose primary payer
+// paid part of its line.
+std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
+  p.AddCarrier("CAR0");
+  const db::Date billed = db::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 60);
+  const std::int64_t claim = p.AddBillableClaim({{"EMC Receiver 2", S("RIR1")},
+                                                 {"Insurance Carrier 1", S("CAR0")},
+                                                 {"Insurance Carrier 2", S("CAR1")},
+                                                 {"Secondary Billing Method", S("E")},
+                                                 {"Claim Status 1", S("2")},
+                                                 {"Claim Status 2", S("2")},
+                                                 {"Secondary Billing Date", billed}});
+  p.AddLine(claim, {{"Insurance 1 Paid", true},
+                    {"Insurance 2 Responsible", true},
+                    {"Insurance 1 Amount Paid", -60.0}});
+  return claim;
+}
+
+TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
+  const std::int64_t secondary = AddBilledSecondaryClaim(p);
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  rebill_dialog.SetDaysOld("30");
+  rebill_dialog.SetSecondary(true);
+  Commands().RebillClaimsClick();
+
+  EXPECT_NE(p.dm().tblClaim.filter().find("Claim Status 2 = \"2\""), std::string::npos);
+  EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(secondary));
+  EXPECT_TRUE(Commands().claim_file_dialog()->rebill);
+  EXPECT_EQ(Commands().claim_file_dialog()->rebill_days, 30);
+  EXPECT_EQ(transmitted, std::vector<bool>{false});
+}
+
+TEST_F(ClaimRunTest, RebillDaysThatAreNoNumberEndTheCommand) {
+  rebill_dialog.SetDaysOld("abc");
+  Commands().RebillClaimsClick();
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"You must enter a numeric value."});
+  EXPECT_EQ(questions.times_asked(), 0);
+  EXPECT_EQ(Commands().claim_file_dialog(), nullptr);
+}
+
+TEST_F(ClaimRunTest, RebillWithoutClaimsShowsNoDialog) {
+  rebill_dialog.SetDaysOld("999");
+  Commands().RebillClaimsClick();
+  EXPECT_EQ(claim_file_dialog.times_shown(), 0);
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+}
+
+TEST_F(ClaimRunTest, AMissingWorkingFileIsShownAsAnError) {
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendNow);
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  // Another workstation's run took the working file away after the build.
+  windows.send_later = [&] {
+    fs::remove(p.working_file());
+    return true;
+  };
+  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  Commands().btnSendNowClick();
+  EXPECT_TRUE(transmitted.empty());
+  ASSERT_FALSE(p.ui.messages().empty());
+  EXPECT_EQ(p.ui.messages().back().kind, MessageKind::kError);
+  EXPECT_NE(p.ui.messages().back().text.find("ANSI.XMT"), std::string::npos);
+}
+
+// The days box of the rebill dialog.
+struct DaysCase {
+  const char* text;
+  std::optional<int> days;  // nullopt: refused
+};
+
+class RebillDaysTest : public ::testing::TestWithParam<DaysCase> {};
+
+TEST_P(RebillDaysTest, OkTakesOnlyWholeNumbers) {
+  ScriptedUserInterface ui;
+  TformRebill dialog;
+  dialog.DaysOld = GetParam().text;
+  dialog.primary_checked = false;
+  const bool closed = dialog.OkClick(ui);
+  ASSERT_EQ(closed, GetParam().days.has_value());
+  if (closed) {
+    EXPECT_EQ(dialog.days, *GetParam().days);
+    EXPECT_FALSE(dialog.primary);
+    EXPECT_TRUE(ui.messages().empty());
+  } else {
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "You must enter a numeric value.");
+    EXPECT_EQ(ui.messages()[0].kind, MessageKind::kError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RebillDaysTest,
+                         ::testing::Values(DaysCase{"abc", std::nullopt}, DaysCase{"", std::nullopt},
+                                           DaysCase{" 5", std::nullopt}, DaysCase{"1.5", std::nullopt},
+                                           DaysCase{"--5", std::nullopt}, DaysCase{"999", 999},
+                                           DaysCase{"0", 0}, DaysCase{"030", 30},
+                                           DaysCase{"-5", -5}, DaysCase{"+7", 7}));
+
+TEST(RebillDialogTest, CancelPutsTheDaysBackToZero) {
+  TformRebill dialog;
+  dialog.DaysOld = "45";
+  dialog.days = 45;
+  dialog.CancelClick();
+  EXPECT_EQ(dialog.DaysOld, "0");
+  EXPECT_EQ(dialog.days, 0);
+}
+
+TEST(ClaimFileDialogTest, OkTakesTheSendChoice) {
+  TformANSIMain dialog;
+  EXPECT_EQ(dialog.lbStatus, "Claims file created successfully.");
+  dialog.send_later_checked = true;
+  EXPECT_EQ(dialog.OkClick(), DialogResult::kOk);
+  EXPECT_TRUE(dialog.SendLater);
+}
+
+TEST(ClaimFileDialogTest, WithoutAFileOkAnswersCancel) {
+  TformANSIMain dialog;
+  dialog.ClaimFileCreated = true;
+  dialog.NoFileCreated();
+  EXPECT_EQ(dialog.lbStatus, "No transmission file was created.");
+  EXPECT_FALSE(dialog.send_now_enabled);
+  EXPECT_FALSE(dialog.send_later_enabled);
+  EXPECT_FALSE(dialog.ClaimFileCreated);
+  EXPECT_EQ(dialog.OkClick(), DialogResult::kCancel);
+}
+
+// RenameClaimsFile on its own.
+struct MatchNameCase {
+  std::int64_t filename_id;
+  const char* unique_submission_number;
+  const char* name;
+};
+
+class MatchFileNameTest : public ::testing::TestWithParam<MatchNameCase> {};
+
+TEST_P(MatchFileNameTest, FollowsTheControlNumber) {
+  EXPECT_EQ(MatchFileName(GetParam().filename_id, GetParam().unique_submission_number),
+            GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, MatchFileNameTest,
+                         ::testing::Values(MatchNameCase{7, "", "7.TCH"},
+                                           MatchNameCase{7, "0", "7.TCH"},
+                                           MatchNameCase{7, "12", "712.TCH"},
+                                           MatchNameCase{7, "1234567", "712345.TCH"},
+                                           MatchNameCase{999, "00000", "999.TCH"}));
+
+class RenameClaimsFileTest : public ::testing::Test {
+ protected:
+  RenameClaimsFileTest() {
+    fs::create_directories(emc);
+    WriteFile(emc / "ANSI.XMT",
+              "Control Hdr         \fISA*00*x\r\n"
+              "Loop2300   CH1 \fCLM*ch1*10\r\n"
+              "no label line\r\n");
+  }
+  void SetReceiver(const testing::Fields& fields) {
+    p.Update("qzecr", "PRIMARY", {S("RIR1")}, fields);
+    p.dm().tblEMCReceiverX12.FindKey({S("RIR1")});
+  }
+  PreparedClaimsFile Rename() { return RenameClaimsFile(emc, "RIR1", p.dm().tblEMCReceiverX12); }
+
+  BillingPractice p;
+  const fs::path emc = p.emc_folder();
+};
+
+TEST_F(RenameClaimsFileTest, MakesTheMatchFileAndTheFileToSend) {
+  SetReceiver({{"Unique_Submission_Number", std::int64_t{12}}});
+  WriteFile(emc / "rir1.xmt", "stale file of another spelling");
+  const PreparedClaimsFile prepared = Rename();
+  EXPECT_EQ(prepared.match_file, emc / "712.TCH");
+  EXPECT_EQ(ReadFile(emc / "712.TCH"),
+            "CONTROL HDR         \fISA*00*X\r\n"
+            "LOOP2300   CH1 \fCLM*CH1*10\r\n"
+            "NO LABEL LINE\r\n");
+  EXPECT_EQ(ReadFile(emc / "RIR1.XMT"), "ISA*00*X~CLM*CH1*10~");
+  EXPECT_FALSE(fs::exists(emc / "ANSI.XMT"));
+  EXPECT_FALSE(fs::exists(emc / "rir1.xmt"));
+}
+
+TEST_F(RenameClaimsFileTest, AvailityKeepsThePreviousDelivery) {
+  SetReceiver({{"Dialing Suffix", S("AVAILITY")}});
+  WriteFile(emc / "AVAILITY.XMT", "last delivery");
+  WriteFile(emc / "AVAILITY1.OLD", "older");
+  Rename();
+  EXPECT_EQ(ReadFile(emc / "AVAILITY1.OLD"), "last delivery");
+  EXPECT_FALSE(fs::exists(emc / "AVAILITY.XMT"));
+  EXPECT_TRUE(fs::exists(emc / "RIR1.XMT"));
+}
+
+TEST_F(RenameClaimsFileTest, OtherSuffixesRenameNothing) {
+  SetReceiver({{"Dialing Suffix", S("notransfer")}});
+  WriteFile(emc / "GPNT.XMT", "kept");
+  Rename();
+  EXPECT_EQ(ReadFile(emc / "GPNT.XMT"), "kept");
+}
+
+TEST_F(RenameClaimsFileTest, MissingWorkingFileThrows) {
+  fs::remove(emc / "ANSI.XMT");
+  EXPECT_THROW(Rename(), std::system_error);
+  EXPECT_FALSE(fs::exists(emc / "RIR1.XMT"));
+}
+
+}  // namespace
+}  // namespace emc::app
