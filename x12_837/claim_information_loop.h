@@ -1,9 +1,19 @@
-// Loop 2300 (claim information) and loop 2305 of one claim.
+// Loop 2300 (claim information) and loop 2305 (home health care plan) of
+// one claim, written while the builder's data sets stand on the claim:
+// tblClaim, its case (tblCase), patient (tblPatient), first service line
+// (tblTransaction), billed carrier (tblInsurance), provider
+// (tblClaimsProvider), the case's assigned provider (tblCaseProvider), the
+// practice (tblPractice) and, when FacilityState is "Found", the facility.
 //
 // The CLM segment is written in two pieces: WriteClaimHeader puts its first
 // piece (label, "CLM", CLM01 and the separator that opens CLM02) into
 // MainFile and the rest into StageA; at the claim end the builder writes
 // CLM02, the claim's total charge, between them.
+//
+// Several segments take their text from the tagged notes of the case's
+// "EMC Notes" (claim_notes.h): CN1 ("CN1:"), K3 ("@K3"), NTE ("@NTE") and,
+// for a case without an ambulance record, CR1 and the ambulance CRC
+// ("@CR1", ambulance_segments.h).
 
 #pragma once
 
@@ -11,14 +21,18 @@
 
 namespace emc::x12 {
 
-// CLM, the claim dates, PWK and CN1.
+// CLM, the claim dates (claim_dates.h), PWK and CN1. Sets
+// ClaimPlaceOfService. A missing accident or injury date halts the run.
 void WriteClaimHeader(LoopContext& context);
 
-// The 2300 references, K3, NTE, CR1, CR2, the condition segments, HI, CR7
-// and HSD, to StageB.
+// To StageB: the 2300 references (REF 4N, EW, 9F, G1, F8, X4, LX, P4), K3,
+// NTE, CR1, CR2, the CRC segments (ambulance, condition indicator,
+// homebound, EPSDT), HI, and loop 2305 (CR7, HSD).
 void WriteClaimDetails(LoopContext& context);
 
-// The claim amount segments, to MainFile at the claim end.
+// To MainFile at the claim end, once the service lines have filled the
+// claim money: AMT F5 (patient amount paid) and AMT NE (total purchased
+// service amount).
 void WriteClaimAmounts(LoopContext& context);
 
 }  // namespace emc::x12

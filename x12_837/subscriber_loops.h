@@ -1,13 +1,41 @@
-// Loops 2000B to 2010CA of a claim: subscriber and patient hierarchical
-// levels with their names, addresses and payer. Written to MainFile right
-// after the claim's transaction set is chosen, before the claim loop.
+// Loops 2000B to 2010CA of a claim: the subscriber level with its name,
+// payer and responsible party, and, when the patient is not the
+// subscriber, the patient level with the patient's name. Written to
+// MainFile right after the claim's transaction set is chosen, before the
+// claim loop, while the builder's data sets stand on the claim: tblPatient,
+// tblCase, tblInsured (holder of the billed policy), tblOtherInsured,
+// tblInsurance (the billed carrier).
+//
+// The patient is the subscriber when tblInsured "Chart Number" is empty, or
+// when it is the patient's and the insured's last and first names are the
+// patient's.
+//
+// A missing date of birth or date of death shows its own message ending in
+// ", creation halted." and sets Halted: the claim is still written (with
+// the date empty) and the walk goes on, but the run keeps no file. A
+// patient who is not the subscriber yet has the relationship "18" (self),
+// or who is not the insured of a Medicare claim, stops the run: the writer
+// throws InvalidPolicyHolder, whose message the builder shows as
+// "Error: " + message.
 
 #pragma once
+
+#include <stdexcept>
 
 #include "x12_837/loop_context.h"
 
 namespace emc::x12 {
 
+// The claim names a policy holder that no claim may name; the run stops
+// and keeps no file.
+class InvalidPolicyHolder : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Sets CurrentClaimNumber to -1, then writes 2000B HL, SBR and PAT, 2010BA,
+// 2010BB, 2010BC and, when the patient is not the subscriber, 2000C HL and
+// PAT and 2010CA. Throws InvalidPolicyHolder (above).
 void WriteSubscriberLoops(LoopContext& context);
 
 }  // namespace emc::x12

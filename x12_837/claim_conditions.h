@@ -1,0 +1,14 @@
+// The condition segments of loop 2300 that come from the case's own fields,
+// to StageB: the condition indicator CRC of the case's code category, the
+// homebound CRC (category "75") and the EPSDT referral CRC (category "ZZ").
+// The ambulance certification CRC is in ambulance_segments.h.
+
+#pragma once
+
+#include "x12_837/loop_context.h"
+
+namespace emc::x12 {
+
+void WriteConditionSegments(LoopContext& context);
+
+}  // namespace emc::x12
