@@ -129,20 +129,25 @@ std::vector<Table*> ItemTargets(const std::vector<TReportQuestion>& items) {
 }
 
 // Replaces the filters of the items' data sets by the items' conditions and
-// switches filtering on. Throws SelectionValueError (with every filter
-// still off) for a value that may not stand in a filter.
+// switches filtering on. Every condition is made before any filter changes,
+// so a value that may not stand in a filter (SelectionValueError) leaves the
+// filters as they were.
 void ApplySelectionFilters(const std::vector<TReportQuestion>& items) {
+  std::vector<std::vector<std::string>> conditions;
+  for (const TReportQuestion& item : items) {
+    const FieldDef& def = item.Target->FieldByName(item.FieldName).def();
+    const std::size_t text_size =
+        def.type == FieldType::kText ? static_cast<std::size_t>(def.size) : 0;
+    conditions.push_back(QuestionConditions(item, text_size));
+  }
   const std::vector<Table*> targets = ItemTargets(items);
   for (Table* target : targets) {
     target->SetFiltered(false);
     target->SetFilter("");
   }
-  for (const TReportQuestion& item : items) {
-    const FieldDef& def = item.Target->FieldByName(item.FieldName).def();
-    const std::size_t text_size =
-        def.type == FieldType::kText ? static_cast<std::size_t>(def.size) : 0;
-    for (const std::string& condition : QuestionConditions(item, text_size)) {
-      item.Target->AddFilterCondition(condition);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (const std::string& condition : conditions[i]) {
+      items[i].Target->AddFilterCondition(condition);
     }
   }
   for (Table* target : targets) target->SetFiltered(true);

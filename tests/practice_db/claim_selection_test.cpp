@@ -132,10 +132,10 @@ TEST_F(ClaimSelectionTest, RebillRunSelectsClaimsBilledBeforeTheCutOff) {
 }
 
 TEST_F(ClaimSelectionTest, ChartRangeIsPaddedToTheFieldSize) {
-  const std::int64_t a = practice.AddClaim({{"Chart Number", std::string("A")}});
-  const std::int64_t c = practice.AddClaim({{"Chart Number", std::string("C")}});
-  practice.AddCase("A", 1);
-  practice.AddCase("C", 1);
+  const std::int64_t a = practice.AddClaim(
+      {{"Chart Number", std::string("A")}, {"Case Number", practice.AddCase("A")}});
+  const std::int64_t c = practice.AddClaim(
+      {{"Chart Number", std::string("C")}, {"Case Number", practice.AddCase("C")}});
   practice.AddLine(a);
   practice.AddLine(c);
   questions.SetAnswer("Chart Number", "A", "B");
@@ -168,17 +168,21 @@ TEST_F(ClaimSelectionTest, ReceiverAnswerRangesClaimsOnTheRunsReceiver) {
 }
 
 TEST_F(ClaimSelectionTest, ValueWithADoubleQuoteIsQuotedWithSingleQuotes) {
+  const std::int64_t quoted = practice.AddClaim({{"Provider", std::string(R"(D"R)")}});
+  practice.AddLine(quoted);
   practice.AddLine(practice.AddClaim());
   questions.SetAnswer("Provider", R"(D"R)");
 
   EXPECT_TRUE(Run());
 
   EXPECT_THAT(dm().tblClaim.filter(), ::testing::HasSubstr(R"(Provider = 'D"R  ')"));
+  EXPECT_THAT(SelectedClaims(), ElementsAre(quoted));
 }
 
 TEST_F(ClaimSelectionTest, ScriptedDialogRefusesAValueWithBothQuotes) {
   practice.AddLine(practice.AddClaim());
   questions.SetAnswer("Provider", R"(D"R')");
+  ui.QueueAnswer(Answer::kRetry);
 
   EXPECT_FALSE(RunAsScripted());
 
@@ -506,6 +510,8 @@ class BillingMarksTest : public ClaimSelectionTest {
   std::string Line(std::int64_t entry, const std::string& field) {
     return practice.Read("qztrn", "IDXENTRYNUMBER", {entry}, field);
   }
+  // A logical of a line; an empty one is false.
+  bool Flag(std::int64_t entry, const std::string& field) { return Line(entry, field) == "True"; }
   int BillingNotes() { return practice.Count("qztrn", "Transaction Type", std::string("Z")); }
 };
 
@@ -519,8 +525,8 @@ TEST_F(BillingMarksTest, TwoLinesOfOneClaimMarkTheClaimOnceWithOneNote) {
   MarkClaimsBilled(dm(), "PRI");
 
   for (const std::int64_t entry : lines) {
-    EXPECT_EQ(Line(entry, "Billed to Insured 1"), "True");
-    EXPECT_EQ(Line(entry, "Billed to Insured 2"), "False");
+    EXPECT_TRUE(Flag(entry, "Billed to Insured 1"));
+    EXPECT_FALSE(Flag(entry, "Billed to Insured 2"));
     EXPECT_EQ(Line(entry, "Primary_RunID"), "RUN-1");
   }
   EXPECT_EQ(Claim(claim, "Claim Status 1"), "2");
@@ -567,9 +573,10 @@ TEST_F(BillingMarksTest, EachClaimOfTheRunGetsTheSameBatchAndItsOwnNote) {
 
 TEST_F(BillingMarksTest, MedicareCrossoverIsBilledToBothPayers) {
   practice.AddCarrier("MCR", {{"Type", std::string("Medicare")}});
-  practice.AddCase("CH2", 1, {{"Insurance Carrier #1", std::string("MCR")},
-                              {"Policy #2 Crossover Claim", true}});
+  const std::int64_t crossover_case = practice.AddCase(
+      "CH2", {{"Insurance Carrier #1", std::string("MCR")}, {"Policy #2 Crossover Claim", true}});
   const std::int64_t claim = practice.AddClaim({{"Chart Number", std::string("CH2")},
+                                                {"Case Number", crossover_case},
                                                 {"Insurance Carrier 1", std::string("MCR")},
                                                 {"Insurance Carrier 2", std::string("CAR1")}});
   const std::int64_t line = practice.AddLine(claim);
@@ -577,8 +584,8 @@ TEST_F(BillingMarksTest, MedicareCrossoverIsBilledToBothPayers) {
 
   MarkClaimsBilled(dm(), "PRI");
 
-  EXPECT_EQ(Line(line, "Billed to Insured 1"), "True");
-  EXPECT_EQ(Line(line, "Billed to Insured 2"), "True");
+  EXPECT_TRUE(Flag(line, "Billed to Insured 1"));
+  EXPECT_TRUE(Flag(line, "Billed to Insured 2"));
   EXPECT_EQ(Line(line, "Secondary_RunID"), "RUN-1");
   EXPECT_EQ(Claim(claim, "Claim Status 1"), "2");
   EXPECT_EQ(Claim(claim, "Claim Status 2"), "2");
@@ -594,8 +601,8 @@ TEST_F(BillingMarksTest, SecondaryMarksTheSecondPayerOnly) {
 
   MarkClaimsBilled(dm(), "SEC");
 
-  EXPECT_EQ(Line(line, "Billed to Insured 1"), "False");
-  EXPECT_EQ(Line(line, "Billed to Insured 2"), "True");
+  EXPECT_FALSE(Flag(line, "Billed to Insured 1"));
+  EXPECT_TRUE(Flag(line, "Billed to Insured 2"));
   EXPECT_EQ(Claim(claim, "Claim Status 1"), "1");
   EXPECT_EQ(Claim(claim, "Claim Status 2"), "2");
   EXPECT_EQ(Claim(claim, "Secondary Billing Date"), "03/05/2024");
@@ -609,8 +616,8 @@ TEST_F(BillingMarksTest, MissingLinesAndClaimsArePassedOver) {
 
   MarkClaimsBilled(dm(), "PRI");
 
-  EXPECT_EQ(Line(orphan, "Billed to Insured 1"), "False");
-  EXPECT_EQ(Line(line, "Billed to Insured 1"), "True");
+  EXPECT_FALSE(Flag(orphan, "Billed to Insured 1"));
+  EXPECT_TRUE(Flag(line, "Billed to Insured 1"));
   EXPECT_EQ(Claim(claim, "Claim Status 1"), "2");
 }
 
@@ -633,7 +640,7 @@ TEST_F(BillingMarksTest, FailurePartWayLeavesNothingMarked) {
 
   EXPECT_GT(stamps, 6);
   practice.connection().SetClock([] { return ClaimPractice::StartTime(); });
-  for (const std::int64_t entry : lines) EXPECT_EQ(Line(entry, "Billed to Insured 1"), "False");
+  for (const std::int64_t entry : lines) EXPECT_FALSE(Flag(entry, "Billed to Insured 1"));
   EXPECT_EQ(Claim(first, "Claim Status 1"), "1");
   EXPECT_EQ(Claim(second, "Claim Status 1"), "1");
   EXPECT_EQ(BillingNotes(), 0);

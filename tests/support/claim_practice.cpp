@@ -36,7 +36,7 @@ ClaimPractice::ClaimPractice() {
   connection_->SetClock([this] { return clock_.Now(); });
   AddReceiver("RIR1", "ANSI837");
   AddCarrier("CAR1");
-  AddCase("CH1", 1);
+  if (AddCase("CH1") != 1) throw std::runtime_error("the first case is not case 1");
   dm_ = std::make_unique<db::TdmOrvaneCurrent>(
       *connection_, db::PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
   if (!dm_->tblEMCReceiverX12.FindKey({std::string("RIR1")})) {
@@ -109,12 +109,10 @@ void ClaimPractice::AddCarrier(const std::string& code, const Fields& extra) {
                     extra));
 }
 
-void ClaimPractice::AddCase(const std::string& chart, std::int64_t case_number,
-                            const Fields& extra) {
-  Add("qzcas", With({{"Chart Number", chart},
-                     {"Case Number", case_number},
-                     {"Insurance Carrier #1", std::string("CAR1")}},
-                    extra));
+std::int64_t ClaimPractice::AddCase(const std::string& chart, const Fields& extra) {
+  return Add("qzcas", With({{"Chart Number", chart}, {"Insurance Carrier #1", std::string("CAR1")}},
+                           extra),
+             "Case Number");
 }
 
 std::int64_t ClaimPractice::AddClaim(const Fields& extra) {

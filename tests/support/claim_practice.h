@@ -65,7 +65,9 @@ class ClaimPractice {
   void AddReceiver(const std::string& code, const std::string& program_file,
                    const Fields& extra = {});
   void AddCarrier(const std::string& code, const Fields& extra = {});
-  void AddCase(const std::string& chart, std::int64_t case_number, const Fields& extra = {});
+  // A case of `chart` for the carrier "CAR1"; returns its "Case Number",
+  // which the engine gives (case numbers are unique over all charts).
+  std::int64_t AddCase(const std::string& chart, const Fields& extra = {});
   // A primary claim ready to bill: chart "CH1", case 1, receiver "RIR1",
   // carrier "CAR1", provider "DR1", method "E", status "1", made yesterday.
   std::int64_t AddClaim(const Fields& extra = {});
