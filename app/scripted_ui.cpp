@@ -21,7 +21,9 @@ std::vector<std::string> ScriptedUserInterface::MessageTexts() const {
 }
 
 Answer ScriptedUserInterface::AnswerFor(std::string_view text, Buttons buttons) {
+  // A box with a single button asks nothing.
   if (buttons == Buttons::kOk) return Answer::kOk;
+  if (buttons == Buttons::kRetry) return Answer::kRetry;
   if (!answers_.empty()) {
     Answer answer = answers_.front();
     answers_.pop_front();
@@ -32,9 +34,9 @@ Answer ScriptedUserInterface::AnswerFor(std::string_view text, Buttons buttons) 
       case Buttons::kYesNo:
       case Buttons::kYesNoCancel: return Answer::kYes;
       case Buttons::kOkCancel: return Answer::kOk;
-      case Buttons::kRetry: return Answer::kRetry;
       case Buttons::kRetryCancel: return Answer::kCancel;
-      case Buttons::kOk: break;
+      case Buttons::kOk:
+      case Buttons::kRetry: break;
     }
   }
   throw UnscriptedQuestion("no scripted answer for the question: " + std::string(text));

@@ -1,8 +1,8 @@
 // A UserInterface without a person: for the tests and for emctool.
 //
 // Every message box is recorded with its kind, its exact text and its
-// buttons, and may be echoed to a stream as it is shown. A box that offers
-// only "OK" needs no answer. A question takes the next answer from the queue
+// buttons, and may be echoed to a stream as it is shown. A box with a
+// single button ("OK", or a lone "Retry") asks nothing and needs no answer. A question takes the next answer from the queue
 // that the caller scripted; when the queue is empty the run stops with
 // UnscriptedQuestion, so that a test never passes on an answer it did not
 // mean to give. In the "Yes to everything" mode of `emctool --yes` a
@@ -46,9 +46,9 @@ class ScriptedUserInterface : public UserInterface {
   void QueueFile(std::string path) { files_.push_back(std::move(path)); }
   void QueueFolder(std::string path) { folders_.push_back(std::move(path)); }
 
-  // Questions without a scripted answer get Yes (Yes/No boxes), OK
-  // (OK/Cancel) or Retry (a lone Retry). A Retry/Cancel box gets Cancel: a
-  // headless run must not retry a failed transmission for ever.
+  // Questions without a scripted answer get Yes (Yes/No boxes) or OK
+  // (OK/Cancel). A Retry/Cancel box gets Cancel: a headless run must not
+  // retry a failed transmission for ever.
   void SetAnswerYesToEverything(bool on) { yes_to_everything_ = on; }
 
   // Writes each message, as "<kind>: <text>", to `out` (nullptr: nowhere).

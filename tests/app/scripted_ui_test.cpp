@@ -19,6 +19,13 @@ TEST(ScriptedUserInterfaceTest, RecordsEveryMessageWithKindAndExactText) {
   EXPECT_EQ(ui.messages()[1].text, "Line one\r\nLine two");
 }
 
+TEST(ScriptedUserInterfaceTest, SingleButtonBoxesNeedNoAnswer) {
+  ScriptedUserInterface ui;
+  EXPECT_EQ(ui.ShowMessage(MessageKind::kError, "Range", Buttons::kRetry), Answer::kRetry);
+  EXPECT_EQ(ui.ShowMessage(MessageKind::kWarning, "Note", Buttons::kOk), Answer::kOk);
+  EXPECT_EQ(ui.messages()[0].buttons, Buttons::kRetry);
+}
+
 TEST(ScriptedUserInterfaceTest, AnswersQuestionsInScriptedOrder) {
   ScriptedUserInterface ui;
   ui.QueueAnswer(Answer::kNo);
