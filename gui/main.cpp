@@ -3,10 +3,13 @@
 // app/command_line.h.
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QUrl>
 
 #include <exception>
 
+#include "app/claim_run.h"
 #include "app/command_line.h"
 #include "app/headless_keyboard.h"
 #include "app/host.h"
@@ -14,6 +17,9 @@
 #include "app/posix_program_runner.h"
 #include "app/startup.h"
 #include "app/system_clock.h"
+#include "gui/form_ansi_main.h"
+#include "gui/form_rebill.h"
+#include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
 
@@ -33,6 +39,23 @@ int main(int argc, char* argv[]) {
   try {
     emc::app::MainWindowState state(host, emc::app::CommandLine::FromMain(argc, argv));
     emc::gui::TformX12main window(state);
+
+    // The claim commands and the windows they show.
+    emc::gui::RepQuestionsDialog questions(
+        state.practice().AdsConnection(), ui, clock,
+        [&state](int) {
+          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
+        },
+        &window);
+    emc::gui::QtClaimFileDialog claim_file_dialog(&window);
+    emc::gui::QtRebillDialog rebill_dialog(ui, &window);
+    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state),
+                                   {questions, claim_file_dialog, rebill_dialog});
+    using emc::app::MainCommand;
+    window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
+    window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
+    window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
+
     ui.SetParentWindow(&window);
     window.show();
     const int code = QApplication::exec();

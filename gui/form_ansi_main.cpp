@@ -1,0 +1,66 @@
+#include "gui/form_ansi_main.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace emc::gui {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+FormAnsiMain::FormAnsiMain(app::TformANSIMain& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
+  setWindowTitle(Text(app::kClaimFileDialogCaption));
+  setObjectName("TformANSIMain");
+
+  lbStatus_ = new QLabel(Text(state.lbStatus), this);
+  lbStatus_->setObjectName("lbStatus");
+
+  auto* group = new QGroupBox("Send Claims", this);
+  send_now_ = new QRadioButton(Text(app::kSendNowCaption), group);
+  send_later_ = new QRadioButton(Text(app::kSendLaterCaption), group);
+  send_now_->setChecked(!state.send_later_checked);
+  send_later_->setChecked(state.send_later_checked);
+  send_now_->setEnabled(state.send_now_enabled);
+  send_later_->setEnabled(state.send_later_enabled);
+  auto* choices = new QVBoxLayout(group);
+  choices->addWidget(send_now_);
+  choices->addWidget(send_later_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  cancel_ = buttons->button(QDialogButtonBox::Cancel);
+  connect(ok_, &QPushButton::clicked, this, &FormAnsiMain::OkClick);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lbStatus_);
+  layout->addWidget(group);
+  layout->addWidget(buttons);
+  setFixedSize(sizeHint());
+}
+
+void FormAnsiMain::OkClick() {
+  state_.send_later_checked = send_later_->isChecked();
+  if (state_.OkClick() == app::DialogResult::kOk) {
+    accept();
+  } else {
+    reject();
+  }
+}
+
+app::DialogResult QtClaimFileDialog::ShowClaimFileDialog(app::TformANSIMain& dialog) {
+  FormAnsiMain form(dialog, parent_);
+  return form.exec() == QDialog::Accepted ? app::DialogResult::kOk : app::DialogResult::kCancel;
+}
+
+}  // namespace emc::gui

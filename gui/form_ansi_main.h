@@ -1,0 +1,51 @@
+// The claim-file dialog "Creating Electronic Claims File": the status of the
+// build, the choice between "Send Claims Now" and "Send Claims Later", and
+// OK and Cancel. It shows and sets an app::TformANSIMain, which holds the
+// dialog's rules.
+
+#pragma once
+
+#include <QDialog>
+
+#include "app/claim_file_dialog.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace emc::gui {
+
+class FormAnsiMain : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FormAnsiMain(app::TformANSIMain& state, QWidget* parent = nullptr);
+
+  QLabel* lbStatus() const { return lbStatus_; }
+  QRadioButton* SendNowButton() const { return send_now_; }
+  QRadioButton* SendLaterButton() const { return send_later_; }
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+ private:
+  void OkClick();
+
+  app::TformANSIMain& state_;
+  QLabel* lbStatus_ = nullptr;
+  QRadioButton* send_now_ = nullptr;
+  QRadioButton* send_later_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+// The claim-file dialog of the claim commands, shown modally.
+class QtClaimFileDialog : public app::ClaimFileDialogView {
+ public:
+  explicit QtClaimFileDialog(QWidget* parent = nullptr) : parent_(parent) {}
+  app::DialogResult ShowClaimFileDialog(app::TformANSIMain& dialog) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace emc::gui

@@ -1,0 +1,75 @@
+#include "gui/form_rebill.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace emc::gui {
+
+FormRebill::FormRebill(app::TformRebill& state, app::UserInterface& ui, QWidget* parent)
+    : QDialog(parent), state_(state), ui_(ui) {
+  setWindowTitle(QString::fromUtf8(app::kRebillDialogCaption.data(),
+                                   static_cast<int>(app::kRebillDialogCaption.size())));
+  setObjectName("TformRebill");
+
+  auto* claim_type = new QGroupBox("Claim Type", this);
+  primary_ = new QRadioButton("Primary", claim_type);
+  secondary_ = new QRadioButton("Secondary", claim_type);
+  primary_->setChecked(state.primary_checked);
+  secondary_->setChecked(!state.primary_checked);
+  auto* types = new QVBoxLayout(claim_type);
+  types->addWidget(primary_);
+  types->addWidget(secondary_);
+
+  auto* claim_age = new QGroupBox("Claim Age", this);
+  days_old_ = new QLineEdit(QString::fromStdString(state.DaysOld), claim_age);
+  days_old_->setObjectName("DaysOld");
+  days_old_->setMaxLength(static_cast<int>(app::kDaysOldLength));
+  days_old_->setFixedWidth(days_old_->fontMetrics().horizontalAdvance("0000") + 12);
+  auto* age = new QHBoxLayout(claim_age);
+  age->addWidget(new QLabel("Rebill claims older", claim_age));
+  age->addWidget(new QLabel("than", claim_age));
+  age->addWidget(days_old_);
+  age->addWidget(new QLabel("days.", claim_age));
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  cancel_ = buttons->button(QDialogButtonBox::Cancel);
+  connect(ok_, &QPushButton::clicked, this, &FormRebill::OkClick);
+  connect(cancel_, &QPushButton::clicked, this, &FormRebill::CancelClick);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(claim_type);
+  layout->addWidget(claim_age);
+  layout->addWidget(buttons);
+  setFixedSize(sizeHint());
+}
+
+void FormRebill::OkClick() {
+  state_.DaysOld = days_old_->text().toStdString();
+  state_.primary_checked = primary_->isChecked();
+  if (state_.OkClick(ui_)) {
+    accept();
+    return;
+  }
+  days_old_->setFocus();
+  days_old_->selectAll();
+}
+
+void FormRebill::CancelClick() {
+  state_.CancelClick();
+  days_old_->setText(QString::fromStdString(state_.DaysOld));
+  reject();
+}
+
+app::DialogResult QtRebillDialog::ShowRebillDialog(app::TformRebill& dialog) {
+  FormRebill form(dialog, ui_, parent_);
+  return form.exec() == QDialog::Accepted ? app::DialogResult::kOk : app::DialogResult::kCancel;
+}
+
+}  // namespace emc::gui
