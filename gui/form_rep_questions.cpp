@@ -133,9 +133,10 @@ TformRepQuestions::TformRepQuestions(std::vector<db::TReportQuestion>& items,
   setObjectName("TformRepQuestions");
   setWindowTitle(Q(app::kSelectionQuestionsCaption));
 
+  constexpr int kDialogWidth = kButtonLeft + kButtonWidth + 12;
   auto* note = new QLabel(Q(app::kSelectionQuestionsNote), this);
   note->setObjectName("lblNote");
-  note->setGeometry(8, 2, kButtonLeft - 8, kNoteHeight);
+  note->setGeometry(8, 2, kDialogWidth - 16, kNoteHeight);
 
   auto* rows_panel = new QWidget(this);
   rows_panel->setGeometry(0, kNoteHeight, kButtonLeft, app::SelectionDialogHeight(rows_.size()));
@@ -180,7 +181,7 @@ TformRepQuestions::TformRepQuestions(std::vector<db::TReportQuestion>& items,
   });
 
   const int buttons_bottom = kNoteHeight + app::kFirstRowTop + 64 + kButtonHeight + 12;
-  setFixedSize(kButtonLeft + kButtonWidth + 12,
+  setFixedSize(kDialogWidth,
                std::max(kNoteHeight + app::SelectionDialogHeight(rows_.size()), buttons_bottom));
   if (!from_controls_.empty()) from_controls_.front()->setFocus();
 }
