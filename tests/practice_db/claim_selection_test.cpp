@@ -299,6 +299,26 @@ TEST_F(ClaimSelectionTest, SplitKeepsTheLinesThatCameFirstInServiceDateOrder) {
   EXPECT_THAT(practice.LinesOfClaim(claims[1]), ElementsAre(last));
 }
 
+TEST_F(ClaimSelectionTest, OversizedClaimsInARowAreEachSplit) {
+  practice.AddCarrier("CAR2", {{"EMC Max Transactions", std::int64_t{2}}});
+  const Fields carrier{{"Insurance Carrier 1", std::string("CAR2")}};
+  const std::int64_t first = practice.AddClaim(carrier);
+  const std::int64_t second = practice.AddClaim(carrier);
+  practice.AddLines(first, 3);
+  // The second claim begins with a line the run's filter leaves out.
+  practice.AddLine(second, {{"Insurance 1 Responsible", false}, {"Date From", Date{2024, 1, 1}}});
+  practice.AddLines(second, 3);
+
+  EXPECT_TRUE(Run());
+
+  const std::vector<std::int64_t> claims = SelectedClaims();
+  ASSERT_THAT(claims, SizeIs(4));
+  EXPECT_THAT(practice.LinesOfClaim(first), SizeIs(2));
+  EXPECT_THAT(practice.LinesOfClaim(second), SizeIs(3));  // the left-out line and two
+  EXPECT_THAT(practice.LinesOfClaim(claims[2]), SizeIs(1));
+  EXPECT_THAT(practice.LinesOfClaim(claims[3]), SizeIs(1));
+}
+
 TEST_F(ClaimSelectionTest, SecondaryRunCountsOnlyLinesThePrimaryLeftOpen) {
   practice.AddCarrier("CAR2", {{"EMC Max Transactions", std::int64_t{2}}});
   const std::int64_t claim = practice.AddClaim({{"EMC Receiver 2", std::string("RIR1")},
