@@ -1,0 +1,52 @@
+// An independent structural check of the 837 professional claim files that
+// this program writes (ANSI X12 004010X098A1), for the tests.
+//
+// It knows nothing of how the program builds a file: it reads the file as a
+// receiver's translator would and reports what such a translator rejects.
+//
+//   - Form: the file to send (segments ended by "~", line breaks after the
+//     terminator allowed) or the labelled working file (one segment a line
+//     behind its trace label and form feed, CR LF at the end). No control
+//     character, no byte above 126, and in the working file no "~", inside
+//     a segment; no segment ends with a separator.
+//   - Envelope: ISA first and IEA last; GS/GE and ST/SE pair up and nest;
+//     IEA02 = ISA13, GE02 = GS06, SE02 = ST02; IEA01 counts the groups,
+//     GE01 the transaction sets, SE01 the segments from ST to SE; group and
+//     set control numbers are unique; ST01 "837", GS08 "004010X098A1".
+//   - Hierarchy: HL01 counts 1, 2, 3 ... within a set; a 20 has no parent,
+//     a 22 has a 20 and a 23 a 22 as parent, which stands before it; HL04
+//     says whether children follow.
+//   - Loops: the segments of a set follow the loop sequence of the guide
+//     (1000A, 1000B, 2000A, 2010AA/AB, 2000B, 2010BA/BB/BC, 2000C, 2010CA,
+//     2300, 2305, 2310A-E, 2320, 2330A/B, 2400, 2410, 2420A-G, 2430), each
+//     segment in its place and within its repeat count, loops with the
+//     segments they require; LX counts 1, 2, 3 ... within a claim.
+//   - Elements: for every segment the program writes, at most the defined
+//     elements and components; required ones present; the minimum and
+//     maximum lengths and the forms of numbers (N0, R), dates (DT) and
+//     times (TM) of version 4010; D8 and RD8 dates that are calendar days;
+//     NM108/NM109 as a pair.
+//   - Money: CLM02 of every claim equals the sum of its lines' SV102.
+//
+// The result lists every finding as one readable line, e.g.
+//
+//   segment 31 (SV1, loop 2400): SV102 "12.3.4" is not a decimal number
+//
+// and is empty for a sound file. Positions count segments from 1 (ISA).
+
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emc::testing {
+
+// Checks the text of a claim file, in either form.
+std::vector<std::string> Check837(std::string_view file_text);
+
+// Reads the file and checks it; a file that cannot be read is one finding.
+std::vector<std::string> Check837File(const std::filesystem::path& path);
+
+}  // namespace emc::testing
