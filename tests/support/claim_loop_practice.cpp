@@ -73,6 +73,14 @@ std::string ClaimLoopPractice::ClaimSegment(std::string_view prefix) const {
   return {};
 }
 
+std::int64_t ClaimLoopPractice::AddCaseClaim(const Fields& case_fields, const Fields& line_fields) {
+  Fields fields = {{"Assigned Provider", std::string("DR1")}};
+  fields.insert(fields.end(), case_fields.begin(), case_fields.end());
+  const std::int64_t case_number = AddCase("CH1", fields);
+  AddLines(AddBillableClaim({{"Case Number", case_number}}), 1, line_fields);
+  return case_number;
+}
+
 void ClaimLoopPractice::AddCustomDataTable() {
   {
     db::Connection folder;

@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class ClaimLoopPractice : public BillingPractice {
   // The first segment of the claim loops that begins with `prefix`
   // ("" when there is none).
   std::string ClaimSegment(std::string_view prefix) const;
+
+  // A new case of CH1 for the provider DR1 with `case_fields`, and a claim
+  // of it with one line with `line_fields`; returns the case number.
+  std::int64_t AddCaseClaim(const Fields& case_fields, const Fields& line_fields = {});
 
   // Lays out the practice's own custom case data table ("qzccd.adt" in the
   // practice folder) and opens tblCustomData on it, as the practice data

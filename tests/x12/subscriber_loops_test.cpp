@@ -98,12 +98,8 @@ TEST_F(SubscriberLoopsTest, DependantOfTheInsured) {
 
 TEST_F(SubscriberLoopsTest, HierarchyNumbersRunThroughTheTransactionSet) {
   AddInsured();
-  p.AddCase("CH1", 2,
-            {{"Insured #1", S("INS1")},
-             {"Insured Relationship Code #1", S("01")},
-             {"Assigned Provider", S("DR1")}});
   AddClaim();
-  p.AddLines(p.AddBillableClaim({{"Case Number", std::int64_t{2}}}), 1);
+  p.AddCaseClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("01")}});
   AddClaim();
   ASSERT_TRUE(p.Build());
   Segments levels;
@@ -395,13 +391,9 @@ TEST_F(SubscriberLoopsTest, GuarantorOtherThanThePatientIsTheResponsibleParty) {
                         {"First Name", S(" Fund")},
                         {"Middle Initial", S("Q")},
                         {"EntityType", std::int64_t{2}}});
-  p.AddCase("CH1", 2, {{"Guarantor", S("GUA2")}, {"Assigned Provider", S("DR1")}});
-  p.AddCase("CH1", 3, {{"Guarantor", S("GUA3")}, {"Assigned Provider", S("DR1")}});
-  p.AddCase("CH1", 4, {{"Guarantor", S("CH1")}, {"Assigned Provider", S("DR1")}});
-  p.AddCase("CH1", 5, {{"Guarantor", S("NOBODY")}, {"Assigned Provider", S("DR1")}});
   AddClaim({{"Guarantor", S("GUA1")}});
-  for (std::int64_t kase = 2; kase <= 5; ++kase) {
-    p.AddLines(p.AddBillableClaim({{"Case Number", kase}}), 1);
+  for (const char* guarantor : {"GUA2", "GUA3", "CH1", "NOBODY"}) {
+    p.AddCaseClaim({{"Guarantor", S(guarantor)}});
   }
   ASSERT_TRUE(p.Build());
   EXPECT_EQ(p.Segments({"2010BC"}),
