@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/ascii_text.h"
+#include "x12_837/provider_numbers.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
@@ -403,32 +404,6 @@ const CarrierNumberKind& NumberKindOf(std::string_view carrier_type) {
   return kOtherCarrierKind;
 }
 
-// Stands tblPINS on the provider row ("Type" "P") of the carrier and
-// provider while it lives; the filter goes again when it ends.
-class ProviderPinsRow {
- public:
-  explicit ProviderPinsRow(db::TdmOrvaneCurrent& dm) : pins_(dm.tblPINS) {
-    pins_.SetFilter("Type = 'P'");
-    pins_.SetFiltered(true);
-    found_ = pins_.FindKey({Text(dm.tblInsurance, "Code"), Text(dm.tblClaimsProvider, "Code")});
-  }
-  ~ProviderPinsRow() {
-    if (pins_.state() == db::DataSetState::kEdit) pins_.Cancel();
-    pins_.SetFiltered(false);
-    pins_.SetFilter("");
-  }
-  ProviderPinsRow(const ProviderPinsRow&) = delete;
-  ProviderPinsRow& operator=(const ProviderPinsRow&) = delete;
-
-  bool found() const { return found_; }
-  std::string Get(std::string_view field) { return found_ ? Text(pins_, field) : std::string(); }
-  Table& table() { return pins_; }
-
- private:
-  Table& pins_;
-  bool found_ = false;
-};
-
 }  // namespace
 
 void WriteBillingProviderLoops(LoopContext& context) { BillingProvider(context).Write(); }
@@ -439,7 +414,7 @@ ProviderSecondaryId SelectProviderSecondaryID(db::TdmOrvaneCurrent& dm, bool gro
   const bool auto_calc = dm.tblOptions.FieldByName("Auto_Calc_Blank_Pin_Qualifiers").AsBoolean();
   Table& carrier = dm.tblInsurance;
 
-  ProviderPinsRow row(dm);
+  PinsRow row(dm, NumberHolder::kProvider, Text(dm.tblClaimsProvider, "Code"));
   ProviderSecondaryId id;
   id.identifier = row.Get(group ? "Group ID" : "Pin Number");
   id.qualifier = row.Get(group ? "Group_Qualifier" : "Pin_Qualifier");
@@ -475,7 +450,7 @@ ProviderSecondaryId SelectProviderSecondaryID(db::TdmOrvaneCurrent& dm, bool gro
 }
 
 ProviderSecondaryId SelectPinsGroupID(db::TdmOrvaneCurrent& dm) {
-  ProviderPinsRow row(dm);
+  PinsRow row(dm, NumberHolder::kProvider, Text(dm.tblClaimsProvider, "Code"));
   return {row.Get("Group_Qualifier"), row.Get("Group ID")};
 }
 

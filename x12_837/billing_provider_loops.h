@@ -26,7 +26,7 @@
 // number holder and kind: "Type" "P" for the practice's providers, "R" for
 // referring providers, "F" for facilities. A referring provider or a
 // facility may carry the same code as a provider, so the look-ups here read
-// and write only the "P" row of the carrier and provider.
+// and write only the "P" row of the carrier and provider (provider_numbers.h).
 //
 // Taxonomy tables. The group taxonomy ("qzGroupTaxonomy.adt") and the dual
 // taxonomy ("qzDualTaxonomy.adt") free tables beside the dictionary are read

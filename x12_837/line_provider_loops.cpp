@@ -23,37 +23,7 @@ void Write(LoopContext& context, std::string_view loop, std::string_view chart,
 
 void WriteReference(LoopContext& context, std::string_view loop, std::string_view chart,
                     std::string_view qualifier, std::string_view identifier) {
-  std::string ref = BeginSegment("REF");
-  AddElement(ref, qualifier);
-  AddLastElement(ref, identifier);
-  Write(context, loop, chart, ref);
-}
-
-// NM1 of a line provider: entity code, entity type, name, and the
-// identification code pair (left out as a pair when there is no number).
-std::string ProviderNameSegment(std::string_view entity_code, std::string_view entity_type,
-                                const NameElements& name, const IdentificationCode& id) {
-  std::string nm1 = BeginSegment("NM1");
-  AddElement(nm1, entity_code);
-  AddElement(nm1, entity_type);
-  AddElement(nm1, name.last);
-  AddElement(nm1, name.first);
-  AddElement(nm1, name.middle);
-  AddElement(nm1, "");
-  AddElement(nm1, "");
-  AddElement(nm1, id.qualifier);
-  AddLastElement(nm1, id.code);
-  return StripTrailingDelimiters(nm1);
-}
-
-// A taxonomy code as PRV carries it: ten characters, blanks removed, the
-// last a letter; empty when the code is not of that form.
-std::string ValidTaxonomyCode(std::string_view code) {
-  const std::string compact = RemoveBlanks(code);
-  if (compact.size() != 10) return {};
-  const char last = compact.back();
-  const bool letter = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
-  return letter ? CleanAlphaNumeric(compact) : std::string();
+  Write(context, loop, chart, ReferenceSegment(qualifier, identifier));
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ bool IsNpiOnlyCarrier(db::DataSet& carrier) {
          UpperCase(Text(carrier, "Practice ID Number")) == "NPI:";
 }
 
+std::string EntityTypeQualifier(db::DataSet& record) {
+  return Text(record, "EntityType") == "2" ? "2" : "1";
+}
+
 NameElements PersonOrOrganizationName(db::DataSet& provider) {
   if (Text(provider, "EntityType") == "2") {
     return {CleanAlphaNumeric(Text(provider, "Last Name") + Text(provider, "First Name")), "", ""};
@@ -41,6 +45,36 @@ IdentificationCode FacilityIdentification(db::DataSet& facility) {
   const std::string identifier = CleanAlphaNumeric(Text(facility, "Identifier"));
   if (identifier.empty()) return {};
   return {"24", identifier};
+}
+
+std::string ProviderNameSegment(std::string_view entity_code, std::string_view entity_type,
+                                const NameElements& name, const IdentificationCode& id) {
+  std::string nm1 = BeginSegment("NM1");
+  AddElement(nm1, entity_code);
+  AddElement(nm1, entity_type);
+  AddElement(nm1, name.last);
+  AddElement(nm1, name.first);
+  AddElement(nm1, name.middle);
+  AddElement(nm1, "");
+  AddElement(nm1, "");
+  AddElement(nm1, id.qualifier);
+  AddLastElement(nm1, id.code);
+  return StripTrailingDelimiters(nm1);
+}
+
+std::string ReferenceSegment(std::string_view qualifier, std::string_view identifier) {
+  std::string ref = BeginSegment("REF");
+  AddElement(ref, qualifier);
+  AddLastElement(ref, identifier);
+  return ref;
+}
+
+std::string ValidTaxonomyCode(std::string_view code) {
+  const std::string compact = RemoveBlanks(code);
+  if (compact.size() != 10) return {};
+  const char last = compact.back();
+  const bool letter = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
+  return letter ? CleanAlphaNumeric(compact) : std::string();
 }
 
 std::optional<ProviderSecondaryId> ProviderTaxIdReference(db::DataSet& provider) {

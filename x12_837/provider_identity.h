@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "practice_db/engine.h"
 #include "x12_837/billing_provider_loops.h"
@@ -27,6 +28,11 @@ namespace emc::x12 {
 // empty field of an older record counts as set) and its "Practice ID
 // Number", upper-cased, is "NPI:".
 bool IsNpiOnlyCarrier(db::DataSet& carrier);
+
+// NM102: "2" for an organisation ("EntityType" 2), "1" for anyone else,
+// also for an older record without an entity type, which the name elements
+// below treat as a person too.
+std::string EntityTypeQualifier(db::DataSet& record);
 
 // NM103 to NM105, each cleaned (CleanAlphaNumeric). An organisation
 // ("EntityType" 2) is named by "Last Name" and "First Name" joined without
@@ -53,6 +59,20 @@ IdentificationCode ProviderIdentification(db::DataSet& provider);
 // A facility: "XX" and the NPI when it has one, else "24" and its
 // "Identifier". Both empty when it has neither.
 IdentificationCode FacilityIdentification(db::DataSet& facility);
+
+// NM1 of a provider loop: entity code, entity type qualifier, the name
+// elements and the identification code pair, without trailing empty
+// elements (a provider without a number ends after its name).
+std::string ProviderNameSegment(std::string_view entity_code, std::string_view entity_type,
+                                const NameElements& name, const IdentificationCode& id);
+
+// REF with a qualifier and an identifier, both written as given.
+std::string ReferenceSegment(std::string_view qualifier, std::string_view identifier);
+
+// A taxonomy code as PRV carries it: ten characters once blanks are
+// removed, the last a letter, cleaned; empty when the code is not of that
+// form.
+std::string ValidTaxonomyCode(std::string_view code);
 
 // The tax-identifier REF of a provider, written only beside an NPI: when
 // the NPI and "SSN or Fed Tax ID" are both set, the qualifier "EI" ("SY"
