@@ -1,0 +1,35 @@
+#include "reports/prepared_report.h"
+
+namespace emc::reports {
+
+std::string PrintedBand::TextOf(std::string_view item_name) const {
+  for (const PrintedText& text : texts) {
+    if (text.name == item_name) return text.text;
+  }
+  return "";
+}
+
+std::vector<const PrintedBand*> PreparedReport::BandsNamed(std::string_view band_name) const {
+  std::vector<const PrintedBand*> found;
+  for (const PreparedPage& page : pages) {
+    for (const PrintedBand& band : page.bands) {
+      if (band.name == band_name) found.push_back(&band);
+    }
+  }
+  return found;
+}
+
+void RenderPage(const PreparedReport& report, int index, PageRenderer& renderer) {
+  renderer.BeginPage(report.page, index + 1);
+  for (const PrintedBand& band : report.pages.at(static_cast<std::size_t>(index)).bands) {
+    for (const PrintedRule& rule : band.rules) renderer.DrawRule(rule);
+    for (const PrintedText& text : band.texts) renderer.DrawText(text);
+  }
+  renderer.EndPage();
+}
+
+void RenderReport(const PreparedReport& report, PageRenderer& renderer) {
+  for (int n = 0; n < report.page_count(); ++n) RenderPage(report, n, renderer);
+}
+
+}  // namespace emc::reports

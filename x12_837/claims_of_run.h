@@ -1,0 +1,64 @@
+// Which claims and service lines the claim file of a run carries.
+//
+// The claim file builder writes, and the verification report lists, exactly
+// the claims and lines that pass these tests, so that the report's totals
+// are the file's claim amounts (CLM02). Both ask them here.
+//
+// A claim (the current tblClaim record) goes into the file when, in order:
+//   1. its receiver ("EMC Receiver 1"; "EMC Receiver 2" in a secondary run)
+//      exists in tblEMCReceivers and uses the run receiver's program: the
+//      first seven characters of "Program File", upper-cased, are those of
+//      the run receiver's. Claims of every receiver of that program go into
+//      one file;
+//   2. in a rebill run, no charge line of it is marked paid by the payer
+//      billed (db::ClaimUnpaidByPayer); in a secondary run, one of its lines
+//      is open for the secondary payer (db::SecondaryClaimOpen);
+//   3. it has lines (db::ClaimHasTransactions), its carrier ("Insurance
+//      Carrier 1"; "... 2" in a secondary run) exists in tblInsurance, and
+//      its "Chart Number" and "Case Number" name a tblCase record.
+// A line of such a claim goes into the file when it is a charge
+// ("Transaction Type" beginning with "A" to "H") and, in a secondary run,
+// the primary payer paid it, the secondary payer is responsible for it, and
+// the payment left part of the charge open (compared in whole currency
+// units).
+//
+// The tests position the data sets they search: tblEMCReceivers on the
+// claim's receiver, tblTransaction on the claim's first line, tblInsurance
+// on its carrier and tblCase on its case; the loops and the report read
+// those records. tblCase must be on its "PRIMARY" index and tblTransaction
+// on "idxClaim".
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "practice_db/practice_data.h"
+
+namespace emc::x12 {
+
+struct RunKind {
+  bool rebill = false;
+  bool secondary = false;
+  // The run receiver's "Program File"; only its first seven characters count.
+  std::string program_file;
+};
+
+// "EMC Receiver 2" in a secondary run, else "EMC Receiver 1".
+std::string_view BilledReceiverField(bool secondary);
+// "Insurance Carrier 2" in a secondary run, else "Insurance Carrier 1".
+std::string_view BilledCarrierField(bool secondary);
+
+// Test 1.
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run);
+// Test 2.
+bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run);
+// Test 3.
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary);
+// Tests 1 to 3, in order.
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run);
+
+// Whether the line on which `line` stands goes into the file.
+bool LineGoesIntoFile(db::DataSet& line, bool secondary);
+
+}  // namespace emc::x12
