@@ -44,11 +44,13 @@ struct Table::Impl {
 
   // The current record's place (its values are the data set's record).
   bool has_current = false;
-  CursorRow place;
+  CursorPlace place;
 
   // Rows read ahead for Next, valid while the connection changed nothing.
-  std::vector<CursorRow> ahead;
+  RowBuffer ahead;
   size_t ahead_next = 0;
+  // The row of a search (first, last, key, rowid).
+  RowBuffer found;
   std::int64_t ahead_changes = -1;
   std::uint64_t ahead_epoch = 0;
   int batch = kFirstBatch;
@@ -91,15 +93,16 @@ struct Table::Impl {
   }
 
   void DropAhead() {
-    ahead.clear();
+    ahead.Clear();
     ahead_next = 0;
     batch = kFirstBatch;
   }
 
-  void Land(CursorRow row) {
-    for (int i = 0; i < StoredCount(); ++i) self.record_[i] = std::move(row.values[i]);
-    place.rowid = row.rowid;
-    place.key = std::move(row.key);
+  // Makes row `row` of `rows` the current record. The values change places
+  // with the record's old ones, whose storage the buffer then reuses.
+  void Land(RowBuffer& rows, size_t row) {
+    for (int i = 0; i < StoredCount(); ++i) std::swap(self.record_[i], rows.value(row, i));
+    place = rows.place(row);
     has_current = true;
     self.eof_ = false;
     self.RecomputeCalculated();
@@ -121,9 +124,8 @@ struct Table::Impl {
 
   void GoFirst() {
     DropAhead();
-    CursorRow row;
-    if (cursor->FetchFirst(Db(), &row)) {
-      Land(std::move(row));
+    if (cursor->FetchFirst(Db(), &found)) {
+      Land(found, 0);
     } else {
       LandNowhere();
     }
@@ -132,10 +134,9 @@ struct Table::Impl {
   // Lands on the row with `rowid` (under the current index); false when it
   // is gone.
   bool GoToRowid(std::int64_t rowid) {
-    CursorRow row;
-    if (!cursor->FetchRowid(Db(), rowid, &row)) return false;
+    if (!cursor->FetchRowid(Db(), rowid, &found)) return false;
     DropAhead();
-    Land(std::move(row));
+    Land(found, 0);
     return true;
   }
 
@@ -302,7 +303,7 @@ void Table::Next() {
   const std::uint64_t epoch = d.connection.impl().epoch;
   if (changes != d.ahead_changes || epoch != d.ahead_epoch) d.DropAhead();
   if (d.ahead_next >= d.ahead.size()) {
-    d.ahead.clear();
+    d.ahead.Clear();
     d.ahead_next = 0;
     d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead);
     d.ahead_changes = changes;
@@ -310,7 +311,7 @@ void Table::Next() {
     d.batch = std::min(d.batch * 4, kLargestBatch);
   }
   if (d.ahead_next < d.ahead.size()) {
-    d.Land(std::move(d.ahead[d.ahead_next++]));
+    d.Land(d.ahead, d.ahead_next++);
   } else {
     eof_ = true;  // the cursor stays on the last record
   }
@@ -320,9 +321,8 @@ void Table::Last() {
   impl_->RequireActive("Last");
   impl_->CheckBrowseMode();
   impl_->DropAhead();
-  CursorRow row;
-  if (impl_->cursor->FetchLast(impl_->Db(), &row)) {
-    impl_->Land(std::move(row));
+  if (impl_->cursor->FetchLast(impl_->Db(), &impl_->found)) {
+    impl_->Land(impl_->found, 0);
   } else {
     impl_->LandNowhere();
   }
@@ -330,8 +330,8 @@ void Table::Last() {
 
 bool Table::IsEmpty() {
   impl_->RequireActive("IsEmpty");
-  CursorRow row;
-  return !impl_->cursor->FetchFirst(impl_->Db(), &row);
+  RowBuffer probe;
+  return !impl_->cursor->FetchFirst(impl_->Db(), &probe);
 }
 
 std::int64_t Table::RecordCount() {
@@ -343,10 +343,9 @@ bool Table::FindKey(const std::vector<Value>& key) {
   impl_->RequireActive("FindKey");
   impl_->RequireIndex("FindKey");
   impl_->CheckBrowseMode();
-  CursorRow row;
-  if (!impl_->cursor->FetchKey(impl_->Db(), impl_->KeyOf(key), &row)) return false;
+  if (!impl_->cursor->FetchKey(impl_->Db(), impl_->KeyOf(key), &impl_->found)) return false;
   impl_->DropAhead();
-  impl_->Land(std::move(row));
+  impl_->Land(impl_->found, 0);
   return true;
 }
 
@@ -508,13 +507,12 @@ void Table::Delete() {
   SqliteDatabase& db = d.Db();
   DeleteRow(db, *d.layout, d.place.rowid);
   d.DropAhead();
-  std::vector<CursorRow> next;
-  d.cursor->FetchAfter(db, d.place, 1, &next);
-  CursorRow last;
-  if (!next.empty()) {
-    d.Land(std::move(next.front()));
-  } else if (d.cursor->FetchLast(db, &last)) {
-    d.Land(std::move(last));
+  d.found.Clear();
+  d.cursor->FetchAfter(db, d.place, 1, &d.found);
+  if (!d.found.empty()) {
+    d.Land(d.found, 0);
+  } else if (d.cursor->FetchLast(db, &d.found)) {
+    d.Land(d.found, 0);
     eof_ = true;  // the deleted record was the last one
   } else {
     d.LandNowhere();

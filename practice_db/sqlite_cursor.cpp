@@ -50,15 +50,21 @@ std::string TableCursor::SelectList() const {
   return list;
 }
 
-std::string TableCursor::RangeSql() const {
+std::string TableCursor::RangeSql(bool first_key_fixed) const {
   std::string sql;
   auto bound = [&](const std::vector<Value>& values, const char* op, int (TableCursor::*slot)(int) const) {
     if (values.empty()) return;
     const std::string first = KeyExpression(layout_->fields[index_->keys[0]]);
     // The first key alone is what SQLite can seek on; the row of keys is
-    // the exact bound.
-    sql += " AND " + first + op + Slot((this->*slot)(0));
-    if (values.size() == 1) return;
+    // the exact bound. Where a seek fixes the first key, a seekable bound on
+    // it would lead the planner to seek on the bound and sort: a unary "+"
+    // keeps such a bound a mere check.
+    if (values.size() == 1) {
+      sql += std::string(" AND ") + (first_key_fixed ? "+" : "") + first + op +
+             Slot((this->*slot)(0));
+      return;
+    }
+    if (!first_key_fixed) sql += " AND " + first + op + Slot((this->*slot)(0));
     std::string keys, slots;
     for (size_t i = 0; i < values.size(); ++i) {
       if (i > 0) {
@@ -88,7 +94,7 @@ std::string TableCursor::SeekSql(const Seek& seek) const {
   } else if (seek.bound == Bound::kRowidGreater) {
     sql += " AND rowid > " + Slot(RowidSlot());
   }
-  sql += RangeSql();
+  sql += RangeSql(seek.equal > 0);
   if (!filter_sql_.empty()) sql += " AND (" + filter_sql_ + ")";
   const char* direction = seek.descending ? " DESC" : "";
   sql += " ORDER BY ";
@@ -116,21 +122,30 @@ sqlite3_stmt* TableCursor::Statement(SqliteDatabase& db, const Seek& seek) {
   return stmt;
 }
 
-void TableCursor::ReadRow(sqlite3_stmt* stmt, CursorRow* row) const {
+size_t RowBuffer::Add(size_t fields) {
+  field_count_ = fields;
+  const size_t row = rows_++;
+  if (places_.size() < rows_) places_.resize(rows_);
+  if (values_.size() < rows_ * fields) values_.resize(rows_ * fields);
+  return row;
+}
+
+void TableCursor::ReadRow(sqlite3_stmt* stmt, RowBuffer* out) const {
   const int keys = KeyCount();
-  row->rowid = sqlite3_column_int64(stmt, 0);
-  row->key.resize(keys);
-  for (int k = 0; k < keys; ++k) row->key[k] = ReadRawValue(stmt, 1 + k);
   const size_t fields = layout_->fields.size();
-  row->values.resize(fields);
+  const size_t row = out->Add(fields);
+  CursorPlace& place = out->places_[row];
+  place.rowid = sqlite3_column_int64(stmt, 0);
+  place.key.resize(keys);
+  for (int k = 0; k < keys; ++k) place.key[k] = ReadRawValue(stmt, 1 + k);
   for (size_t i = 0; i < fields; ++i) {
-    row->values[i] = ReadFieldValue(stmt, 1 + keys + static_cast<int>(i), layout_->fields[i]);
+    ReadFieldValueInto(stmt, 1 + keys + static_cast<int>(i), layout_->fields[i], &out->value(row, i));
   }
 }
 
 void TableCursor::Run(SqliteDatabase& db, const std::vector<Seek>& seeks,
                       const std::vector<Value>& key, std::int64_t rowid, int limit,
-                      std::vector<CursorRow>* out) {
+                      RowBuffer* out) {
   const size_t wanted = out->size() + static_cast<size_t>(limit);
   for (const Seek& seek : seeks) {
     if (out->size() >= wanted) return;
@@ -148,15 +163,12 @@ void TableCursor::Run(SqliteDatabase& db, const std::vector<Seek>& seeks,
       BindValue(stmt, EndSlot(static_cast<int>(i)), range_end_[i]);
     }
     BindValue(stmt, LimitSlot(), Value{static_cast<std::int64_t>(wanted - out->size())});
-    while (use.Step(read_context_)) {
-      out->emplace_back();
-      ReadRow(stmt, &out->back());
-    }
+    while (use.Step(read_context_)) ReadRow(stmt, out);
   }
 }
 
-void TableCursor::FetchAfter(SqliteDatabase& db, const CursorRow& from, int limit,
-                             std::vector<CursorRow>* out) {
+void TableCursor::FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit,
+                             RowBuffer* out) {
   std::vector<Seek> seeks{{KeyCount(), Bound::kRowidGreater, false}};
   for (int equal = KeyCount() - 1; equal >= 0; --equal) {
     seeks.push_back({equal, Bound::kGreater, false});
@@ -164,37 +176,31 @@ void TableCursor::FetchAfter(SqliteDatabase& db, const CursorRow& from, int limi
   Run(db, seeks, from.key, from.rowid, limit, out);
 }
 
-bool TableCursor::FetchFirst(SqliteDatabase& db, CursorRow* row) {
+bool TableCursor::FetchFirst(SqliteDatabase& db, RowBuffer* out) {
   const int fixed = static_cast<int>(range_start_.size());
   std::vector<Seek> seeks{{fixed, Bound::kNone, false}};
   for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kGreater, false});
-  std::vector<CursorRow> rows;
-  Run(db, seeks, range_start_, 0, 1, &rows);
-  if (rows.empty()) return false;
-  *row = std::move(rows.front());
-  return true;
+  out->Clear();
+  Run(db, seeks, range_start_, 0, 1, out);
+  return !out->empty();
 }
 
-bool TableCursor::FetchLast(SqliteDatabase& db, CursorRow* row) {
+bool TableCursor::FetchLast(SqliteDatabase& db, RowBuffer* out) {
   const int fixed = static_cast<int>(range_end_.size());
   std::vector<Seek> seeks{{fixed, Bound::kNone, true}};
   for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kLess, true});
-  std::vector<CursorRow> rows;
-  Run(db, seeks, range_end_, 0, 1, &rows);
-  if (rows.empty()) return false;
-  *row = std::move(rows.front());
-  return true;
+  out->Clear();
+  Run(db, seeks, range_end_, 0, 1, out);
+  return !out->empty();
 }
 
-bool TableCursor::FetchKey(SqliteDatabase& db, const std::vector<Value>& key, CursorRow* row) {
-  std::vector<CursorRow> rows;
-  Run(db, {{static_cast<int>(key.size()), Bound::kNone, false}}, key, 0, 1, &rows);
-  if (rows.empty()) return false;
-  *row = std::move(rows.front());
-  return true;
+bool TableCursor::FetchKey(SqliteDatabase& db, const std::vector<Value>& key, RowBuffer* out) {
+  out->Clear();
+  Run(db, {{static_cast<int>(key.size()), Bound::kNone, false}}, key, 0, 1, out);
+  return !out->empty();
 }
 
-bool TableCursor::FetchRowid(SqliteDatabase& db, std::int64_t rowid, CursorRow* row) {
+bool TableCursor::FetchRowid(SqliteDatabase& db, std::int64_t rowid, RowBuffer* out) {
   if (statements_generation_ != db.cache_generation()) {
     statements_.clear();
     statements_generation_ = db.cache_generation();
@@ -206,8 +212,9 @@ bool TableCursor::FetchRowid(SqliteDatabase& db, std::int64_t rowid, CursorRow* 
   }
   StatementUse use(stmt);
   BindValue(stmt, 1, Value{rowid});
+  out->Clear();
   if (!use.Step(read_context_)) return false;
-  ReadRow(stmt, row);
+  ReadRow(stmt, out);
   return true;
 }
 
@@ -220,7 +227,7 @@ std::int64_t TableCursor::Count(SqliteDatabase& db) {
   if (stmt == nullptr) {
     std::string sql = "SELECT count(*) FROM " + layout_->qualified;
     sql += index_ ? " INDEXED BY " + QuoteIdentifier(index_->sql_name) : "";
-    sql += " WHERE 1" + RangeSql();
+    sql += " WHERE 1" + RangeSql(false);
     if (!filter_sql_.empty()) sql += " AND (" + filter_sql_ + ")";
     stmt = db.Cached(sql);
   }

@@ -33,10 +33,33 @@ namespace emc::db {
 
 class SqliteDatabase;
 
-struct CursorRow {
+// A record's place in the order of an index: its key (the values of the
+// index's key expressions, as SQLite gives them) and its rowid.
+struct CursorPlace {
   std::int64_t rowid = 0;
-  std::vector<Value> key;     // the index's key values, as SQLite gives them
-  std::vector<Value> values;  // every field, canonical (engine_value.h)
+  std::vector<Value> key;
+};
+
+// Rows read from a table with their places. The storage of the values
+// (strings above all) is reused from one batch to the next: a walk swaps
+// each row into its record and the record's old values come back here.
+class RowBuffer {
+ public:
+  size_t size() const { return rows_; }
+  bool empty() const { return rows_ == 0; }
+  void Clear() { rows_ = 0; }
+  const CursorPlace& place(size_t row) const { return places_[row]; }
+  Value& value(size_t row, size_t field) { return values_[row * field_count_ + field]; }
+
+ private:
+  friend class TableCursor;
+  // Makes room for one more row of `fields` values and returns its index.
+  size_t Add(size_t fields);
+
+  size_t field_count_ = 0;
+  size_t rows_ = 0;
+  std::vector<CursorPlace> places_;
+  std::vector<Value> values_;
 };
 
 class TableCursor {
@@ -53,16 +76,15 @@ class TableCursor {
   void SetFilter(std::string sql, std::vector<Value> params);
 
   // Appends up to `limit` rows that follow `from` to `out`.
-  void FetchAfter(SqliteDatabase& db, const CursorRow& from, int limit,
-                  std::vector<CursorRow>* out);
-  // The first row (from the range's start), the last row (up to its end),
-  // and the first row whose leading key values equal `key`. False when
-  // there is none.
-  bool FetchFirst(SqliteDatabase& db, CursorRow* row);
-  bool FetchLast(SqliteDatabase& db, CursorRow* row);
-  bool FetchKey(SqliteDatabase& db, const std::vector<Value>& key, CursorRow* row);
-  // The row with `rowid` whatever the range and filter; false when gone.
-  bool FetchRowid(SqliteDatabase& db, std::int64_t rowid, CursorRow* row);
+  void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out);
+  // Each of these clears `out` and puts at most one row there: the first
+  // row (from the range's start), the last row (up to its end), the first
+  // row whose leading key values equal `key`, and the row with `rowid`
+  // whatever the range and filter. They return false when there is none.
+  bool FetchFirst(SqliteDatabase& db, RowBuffer* out);
+  bool FetchLast(SqliteDatabase& db, RowBuffer* out);
+  bool FetchKey(SqliteDatabase& db, const std::vector<Value>& key, RowBuffer* out);
+  bool FetchRowid(SqliteDatabase& db, std::int64_t rowid, RowBuffer* out);
   std::int64_t Count(SqliteDatabase& db);
 
  private:
@@ -78,12 +100,12 @@ class TableCursor {
   // Runs seeks in order until `limit` rows are found; the key slots are
   // bound to `key`, the rowid slot to `rowid`.
   void Run(SqliteDatabase& db, const std::vector<Seek>& seeks, const std::vector<Value>& key,
-           std::int64_t rowid, int limit, std::vector<CursorRow>* out);
+           std::int64_t rowid, int limit, RowBuffer* out);
   sqlite3_stmt* Statement(SqliteDatabase& db, const Seek& seek);
   std::string SeekSql(const Seek& seek) const;
   std::string SelectList() const;
-  std::string RangeSql() const;
-  void ReadRow(sqlite3_stmt* stmt, CursorRow* row) const;
+  std::string RangeSql(bool first_key_fixed) const;
+  void ReadRow(sqlite3_stmt* stmt, RowBuffer* out) const;
   void Reshaped();  // the SQL of every seek changes
 
   std::shared_ptr<const TableLayout> layout_;

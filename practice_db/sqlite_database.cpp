@@ -11,6 +11,7 @@ namespace emc::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+constexpr char kTuning[] = "PRAGMA mmap_size=268435456; PRAGMA cache_size=-16384";
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
@@ -111,6 +112,8 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool create)
     // work at the same time. A file that may not be written keeps its mode.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   }
+  // Key searches jump about a large file: map it, and keep more pages.
+  sqlite3_exec(db_, kTuning, nullptr, nullptr, nullptr);
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -231,9 +234,24 @@ Value ReadRawValue(sqlite3_stmt* stmt, int column) {
   }
 }
 
-Value ReadFieldValue(sqlite3_stmt* stmt, int column, const FieldDef& def) {
+namespace {
+
+void SetText(Value* out, std::string_view text) {
+  if (std::string* s = std::get_if<std::string>(out)) {
+    s->assign(text);
+  } else {
+    out->emplace<std::string>(text);
+  }
+}
+
+}  // namespace
+
+void ReadFieldValueInto(sqlite3_stmt* stmt, int column, const FieldDef& def, Value* out) {
   const int storage = sqlite3_column_type(stmt, column);
-  if (storage == SQLITE_NULL) return Value{};
+  if (storage == SQLITE_NULL) {
+    *out = std::monostate{};
+    return;
+  }
   switch (def.type) {
     case FieldType::kText:
     case FieldType::kMemo:
@@ -244,33 +262,53 @@ Value ReadFieldValue(sqlite3_stmt* stmt, int column, const FieldDef& def) {
       std::string_view text(p != nullptr ? p : "",
                             static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
       if (def.type == FieldType::kText) text = TrimRight(text);
-      if (text.empty()) return Value{};
-      return Value{std::string(text)};
+      if (text.empty()) {
+        *out = std::monostate{};
+      } else {
+        SetText(out, text);
+      }
+      return;
     }
     case FieldType::kInteger:
     case FieldType::kSmallInt:
     case FieldType::kAutoInc:
-      if (storage == SQLITE_TEXT) return ToFieldValue(def, ReadRawValue(stmt, column)).value_or(Value{});
-      return Value{static_cast<std::int64_t>(sqlite3_column_int64(stmt, column))};
+      if (storage == SQLITE_TEXT) break;  // text from plain SQL: converted below
+      *out = static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+      return;
     case FieldType::kFloat:
     case FieldType::kMoney:
     case FieldType::kBcd:
-      if (storage == SQLITE_TEXT) return ToFieldValue(def, ReadRawValue(stmt, column)).value_or(Value{});
-      return Value{sqlite3_column_double(stmt, column)};
+      if (storage == SQLITE_TEXT) break;
+      *out = sqlite3_column_double(stmt, column);
+      return;
     case FieldType::kLogical:
-      if (storage == SQLITE_TEXT) return ToFieldValue(def, ReadRawValue(stmt, column)).value_or(Value{});
-      return Value{sqlite3_column_int64(stmt, column) != 0};
+      if (storage == SQLITE_TEXT) break;
+      *out = sqlite3_column_int64(stmt, column) != 0;
+      return;
     case FieldType::kDate:
     case FieldType::kDateTime: {
-      if (storage != SQLITE_TEXT) return Value{};
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      std::optional<DateTime> t = ReadIsoDateTime(p, sqlite3_column_bytes(stmt, column));
-      if (!t || t->empty()) return Value{};
-      if (def.type == FieldType::kDate) return Value{t->date};
-      return Value{*t};
+      std::optional<DateTime> t;
+      if (storage == SQLITE_TEXT) {
+        t = ReadIsoDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                            sqlite3_column_bytes(stmt, column));
+      }
+      if (!t || t->empty()) {
+        *out = std::monostate{};
+      } else if (def.type == FieldType::kDate) {
+        *out = t->date;
+      } else {
+        *out = *t;
+      }
+      return;
     }
   }
-  return Value{};
+  *out = ToFieldValue(def, ReadRawValue(stmt, column)).value_or(Value{});
+}
+
+Value ReadFieldValue(sqlite3_stmt* stmt, int column, const FieldDef& def) {
+  Value v;
+  ReadFieldValueInto(stmt, column, def, &v);
+  return v;
 }
 
 std::string QuoteIdentifier(std::string_view name) {

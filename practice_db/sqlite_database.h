@@ -94,8 +94,10 @@ void BindValue(sqlite3_stmt* stmt, int position, const Value& value);
 void BindFieldValue(sqlite3_stmt* stmt, int position, FieldType type, const Value& value);
 
 // Reads column `column` of the current row as the value of a field of that
-// definition (see engine_value.h for the forms).
+// definition (see engine_value.h for the forms). The "Into" form reuses the
+// storage of the value it overwrites.
 Value ReadFieldValue(sqlite3_stmt* stmt, int column, const FieldDef& def);
+void ReadFieldValueInto(sqlite3_stmt* stmt, int column, const FieldDef& def, Value* out);
 // Reads a column as it is stored: integer, double, text (also for blobs) or
 // null.
 Value ReadRawValue(sqlite3_stmt* stmt, int column);
