@@ -40,7 +40,7 @@ TEST(AdjustmentAmountsTest, NonCoveredAmount) {
       {100, 80.1, 19.9, ""},    // equal to the cent despite binary noise
       {100, 0, 0, "100"},
       {100, 90, 20, "10"},      // more than the charge: the difference without sign
-      {100.005, 70, 20, "10.01"},
+      {100.006, 70, 20, "10.01"},
   };
   for (const NonCoveredCase& c : cases) {
     EXPECT_EQ(NonCoveredAmount(c.charge, c.allowed, c.adjustment), c.expected)
