@@ -21,9 +21,14 @@ std::vector<std::string> ScriptedUserInterface::MessageTexts() const {
 }
 
 Answer ScriptedUserInterface::AnswerFor(std::string_view text, Buttons buttons) {
-  // A box with a single button asks nothing.
-  if (buttons == Buttons::kOk) return Answer::kOk;
-  if (buttons == Buttons::kRetry) return Answer::kRetry;
+  // A box with a single button asks nothing; a script that answers it all
+  // the same (with that button) has its answer taken here, so that the
+  // answer does not land on the next question.
+  if (buttons == Buttons::kOk || buttons == Buttons::kRetry) {
+    const Answer only = buttons == Buttons::kOk ? Answer::kOk : Answer::kRetry;
+    if (!answers_.empty() && answers_.front() == only) answers_.pop_front();
+    return only;
+  }
   if (!answers_.empty()) {
     Answer answer = answers_.front();
     answers_.pop_front();

@@ -2,7 +2,8 @@
 //
 // Every message box is recorded with its kind, its exact text and its
 // buttons, and may be echoed to a stream as it is shown. A box with a
-// single button ("OK", or a lone "Retry") asks nothing and needs no answer. A question takes the next answer from the queue
+// single button ("OK", or a lone "Retry") asks nothing and needs no answer
+// (a scripted answer of that very button is taken for it all the same). A question takes the next answer from the queue
 // that the caller scripted; when the queue is empty the run stops with
 // UnscriptedQuestion, so that a test never passes on an answer it did not
 // mean to give. In the "Yes to everything" mode of `emctool --yes` a

@@ -26,6 +26,15 @@ TEST(ScriptedUserInterfaceTest, SingleButtonBoxesNeedNoAnswer) {
   EXPECT_EQ(ui.messages()[0].buttons, Buttons::kRetry);
 }
 
+TEST(ScriptedUserInterfaceTest, ScriptedAnswerOfTheOnlyButtonDoesNotReachTheNextQuestion) {
+  ScriptedUserInterface ui;
+  ui.QueueAnswer(Answer::kRetry);
+  ui.QueueAnswer(Answer::kNo);
+  EXPECT_EQ(ui.ShowMessage(MessageKind::kError, "Range", Buttons::kRetry), Answer::kRetry);
+  EXPECT_FALSE(ui.AskYesNo("Next?"));
+  EXPECT_EQ(ui.UnusedAnswers(), 0u);
+}
+
 TEST(ScriptedUserInterfaceTest, AnswersQuestionsInScriptedOrder) {
   ScriptedUserInterface ui;
   ui.QueueAnswer(Answer::kNo);
