@@ -22,7 +22,8 @@
 //
 // Text fields behave as fixed-length character fields: a value is stored
 // without its trailing blanks, comes back without them, and a comparison
-// ignores them. An empty text reads as "".
+// ignores them. An empty text reads as "". In key order, filters and ranges
+// an empty field is the smallest value of its kind.
 //
 // Failures throw EngineError. The engine mirrors a platform whose failures
 // propagate to the program's default error report, so the data-set calls
@@ -155,6 +156,7 @@ class Connection {
 
   // The path of a dictionary file (its name contains ".add") or a folder of
   // free tables. Setting the path of a connected connection disconnects it.
+  // A "\" in the path is read as "/" when the files are opened.
   void SetPath(std::string path);
   const std::string& path() const;
   // The folder of the path: the path itself for a folder, else the folder
@@ -172,11 +174,15 @@ class Connection {
   // dictionary's users (kErrLoginFailed when they do not match). A missing
   // dictionary file or folder is kErrTableNotFound.
   void Connect();
+  // Closes the connection's open tables and queries, as the platform does.
   void Disconnect();
   bool connected() const;
 
   // One transaction of the whole connection. Data sets that edit inside it
-  // write through it; Rollback undoes all of them.
+  // write through it; Rollback undoes all of them. The transaction takes the
+  // write lock at once (other processes wait for it, up to the busy
+  // timeout of 5 seconds, then kErrBusy). At most ten free tables can be
+  // in use inside a transaction (see Table::Open).
   void BeginTransaction();
   void Commit();
   void Rollback();
@@ -216,8 +222,10 @@ class DataSet;
 //
 // Reading converts: AsString gives dates as "mm/dd/yyyy", date-times as
 // "mm/dd/yyyy hh:nn:ss", logicals as "True"/"False", numbers in their
-// shortest exact form ("12.5", "100"), null as "". Reading a number from an
-// empty field gives 0, a logical gives false, a date the empty date.
+// shortest exact form ("12.5", "100"), null as "" (a logical that was never
+// set too). Reading a number from an empty field gives 0, a logical gives
+// false, a date the empty date. AsInteger rounds half to even; AsFloat of a
+// date gives its serial day. Money and BCD values keep four decimals.
 //
 // Writing converts too: SetString parses the text for a date, number or
 // logical field ("True"/"T"/"Yes"/"Y" and "False"/"F"/"No"/"N", any case);
@@ -322,7 +330,9 @@ class Table : public DataSet {
   void SetTableName(std::string name);
   const std::string& table_name() const;
 
-  // Opening a table that does not exist is kErrTableNotFound.
+  // Opening a table that does not exist is kErrTableNotFound. A connection
+  // has at most ten free tables open at once (kErrSql beyond that); free
+  // tables no data set has open make room for others by themselves.
   void Open() override;
   void Close() override;
 
@@ -335,6 +345,10 @@ class Table : public DataSet {
   // The key fields of the current index.
   std::vector<std::string> IndexFields() const;
 
+  // Moving the cursor while editing posts the record first when a field was
+  // set (and cancels the edit otherwise), as the platform does. After Last
+  // the cursor stands on the last record and Eof() is false; a Next there
+  // sets Eof() and leaves the cursor on that record.
   void First() override;
   void Next() override;
   void Last();
@@ -354,10 +368,15 @@ class Table : public DataSet {
   void CancelRange();
 
   // The xBase filter text: conditions over field names (which may contain
-  // blanks, "#" and "/"), operators = <> < <= > >=, AND OR NOT, parentheses,
-  // "..." and '...' literals, numbers, .T. and .F., CtoD("m/d/yyyy"). While
-  // filtering is on, an empty literal ("" or '') is null, and so is
-  // CtoD("") as a whole; "= null" holds for empty fields.
+  // blanks, "#" and "/"; [bracketed] names too), operators = <> < <= > >=
+  // (also == != #), AND OR NOT (also .AND. .OR. .NOT. !), parentheses,
+  // "..." and '...' literals, numbers, .T. and .F., CtoD("m/d/yyyy"), and a
+  // logical field alone. While filtering is on, an empty literal ("" or '')
+  // is null, and so is CtoD("") as a whole; "= null" holds for empty
+  // fields, "<> null" for the others. A text literal compared with a date
+  // field reads as a date (or date-time). The full rules are in
+  // practice_db/filter_sql.h. Changing the filter, or switching it on or
+  // off, moves to the first record.
   // The text is checked when filtering is switched on (or when it is set
   // while filtering is on): an unknown field or a malformed text is
   // kErrBadFilter naming the field or the place, and leaves the previous
@@ -369,11 +388,13 @@ class Table : public DataSet {
   void SetFiltered(bool on);
   bool filtered() const;
 
-  // Editing. Edit re-reads the current record. Post writes it; when another
-  // connection changed one of the fields this one changes since Edit, Post is
-  // kErrRecordChanged and the record stays in Edit. Append and Insert start a
-  // new empty record (the same thing: records are ordered by index). After
-  // Post the cursor stands on the posted record.
+  // Editing. Edit re-reads the current record (kErrRecordChanged when another
+  // user deleted it). Post writes only the fields set since Edit; when
+  // another connection changed one of them since Edit, Post is
+  // kErrRecordChanged, writes nothing, and the record stays in Edit. Append
+  // and Insert start a new empty record (the same thing: records are ordered
+  // by index). A unique index that refuses the record is kErrKeyViolation.
+  // After Post the cursor stands on the posted record. Close cancels an edit.
   void Edit();
   void Append();
   void Insert();
@@ -381,8 +402,8 @@ class Table : public DataSet {
   void Cancel();
   void Delete();  // the cursor moves to the next record
 
-  // Whether Post stamps a "Date Modified" field with the connection's clock.
-  // On by default.
+  // Whether Post stamps a "Date Modified" field with the connection's clock
+  // (also over a value the program set). On by default.
   void SetStampsDateModified(bool on);
 
   // Stands on the record that `other` (a data set on the same table) stands on.

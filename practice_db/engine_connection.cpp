@@ -89,6 +89,7 @@ void Connection::BeginTransaction() {
   if (impl_->in_transaction) {
     throw EngineError(kErrWrongState, 0, "A transaction is already active on \"" + path() + "\"");
   }
+  impl_->AttachFreeTables();
   // IMMEDIATE takes the write lock now, so the transaction's writes cannot
   // fail later on another process's newer snapshot.
   db.Exec("BEGIN IMMEDIATE", "Starting a transaction");

@@ -156,7 +156,14 @@ Connection::Impl::Attachment* Connection::Impl::Attach(const std::string& lower_
   sqlite3_exec(database.handle(),
                ("PRAGMA " + QuoteIdentifier(attachment.schema) + ".journal_mode=WAL").c_str(),
                nullptr, nullptr, nullptr);
-  std::optional<std::string> table = FirstTableName(database, attachment.schema);
+  std::optional<std::string> table;
+  try {
+    table = FirstTableName(database, attachment.schema);  // fails for a file of another kind
+  } catch (...) {
+    sqlite3_exec(database.handle(), ("DETACH DATABASE " + QuoteIdentifier(attachment.schema)).c_str(),
+                 nullptr, nullptr, nullptr);
+    throw;
+  }
   if (!table) {
     database.Exec("DETACH DATABASE " + QuoteIdentifier(attachment.schema),
                   "Closing the free table file \"" + *file + "\"");
@@ -165,6 +172,26 @@ Connection::Impl::Attachment* Connection::Impl::Attach(const std::string& lower_
   attachment.table = *table;
   attachment.last_use = ++use_clock_;
   return &attachments_.emplace(lower_name, std::move(attachment)).first->second;
+}
+
+void Connection::Impl::AttachFreeTables() {
+  SqliteDatabase& database = Db();
+  const int limit = sqlite3_limit(database.handle(), SQLITE_LIMIT_ATTACHED, -1);
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FolderPath(), ec)) {
+    if (static_cast<int>(attachments_.size()) >= limit) return;
+    const std::string file = ToLower(entry.path().filename().string());
+    const size_t extension = sizeof kFreeTableExtension - 1;
+    if (file.size() <= extension ||
+        file.compare(file.size() - extension, extension, kFreeTableExtension) != 0) {
+      continue;
+    }
+    try {
+      Attach(file.substr(0, file.size() - extension));
+    } catch (const EngineError&) {
+      // Not a table file of this engine: it stays out of the transaction.
+    }
+  }
 }
 
 void Connection::Impl::DetachOneUnused() {

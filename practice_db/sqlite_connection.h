@@ -67,6 +67,10 @@ struct Connection::Impl {
   void CreateFreeTableFile(std::string_view table_name,
                            const std::function<void(SqliteDatabase&)>& make);
 
+  // Attaches the folder's free table files, as many as SQLite takes. Called
+  // before a transaction begins: SQLite attaches nothing inside one.
+  void AttachFreeTables();
+
   // Called after SQL that may have changed table layouts.
   void ForgetLayouts();
 

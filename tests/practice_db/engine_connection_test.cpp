@@ -211,6 +211,23 @@ TEST_F(ConnectionTest, ManyFreeTablesTakeTurnsOnOneConnection) {
   EXPECT_NE(std::string(e.what()).find("Too many free tables"), std::string::npos);
 }
 
+TEST_F(ConnectionTest, FreeTablesWorkInsideATransaction) {
+  Connection folder;
+  ConnectFolder(folder);
+  folder.CreateTable({"qzERT", {{"Amount 1", FieldType::kFloat, 0}}, {}});
+  connection_.BeginTransaction();  // before the free table was ever used
+  Table t(connection_);
+  t.SetTableName("qzert");
+  t.Open();
+  Add(t, {{"Amount 1", "1.5"}});
+  Query q(connection_);
+  q.SetSql("SELECT count(*) AS n FROM qzERT");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n").AsInteger(), 1);
+  connection_.Rollback();
+  EXPECT_TRUE(t.IsEmpty());
+}
+
 // Runs `body` in a child process as an ordinary user: root's rights ignore
 // the mode of a folder. Returns the child's exit code.
 int RunAsOrdinaryUser(const std::function<int()>& body) {
