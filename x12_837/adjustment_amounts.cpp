@@ -6,6 +6,10 @@
 
 namespace emc::x12 {
 
+bool ItemisesAdjudication(std::string_view billed_type, std::string_view other_type) {
+  return billed_type == "Medicare" || other_type == "Medicare";
+}
+
 double RoundedToCents(double amount) { return std::round(amount * 100.0) / 100.0; }
 
 bool SameCents(double a, double b) { return std::llround(a * 100.0) == std::llround(b * 100.0); }

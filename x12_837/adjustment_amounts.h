@@ -6,8 +6,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace emc::x12 {
+
+// Whether the rows of a claim without a received remittance itemise the
+// other payer's adjudication (deductible, copay and contractual adjustment,
+// reasons 1, 2 and 42): when Medicare takes part in the claim, as the
+// carrier billed ("Type" of tblInsurance) or as the other carrier
+// (tblOtherInsurance). The claim's row and its lines' rows take this one
+// test, so that the amounts the lines report and the claim derives from
+// them agree. (The non-covered rest, reason 96, is reported when the other
+// carrier is Medicare, at both levels too.)
+bool ItemisesAdjudication(std::string_view billed_type, std::string_view other_type);
 
 // The amount rounded to whole cents, halves away from zero. (Rounding a
 // credit by adding half a cent and cutting toward zero, as charges are

@@ -103,20 +103,12 @@ class ClaimInformation {
     AddElement(rest, assignment);
     AddElement(rest, accepts ? "Y" : "N");
     AddElement(rest, patient_signed ? "Y" : "N");
-    AddElement(rest, SignatureSource(patient_signed, accepts));
+    AddElement(rest, PatientSignatureSource(dm_, accepts));
     AddElement(rest, RelatedCauses());
     AddElement(rest, ReadsTrue(kase_, "EPSDT") ? "01" : "");
     for (int element = 13; element <= 19; ++element) AddElement(rest, "");
     AddLastElement(rest, WithoutSeparators(FieldText(kase_, "Timely_Filing_Indicator")));
     file_.WriteSegment(Target::StageA, "", StripTrailingDelimiters(rest));
-  }
-
-  // CLM10: who signed for the benefits.
-  std::string SignatureSource(bool patient_signed, bool accepts) {
-    if (patient_signed) return accepts ? "B" : "S";
-    if (accepts) return "M";
-    if (dm_.tblCaseProvider.FieldByName("Signature on File").AsBoolean()) return "P";
-    return "";
   }
 
   // CLM11: one cause only; an auto accident hides employment.

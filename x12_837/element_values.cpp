@@ -1,5 +1,8 @@
 #include "x12_837/element_values.h"
 
+#include <array>
+
+#include "app/ascii_text.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/value_format.h"
 
@@ -23,6 +26,45 @@ std::string Composite(std::initializer_list<std::string_view> components) {
   }
   while (!out.empty() && out.back() == kComponentSeparator) out.pop_back();
   return out;
+}
+
+namespace {
+
+struct FilingIndicator {
+  std::string_view carrier_type;
+  std::string_view code;
+};
+constexpr std::array<FilingIndicator, 9> kFilingIndicators = {{{"FECA", "OF"},
+                                                               {"Medicare", "MB"},
+                                                               {"Medicaid", "MC"},
+                                                               {"Blue Cross/Shield", "BL"},
+                                                               {"Champus", "CH"},
+                                                               {"ChampsVA", "VA"},
+                                                               {"Worker's Comp", "WC"},
+                                                               {"HMO", "HM"},
+                                                               {"PPO", "12"}}};
+
+}  // namespace
+
+std::string_view ClaimFilingIndicator(std::string_view carrier_type) {
+  for (const FilingIndicator& entry : kFilingIndicators) {
+    if (entry.carrier_type == carrier_type) return entry.code;
+  }
+  return "CI";
+}
+
+std::string GenderCode(std::string_view sex) {
+  const char first = sex.empty() ? ' ' : app::UpperAscii(sex.front());
+  return first == 'F' || first == 'M' ? std::string(1, first) : std::string("U");
+}
+
+std::string PatientSignatureSource(db::TdmOrvaneCurrent& practice, bool accepts_assignment) {
+  if (practice.tblPatient.FieldByName("Signature on File").AsBoolean()) {
+    return accepts_assignment ? "B" : "S";
+  }
+  if (accepts_assignment) return "M";
+  if (practice.tblCaseProvider.FieldByName("Signature on File").AsBoolean()) return "P";
+  return "";
 }
 
 std::string PatientLabel(db::TdmOrvaneCurrent& practice, std::string_view loop) {

@@ -33,6 +33,21 @@ bool ReadsTrue(db::DataSet& record, std::string_view field);
 // is "AA".
 std::string Composite(std::initializer_list<std::string_view> components);
 
+// The claim filing indicator (SBR09 of loops 2000B and 2320) of a carrier
+// "Type"; any type not listed files as commercial insurance, "CI".
+std::string_view ClaimFilingIndicator(std::string_view carrier_type);
+
+// DMG03: "F" or "M" from the first letter of "Sex"; "U" (unknown) for an
+// empty or any other value, which the receiver would reject.
+std::string GenderCode(std::string_view sex);
+
+// Who signed for the benefits (CLM10, and OI04 of loop 2320 for the other
+// payer), by the patient's "Signature on File" (tblPatient) and the
+// acceptance of assignment for the payer: "B" both, "S" the signature
+// alone, "M" the acceptance alone, else "P" when the case's provider
+// (tblCaseProvider) signed, else empty.
+std::string PatientSignatureSource(db::TdmOrvaneCurrent& practice, bool accepts_assignment);
+
 // The patient label of `loop` ("2300", "2010BA", ...) for the claim's
 // patient: tblPatient "Chart Number".
 std::string PatientLabel(db::TdmOrvaneCurrent& practice, std::string_view loop);

@@ -8,6 +8,7 @@
 
 #include "practice_db/claim_selection.h"
 #include "x12_837/adjustment_amounts.h"
+#include "x12_837/adjustment_segment.h"
 #include "x12_837/code_sets.h"
 #include "x12_837/element_text.h"
 #include "x12_837/service_line_values.h"
@@ -18,7 +19,6 @@ namespace emc::x12 {
 namespace {
 
 constexpr std::string_view kLoop = "2430";
-constexpr int kReasonsPerRow = 6;
 
 std::string Text(db::DataSet& data_set, std::string_view field) {
   return data_set.FieldByName(field).AsString();
@@ -150,27 +150,6 @@ void AppendAdjustmentRow(db::TdmOrvaneCurrent& dm, std::int64_t claim_number,
   rows.Post();
 }
 
-// CAS of one adjustment row. The first amount and units are written even
-// when zero ("0"; units that were never filled stay empty); the other
-// amounts and units only when not zero.
-std::string AdjustmentSegment(db::DataSet& row) {
-  std::string cas = BeginSegment("CAS");
-  AddElement(cas, WithoutSeparators(Text(row, "Group Code")));
-  for (int n = 1; n <= kReasonsPerRow; ++n) {
-    const db::Field amount = row.FieldByName(Numbered("Amount", n));
-    const db::Field units = row.FieldByName(Numbered("Units", n));
-    AddElement(cas, WithoutSeparators(Text(row, Numbered("Reason Code", n))));
-    if (n == 1) {
-      AddElement(cas, AmountText(amount.AsFloat()));
-      AddElement(cas, units.AsString());
-    } else {
-      AddElement(cas, amount.AsFloat() == 0 ? std::string() : AmountText(amount.AsFloat()));
-      AddElement(cas, units.AsFloat() == 0 ? std::string() : units.AsString());
-    }
-  }
-  return StripTrailingDelimiters(TrimBlanks(cas));
-}
-
 void Write(LoopContext& context, std::string_view chart, std::string_view segment) {
   context.file.WriteSegment(Target::StageC, LoopLabel(kLoop, chart), segment);
 }
@@ -225,7 +204,7 @@ bool BuildLineAdjustments(LoopContext& context) {
   const AppliedPayments paid = PaymentsAppliedTo(dm, entry_number);
 
   std::string deductible, copay, adjustment, non_covered;
-  if (Text(dm.tblInsurance, "Type") == "Medicare") {
+  if (ItemisesAdjudication(Text(dm.tblInsurance, "Type"), Text(dm.tblOtherInsurance, "Type"))) {
     deductible = MedicareAmount(paid.deductible, file.ClaimDeductible);
     copay = MedicareAmount(paid.copay, file.ClaimCopay);
     adjustment = MedicareAmount(paid.adjustment, file.ClaimAdjustment);
@@ -264,8 +243,7 @@ void WriteLineAdjudication(LoopContext& context, std::string_view chart) {
   const std::int64_t claim_number = db::CurrentClaimNumber(dm);
   const std::int64_t entry_number = dm.tblTransaction.FieldByName("Entry Number").AsInteger();
   ForEachAdjustmentRow(dm, claim_number, entry_number, [&](db::Table& row) {
-    if (Text(row, "Group Code").empty() || Text(row, "Reason Code 1").empty()) return;
-    Write(context, chart, AdjustmentSegment(row));
+    if (const auto cas = AdjustmentSegment(row, "")) Write(context, chart, *cas);
   });
   WriteAdjudicationDate(context, chart, claim_number);
 }

@@ -31,9 +31,11 @@ void WriteLineAdjudication(LoopContext& context, std::string_view chart);
 // paying transaction: "P..." deductible, "J...", "K...", "L..." copay,
 // "T..." insurance adjustment.
 //
-// For a billed carrier of "Type" "Medicare" the sums become the amounts of
-// reasons "1" (deductible), "2" (copay) and "42" (adjustment) and are added
-// to ClaimDeductible, ClaimCopay and ClaimAdjustment. For a primary carrier
+// When Medicare takes part in the claim, as the billed or the other
+// carrier (ItemisesAdjudication, adjustment_amounts.h), the sums become the
+// amounts of reasons "1" (deductible), "2" (copay) and "42" (adjustment)
+// and are added to ClaimDeductible, ClaimCopay and ClaimAdjustment, which
+// the claim's own row reads (claim_adjustment_builder.h). For a primary carrier
 // (tblOtherInsurance) of "Type" "Medicare" the non-covered amount of reason
 // "96" is what the allowed amount and the adjustment leave of the charge
 // (adjustment_amounts.h).

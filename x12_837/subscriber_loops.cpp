@@ -23,29 +23,6 @@ constexpr std::string_view kSelf = "18";
 // Payers that want the payer's address in the claim.
 constexpr std::array<std::string_view, 4> kPayersWithAddress = {"PAPER", "TWCCP", "01260", "PRINT"};
 
-// SBR09, the claim filing indicator, by the carrier's "Type"; any other
-// type files as commercial insurance, "CI".
-struct FilingIndicator {
-  std::string_view carrier_type;
-  std::string_view code;
-};
-constexpr std::array<FilingIndicator, 9> kFilingIndicators = {{{"FECA", "OF"},
-                                                               {"Medicare", "MB"},
-                                                               {"Medicaid", "MC"},
-                                                               {"Blue Cross/Shield", "BL"},
-                                                               {"Champus", "CH"},
-                                                               {"ChampsVA", "VA"},
-                                                               {"Worker's Comp", "WC"},
-                                                               {"HMO", "HM"},
-                                                               {"PPO", "12"}}};
-
-std::string_view FilingIndicatorOf(std::string_view carrier_type) {
-  for (const FilingIndicator& entry : kFilingIndicators) {
-    if (entry.carrier_type == carrier_type) return entry.code;
-  }
-  return "CI";
-}
-
 // The case's fields of the billed policy.
 struct PolicyFields {
   const char* group;
@@ -76,13 +53,6 @@ CommaParts SplitAtComma(std::string_view name) {
 // with "1", the only other code it takes.
 bool IsOrganisation(db::DataSet& record) { return FieldText(record, "EntityType") == "2"; }
 std::string EntityTypeQualifier(db::DataSet& record) { return IsOrganisation(record) ? "2" : "1"; }
-
-// DMG03: "F" or "M" from the first letter of "Sex"; "U" (unknown) for an
-// empty or any other value, which the receiver would reject.
-std::string GenderCode(std::string_view sex) {
-  const char first = sex.empty() ? ' ' : app::UpperAscii(sex.front());
-  return first == 'F' || first == 'M' ? std::string(1, first) : std::string("U");
-}
 
 class SubscriberLoops {
  public:
@@ -170,7 +140,7 @@ class SubscriberLoops {
     AddElement(sbr, "");
     AddElement(sbr, "");
     AddElement(sbr, "");
-    AddLastElement(sbr, FilingIndicatorOf(carrier_type_));
+    AddLastElement(sbr, ClaimFilingIndicator(carrier_type_));
     Write("2000B", sbr);
   }
 
