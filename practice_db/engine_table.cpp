@@ -49,11 +49,11 @@ struct Table::Impl {
   // Rows read ahead for Next, valid while the connection changed nothing.
   RowBuffer ahead;
   size_t ahead_next = 0;
-  // The row of a search (first, last, key, rowid).
-  RowBuffer found;
   std::int64_t ahead_changes = -1;
   std::uint64_t ahead_epoch = 0;
   int batch = kFirstBatch;
+  // The row of a search (first, last, key, rowid).
+  RowBuffer found;
 
   // Editing: the record as read by Edit, and the fields set since.
   std::vector<Value> original;
@@ -228,6 +228,7 @@ void Table::Open() {
     c.Release(*layout);
     impl_->layout.reset();
     impl_->cursor.reset();
+    impl_->index = nullptr;
     throw;
   }
   SetFieldDefs(layout->fields);
