@@ -184,7 +184,7 @@ struct Carrier {
   const char* group_prefix;  // group numbers of the carrier's employer plans
 };
 
-enum CarrierIndex { kMedicare, kMedicaid, kAetna, kAnthem, kCigna, kUnited };
+enum CarrierIndex { kMedicare, kMedicaid, kAetna, kAnthem, kCigna, kUnited, kSupplement };
 
 constexpr Carrier kCarriers[] = {
     {"MCR", "Medicare Part B of Indiana", "Medicare Part B", "Medicare", "00630", "RIR1",
@@ -199,11 +199,28 @@ constexpr Carrier kCarriers[] = {
      "Bloomfield", "060020001", "G2", "330"},
     {"UHC", "UnitedHealthcare", "UnitedHealthcare Choice Plus", "HMO", "87726", "HPX1",
      "185 Asylum St", "Hartford", "061030001", "G2", "704"},
+    {"MSP", "Anthem Medicare Supplement", "Medicare Supplement Plan F", "Group", "00131",
+     "RIR1", "120 Monument Cir", "Indianapolis", "462045000", "1B", "MS"},
 };
+
+// The Medicare supplement receives Medicare's claims from Medicare itself
+// (its "Complimentary_Crossover" is set): a Medicare claim of a case that
+// names it as second payer carries no other-payer loops.
+constexpr bool kTakesCrossoversItself[] = {false, false, false, false, false, false, true};
+
+// The laboratory from which the practice buys the tests it sends out.
+constexpr const char* kReferenceLab = "LAB01";
+
+// The code of the practice's supervising physician among the outside
+// providers ("qzrph").
+constexpr const char* kSupervisor = "JMSUP";
+
+// The nurse practitioner, whose cases name a supervising physician.
+constexpr const char* kNursePractitioner = "TBW";
 
 // The carrier states are read by the claim file (Illinois Medicaid gets a
 // pay-to loop), so every carrier above lies in its own state.
-constexpr const char* kCarrierStates[] = {"IN", "IN", "CT", "IN", "CT", "CT"};
+constexpr const char* kCarrierStates[] = {"IN", "IN", "CT", "IN", "CT", "CT", "IN"};
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -546,6 +563,20 @@ class DemoPractice {
       });
       referrers_.push_back(r.code);
     }
+    // The practice's family physician supervises the nurse practitioner;
+    // as a supervising provider he is kept with the outside providers,
+    // under a code of his own.
+    const Provider& physician = providers_.front();
+    table.Append({
+        {"Code", kSupervisor}, {"Last Name", "Sullivan"}, {"First Name", "James"},
+        {"Middle Initial", "M"}, {"Credentials", "MD"}, {"Street 1", "2150 N Meridian St"},
+        {"City", "Indianapolis"}, {"State", "IN"}, {"Zip Code", "462021301"},
+        {"Phone", "(317)555-0123"}, {"SSN or Fed Tax ID", rng_.Digits(9)},
+        {"Federal Tax ID Indicator", false}, {"License Number", "01" + rng_.Digits(6) + "A"},
+        {"Signature on File", true}, {"UPIN", "S" + rng_.Digits(5)}, {"Extra 2", "207Q00000X"},
+        {"Specialty", "Family Practice"}, {"Date Created", Date{2008, 11, 3}},
+        {"National Provider Identifier", physician.npi}, {"Inactive", false}, {"EntityType", 1},
+    });
   }
 
   void AddFacilities() {
@@ -564,6 +595,8 @@ class DemoPractice {
          false},
         {"IMG01", "Northside Imaging Center", "Miscellaneous", "8330 Naab Rd", "462602118",
          false},
+        {"DXT01", "Crossroads Diagnostic Testing", "Testing Center", "3500 Lafayette Rd",
+         "462225012", false},
     };
     DemoTable table(connection_, "qzadd");
     for (const Facility& f : facilities) {
@@ -572,7 +605,10 @@ class DemoPractice {
           {"City", "Indianapolis"}, {"State", "IN"}, {"Zip Code", f.zip},
           {"Phone", Phone(rng_)}, {"ID", "F" + rng_.Digits(6)}, {"Type", f.type},
           {"Date Created", Date{2008, 11, 3}}, {"Identifier", "35" + rng_.Digits(7)},
-          {"Purchased_Services", f.purchased}, {"Entity_ID_Code", ""},
+          {"Purchased_Services", f.purchased},
+          // A testing laboratory is a kind of place the facility types do not
+          // name; its entity code says what it is.
+          {"Entity_ID_Code", std::string(f.type) == "Testing Center" ? "TL" : ""},
           {"National Provider Identifier", MakeNpi(rng_, '1')},
       });
       facilities_.push_back(f.code);
@@ -592,7 +628,7 @@ class DemoPractice {
           {"EMC Receiver", c.receiver}, {"EMC Payor Number", c.payer_number},
           {"Date Created", Date{2008, 11, 3}}, {"Inactive", false},
           {"EMC Max Transactions", i == kMedicaid ? 6 : 50},
-          {"Complimentary_Crossover", false}, {"NPIONLY", false},
+          {"Complimentary_Crossover", kTakesCrossoversItself[i]}, {"NPIONLY", false},
       });
     }
   }
@@ -609,6 +645,27 @@ class DemoPractice {
             {"Group_Qualifier", c.pin_qualifier}, {"Type", "P"},
         });
       }
+    }
+    // Medicare and Medicaid number the referring providers and the
+    // supervising physician ("R" rows) and the reference laboratory ("F").
+    // The laboratory's code is no provider's, but the referring providers'
+    // rows must never be taken for the practice's.
+    for (int carrier : {kMedicare, kMedicaid}) {
+      const Carrier& c = kCarriers[carrier];
+      std::vector<std::string> outside = referrers_;
+      outside.push_back(kSupervisor);
+      for (const std::string& code : outside) {
+        table.Append({
+            {"Insurance Code", c.code}, {"Provider Code", code},
+            {"Pin Number", std::string("R") + rng_.Digits(6)}, {"Pin_Qualifier", c.pin_qualifier},
+            {"Type", "R"},
+        });
+      }
+      table.Append({
+          {"Insurance Code", c.code}, {"Provider Code", kReferenceLab},
+          {"Pin Number", std::string("L") + rng_.Digits(6)}, {"Pin_Qualifier", c.pin_qualifier},
+          {"Type", "F"},
+      });
     }
   }
 
@@ -739,7 +796,11 @@ class DemoPractice {
     info.provider = provider;
     info.primary = std::move(primary);
     info.secondary = std::move(secondary);
-    if (rng_.Chance(15)) info.facility = facilities_[rng_.Below(3)];
+    // Every fifth case is seen at a facility, each facility in turn, so
+    // that even a small demo has a case at each.
+    if (cases_list_.size() % 5 == 4) {
+      info.facility = facilities_[cases_list_.size() / 5 % facilities_.size()];
+    }
     const int diagnosis_count = rng_.Between(1, 4);
     while (static_cast<int>(info.diagnoses.size()) < diagnosis_count) {
       const Diagnosis* d = child    ? &rng_.Pick(kChildDiagnoses)
@@ -756,6 +817,15 @@ class DemoPractice {
     };
     const std::string referrer =
         rng_.Chance(30) ? referrers_[rng_.Below(static_cast<int>(referrers_.size()))] : "";
+    // A patient who came from another doctor's care keeps that doctor as
+    // primary care provider.
+    const std::string primary_care =
+        rng_.Chance(10) ? referrers_[rng_.Below(static_cast<int>(referrers_.size()))] : "";
+    const std::string supervisor = provider == kNursePractitioner ? kSupervisor : "";
+    // Medicare sends most of its claims on to the second payer itself
+    // (always for the first household's).
+    const bool crossover =
+        senior && info.secondary.carrier >= 0 && (cases_list_.size() < 2 || rng_.Chance(60));
     const Date consulted = AddDays(Date{2008, 1, 2}, rng_.Below(360));
     const bool married = !child && (info.primary.relationship == std::string("Spouse") ||
                                     info.secondary.relationship == std::string("Spouse") ||
@@ -781,13 +851,14 @@ class DemoPractice {
         {"Policy Number #2", info.secondary.policy_number},
         {"Group Number #2", info.secondary.group_number},
         {"Policy #2 Start Date", info.secondary.carrier >= 0 ? Date{2006, 1, 1} : Date{}},
-        {"Policy #2 Crossover Claim", false}, {"Facility", info.facility},
+        {"Policy #2 Crossover Claim", crossover}, {"Facility", info.facility},
         {"Related to Employment", false}, {"Related to Accident", "No"},
         {"Same or Similar Symptoms", false}, {"Emergency", false}, {"EPSDT", false},
         {"Family Planning", false}, {"Outside Lab Work", false},
         {"Date First Consulted", consulted}, {"Diagnosis 1", diagnosis(0)},
         {"Diagnosis 2", diagnosis(1)}, {"Diagnosis 3", diagnosis(2)},
         {"Diagnosis 4", diagnosis(3)}, {"Referring Provider", referrer},
+        {"Primary Care Provider", primary_care}, {"Supervising Provider", supervisor},
         {"Assigned Provider", info.provider}, {"Billing Code", "A"}, {"Price Code", "A"},
         {"Date Created", consulted}, {"Cash Case", false}, {"Case Closed", false},
         {"Pregnancy Indicator", false}, {"Homebound indicator", false},
@@ -838,8 +909,10 @@ class DemoPractice {
       const std::string street = StreetAddress(rng_);
       const std::string zip = Zip(rng_, city.zip);
       const std::string phone = Phone(rng_);
-      // The first household is a Medicare patient with a second policy, so
-      // that even the smallest demo has claims for a secondary run.
+      // The first household is a Medicare couple, each with a second
+      // policy, so that even the smallest demo has claims for a secondary
+      // run and Medicare claims crossed over to either kind of second
+      // payer: the supplement, which takes the crossover itself, and Aetna.
       const bool first = summary_.patients == 0;
       const int kind = first ? 0 : rng_.Below(100);
 
@@ -851,10 +924,20 @@ class DemoPractice {
         AddPatient(senior, street, city, zip, phone, provider, false);
         Policy second;
         if (first || rng_.Chance(45)) {
-          second = SelfPolicy(rng_.Chance(30) ? kMedicaid : kAetna, senior);
+          // The first of them has the supplement, which takes Medicare's
+          // crossover itself.
+          const int roll = first ? 50 : rng_.Below(100);
+          second = SelfPolicy(roll < 30 ? kMedicaid : roll < 60 ? kSupplement : kAetna, senior);
         }
         AddCase(senior, senior.chart, false, true, provider, SelfPolicy(kMedicare, senior),
                 second);
+        if (first) {
+          Person spouse = NewPerson(last_name, senior.sex != "Male", 66, 92);
+          const std::string& spouse_provider = ProviderFor(false);
+          AddPatient(spouse, street, city, zip, phone, spouse_provider, false);
+          AddCase(spouse, spouse.chart, false, true, spouse_provider,
+                  SelfPolicy(kMedicare, spouse), SelfPolicy(kAetna, spouse));
+        }
       } else if (kind < 60) {
         // A family on the policy of one working parent.
         const bool holder_male = rng_.Chance(50);
@@ -954,8 +1037,14 @@ class DemoPractice {
   void AddClaims() {
     DemoTable claims(connection_, "qzcla");
     DemoTable lines(connection_, "qztrn");
+    DemoTable applications(connection_, "qzPAX");
+    DemoTable claim_remittances(connection_, "qzERC");
+    DemoTable line_remittances(connection_, "qzERT");
     claims_ = &claims;
     lines_ = &lines;
+    applications_ = &applications;
+    claim_remittances_ = &claim_remittances;
+    line_remittances_ = &line_remittances;
 
     std::vector<int> with_second_payer;  // cases whose second payer is sent to RIR1
     for (int i = 0; i < static_cast<int>(cases_list_.size()); ++i) {
@@ -977,6 +1066,9 @@ class DemoPractice {
     }
     claims_ = nullptr;
     lines_ = nullptr;
+    applications_ = nullptr;
+    claim_remittances_ = nullptr;
+    line_remittances_ = nullptr;
   }
 
   // A claim ready for its first payer, or, with `primary_paid`, one the
@@ -1045,20 +1137,28 @@ class DemoPractice {
     std::snprintf(document, sizeof document, "%02d%02d%02d%04d", service.year % 100,
                   service.month, service.day, claim_number % 10000);
     const std::string run_id = primary_paid ? RunId(primary_billed) : "";
+    std::vector<PaidLine> paid_lines;
     for (const Line& line : service_lines) {
       // What the first payer allowed and paid, for a claim it has paid.
       const double allowed = primary_paid ? Cents(line.amount * 0.8) : 0.0;
       const double paid = primary_paid ? Cents(allowed * 0.8) : 0.0;
-      lines_->Append({
+      // A visit with several services is a separate service (25); tests
+      // that the reference laboratory performed are bought from it (90).
+      std::string modifier;
+      if (line.procedure == services[0] && services.size() > 2 &&
+          line.procedure->kind == ProcedureKind::kVisit) {
+        modifier = "25";
+      } else if (info.facility == kReferenceLab &&
+                 std::string(line.procedure->type_of_service) == "5") {
+        modifier = "90";
+      }
+      Table& posted = lines_->Append({
           {"Chart Number", info.chart}, {"Case Number", info.case_number},
           {"Claim Number", claim_number}, {"Date From", service}, {"Date To", service},
           {"Document Number", document}, {"Description", line.procedure->description},
           {"Attending Provider", info.provider}, {"Procedure Code", line.procedure->code},
           {"Transaction Type", "A"}, {"Insurance Category", "A"},
-          {"Modifier 1", line.procedure == services[0] && services.size() > 2 &&
-                                 line.procedure->kind == ProcedureKind::kVisit
-                             ? "25"
-                             : ""},
+          {"Modifier 1", modifier},
           {"Place of Service", place}, {"Type of Service", line.procedure->type_of_service},
           {"Units", static_cast<double>(line.units)}, {"Minutes", 0.0},
           {"Amount", line.amount}, {"Price Indicator", "A"},
@@ -1084,6 +1184,123 @@ class DemoPractice {
           {"Diagnosis 4 Description", DiagnosisText(info, 3)}, {"Primary_RunID", run_id},
       });
       ++summary_.service_lines;
+      paid_lines.push_back({posted.FieldByName("Entry Number").AsInteger(), line.amount, allowed,
+                            paid});
+    }
+    if (primary_paid) PostPrimaryAdjudication(info, claim_number, primary_billed, paid_lines);
+  }
+
+  // A charge line as the first payer adjudicated it.
+  struct PaidLine {
+    std::int64_t entry = 0;
+    double amount = 0;
+    double allowed = 0;
+    double paid = 0;
+  };
+
+  // What the first payer did with a claim it paid, as the practice posted
+  // it from the payer's explanation of benefits: the payment ("I"), the
+  // contractual write-off of what the payer does not allow ("T"), and the
+  // patient's share of the allowed amount, a deductible ("P") on some
+  // claims and the coinsurance ("K"), each applied to the lines it concerns
+  // (qzPAX). The patient's share is what the allowed amount leaves after
+  // the payment, so the adjustments of every line explain its charge to the
+  // cent. Every payer but Medicare, and Medicare for some claims, also sent
+  // an electronic remittance, which the remittance import stored (qzERC,
+  // qzERT); the other claims leave the adjustments to the claim file.
+  void PostPrimaryAdjudication(const CaseInfo& info, int claim_number, const Date& billed,
+                               const std::vector<PaidLine>& paid_lines) {
+    const Date adjudicated = AddDays(billed, 14 + rng_.Below(10));
+    double deductible_left = rng_.Chance(30) ? static_cast<double>(rng_.Between(10, 60)) : 0.0;
+    std::vector<double> paid, write_off, deductible, coinsurance;
+    for (const PaidLine& line : paid_lines) {
+      const double patient_share = Cents(line.allowed - line.paid);
+      const double applied = std::min(deductible_left, patient_share);
+      deductible_left = Cents(deductible_left - applied);
+      paid.push_back(line.paid);
+      write_off.push_back(Cents(line.amount - line.allowed));
+      deductible.push_back(applied);
+      coinsurance.push_back(Cents(patient_share - applied));
+    }
+    auto total = [](const std::vector<double>& amounts) {
+      double sum = 0;
+      for (double amount : amounts) sum += amount;
+      return Cents(sum);
+    };
+    const Carrier& payer = kCarriers[info.primary.carrier];
+    PostApplications(info, claim_number, adjudicated, "I", -total(paid),
+                     std::string(payer.name).substr(0, 22) + " payment", paid_lines, paid);
+    PostApplications(info, claim_number, adjudicated, "T", -total(write_off),
+                     "Contractual adjustment", paid_lines, write_off);
+    if (total(deductible) != 0) {
+      PostApplications(info, claim_number, adjudicated, "P", 0.0, "Deductible", paid_lines,
+                       deductible);
+    }
+    if (total(coinsurance) != 0) {
+      PostApplications(info, claim_number, adjudicated, "K", 0.0, "Coinsurance", paid_lines,
+                       coinsurance);
+    }
+
+    const bool medicare = info.primary.carrier == kMedicare;
+    if (medicare && !rng_.Chance(40)) return;
+    for (std::size_t n = 0; n < paid_lines.size(); ++n) {
+      const std::int64_t entry = paid_lines[n].entry;
+      if (deductible[n] != 0 || coinsurance[n] != 0) {
+        // The patient's responsibility, deductible first.
+        std::vector<std::pair<const char*, double>> reasons;
+        if (deductible[n] != 0) reasons.emplace_back("1", deductible[n]);
+        if (coinsurance[n] != 0) reasons.emplace_back("2", coinsurance[n]);
+        Table& row = line_remittances_->Append({
+            {"Entry Number", static_cast<int>(entry)}, {"Chart Number", info.chart},
+            {"Claim Number", claim_number}, {"Group Code", "PR"},
+            {"Reason Code 1", reasons[0].first}, {"Amount 1", reasons[0].second},
+        });
+        if (reasons.size() > 1) {
+          row.Edit();
+          row.FieldByName("Reason Code 2").SetString(reasons[1].first);
+          row.FieldByName("Amount 2").SetFloat(reasons[1].second);
+          row.Post();
+        }
+      }
+      if (write_off[n] != 0) {
+        // Charges above the payer's fee schedule.
+        line_remittances_->Append({
+            {"Entry Number", static_cast<int>(entry)}, {"Chart Number", info.chart},
+            {"Claim Number", claim_number}, {"Group Code", "CO"}, {"Reason Code 1", "45"},
+            {"Amount 1", write_off[n]},
+        });
+      }
+    }
+    claim_remittances_->Append({
+        {"Claim Number", claim_number}, {"Chart Number", info.chart},
+        {"Adjudication Date", adjudicated}, {"Payer Amount Paid", total(paid)},
+        {"Patient Responsible", Cents(total(deductible) + total(coinsurance))},
+        // Medicare's remark on the patient's appeal rights.
+        {"Remark Code 1", medicare ? "MA01" : ""},
+    });
+  }
+
+  // A payment or adjustment transaction of the claim and its application
+  // to each line with an amount.
+  void PostApplications(const CaseInfo& info, int claim_number, const Date& day,
+                        const char* type, double amount, const std::string& description,
+                        const std::vector<PaidLine>& paid_lines,
+                        const std::vector<double>& applied) {
+    Table& payment = lines_->Append({
+        {"Chart Number", info.chart}, {"Case Number", info.case_number},
+        {"Claim Number", claim_number}, {"Date From", day}, {"Date To", day},
+        {"Description", description}, {"Attending Provider", info.provider},
+        {"Transaction Type", type}, {"Amount", amount}, {"Date Created", day},
+        {"Who Paid", "1"},
+    });
+    const std::int64_t payment_entry = payment.FieldByName("Entry Number").AsInteger();
+    for (std::size_t n = 0; n < paid_lines.size(); ++n) {
+      if (applied[n] == 0) continue;
+      applications_->Append({
+          {"Payment Reference", static_cast<int>(payment_entry)},
+          {"Charge Reference", static_cast<int>(paid_lines[n].entry)},
+          {"Payment Amount", applied[n]}, {"Who Paid", "1"},
+      });
     }
   }
 
@@ -1121,6 +1338,9 @@ class DemoPractice {
   DemoTable* custom_data_ = nullptr;
   DemoTable* claims_ = nullptr;
   DemoTable* lines_ = nullptr;
+  DemoTable* applications_ = nullptr;
+  DemoTable* claim_remittances_ = nullptr;
+  DemoTable* line_remittances_ = nullptr;
 };
 
 }  // namespace

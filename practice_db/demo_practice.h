@@ -13,6 +13,22 @@
 // practice keeps custom case data ("qzccd.adt", a free table beside the
 // dictionary) with the ambulance transports of a few cases.
 //
+// What the other-payer and provider loops need is there too: cases with
+// referring providers, a supervising physician for the nurse
+// practitioner's cases, primary care providers; facilities of every kind
+// the claim file names (a reference laboratory that sells its tests to the
+// practice, a hospital, an imaging centre, a testing laboratory known by
+// its entity code) with provider numbers of their kind in "qzpins"
+// ("P" providers, "R" outside providers, "F" the laboratory); Medicare
+// cases whose claims Medicare crosses over to the second payer, and a
+// Medicare supplement that takes the crossover itself. The first payer's
+// adjudication of every secondary claim is posted as the practice posts
+// an explanation of benefits: the payment, the contractual write-off, the
+// deductible and the coinsurance, applied to the lines ("qzPAX"), so that
+// each line's adjustments explain its charge to the cent; for the claims
+// of every payer but Medicare, and some of Medicare's, the first payer's
+// electronic remittance is stored as well ("qzERC", "qzERT").
+//
 // The practice is the same for the same seed: every value comes from the
 // seed, dates included, and "Date Modified" carries a fixed moment rather
 // than the clock. No value contains "*", ":" or "~", the separators of the

@@ -64,6 +64,12 @@ std::unique_ptr<Connection> MakeDemo(const std::string& folder, int claims, std:
   return connection;
 }
 
+// A charge ("Transaction Type" "A" to "H"), not a payment or adjustment.
+bool IsCharge(const std::map<std::string, std::string>& transaction) {
+  const std::string& type = transaction.at("Transaction Type");
+  return !type.empty() && type[0] >= 'A' && type[0] <= 'H';
+}
+
 bool IsDigits(const std::string& text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -217,8 +223,15 @@ TEST_F(DemoShapeTest, CarriersOfEveryKindSendToRIR1WithPayerNumbers) {
   EXPECT_TRUE(types.count("Medicare"));
   EXPECT_TRUE(types.count("Medicaid"));
   EXPECT_GE(types.size(), 3u);
-  // Each provider has its number with each carrier.
-  EXPECT_EQ(Records("qzpins").size(), Records("qzins").size() * Records("qzphy").size());
+  // Each provider has its number with each carrier; Medicare and Medicaid
+  // number the outside providers and the reference laboratory too.
+  std::map<std::string, int> kinds;
+  for (const Record& row : Records("qzpins")) kinds[row.at("Type")]++;
+  EXPECT_EQ(static_cast<std::size_t>(kinds["P"]),
+            Records("qzins").size() * Records("qzphy").size());
+  EXPECT_EQ(static_cast<std::size_t>(kinds["R"]), 2 * Records("qzrph").size());
+  EXPECT_EQ(kinds["F"], 2);
+  EXPECT_EQ(kinds.size(), 3u);
 }
 
 TEST_F(DemoShapeTest, PatientsHaveBirthDatesSexAndAddresses) {
@@ -268,7 +281,9 @@ TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
   const std::set<std::string> providers = Keys("qzphy", "Code");
   const std::set<std::string> carriers = Keys("qzins", "Code");
   std::map<std::string, std::vector<Record>> lines_of_claim;
-  for (Record& line : Records("qztrn")) lines_of_claim[line.at("Claim Number")].push_back(line);
+  for (Record& line : Records("qztrn")) {
+    if (IsCharge(line)) lines_of_claim[line.at("Claim Number")].push_back(line);
+  }
 
   int primary = 0, secondary = 0;
   for (const Record& claim : Records("qzcla")) {
@@ -314,6 +329,110 @@ TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
   EXPECT_EQ(primary, summary_.primary_claims);
   EXPECT_EQ(secondary, summary_.secondary_claims);
   EXPECT_GT(secondary, 0);
+}
+
+// The first payer's adjudication of a secondary claim, as posted: every
+// line's payment, write-off, deductible and coinsurance explain its
+// charge, and the received remittance rows say the same.
+TEST_F(DemoShapeTest, SecondaryClaimsCarryTheFirstPayersAdjudication) {
+  std::map<std::string, Record> transactions;
+  for (Record& t : Records("qztrn")) transactions[t.at("Entry Number")] = t;
+  std::map<std::string, double> applied;  // charge entry -> sum of applications
+  std::map<std::string, double> paid_by_payment;
+  for (const Record& a : Records("qzPAX")) {
+    const Record& payment = transactions.at(a.at("Payment Reference"));
+    EXPECT_NE(std::string("IPKT").find(payment.at("Transaction Type")), std::string::npos);
+    EXPECT_EQ(payment.at("Claim Number"), transactions.at(a.at("Charge Reference")).at("Claim Number"));
+    applied[a.at("Charge Reference")] += std::stod(a.at("Payment Amount"));
+    paid_by_payment[a.at("Payment Reference")] += std::stod(a.at("Payment Amount"));
+  }
+  std::set<std::string> secondary_claims;
+  for (const Record& claim : Records("qzcla")) {
+    if (claim.at("Claim Status 2") == "1") secondary_claims.insert(claim.at("Claim Number"));
+  }
+  int charges = 0;
+  for (const auto& [entry, t] : transactions) {
+    if (!secondary_claims.count(t.at("Claim Number"))) continue;
+    if (IsCharge(t)) {
+      ++charges;
+      // Paid, written off and left to the patient: the whole charge.
+      EXPECT_NEAR(applied[entry], std::stod(t.at("Amount")), 0.001) << entry;
+    } else if (t.at("Transaction Type") == "I") {
+      EXPECT_NEAR(paid_by_payment[entry], -std::stod(t.at("Amount")), 0.001) << entry;
+    }
+  }
+  EXPECT_GT(charges, 0);
+
+  // Received remittances: a claim row with the payment, line rows whose
+  // amounts and the payment make each line's charge.
+  const std::vector<Record> claim_rows = Records("qzERC");
+  EXPECT_GT(claim_rows.size(), 0u);
+  EXPECT_LT(claim_rows.size(), secondary_claims.size());
+  std::map<std::string, double> line_adjustments;
+  for (const Record& row : Records("qzERT")) {
+    double sum = 0;
+    for (int n = 1; n <= 6; ++n) {
+      const std::string& amount = row.at("Amount " + std::to_string(n));
+      if (!amount.empty()) sum += std::stod(amount);
+    }
+    line_adjustments[row.at("Entry Number")] += sum;
+  }
+  for (const Record& row : claim_rows) {
+    EXPECT_TRUE(secondary_claims.count(row.at("Claim Number")));
+    EXPECT_FALSE(row.at("Adjudication Date").empty());
+    double paid = 0, charged = 0;
+    for (const auto& [entry, t] : transactions) {
+      if (t.at("Claim Number") != row.at("Claim Number") || !IsCharge(t)) continue;
+      charged += std::stod(t.at("Amount"));
+      paid -= std::stod(t.at("Insurance 1 Amount Paid"));
+      EXPECT_NEAR(-std::stod(t.at("Insurance 1 Amount Paid")) + line_adjustments[entry],
+                  std::stod(t.at("Amount")), 0.001)
+          << entry;
+    }
+    EXPECT_NEAR(std::stod(row.at("Payer Amount Paid")), paid, 0.001);
+    EXPECT_GT(charged, paid);
+  }
+}
+
+TEST_F(DemoShapeTest, CasesNameTheProvidersFacilitiesAndCrossoversOfTheClaimLoops) {
+  const std::set<std::string> outside = Keys("qzrph", "Code");
+  std::map<std::string, std::string> carrier_types;
+  std::map<std::string, std::string> takes_crossovers;
+  for (const Record& c : Records("qzins")) {
+    carrier_types[c.at("Code")] = c.at("Type");
+    takes_crossovers[c.at("Code")] = c.at("Complimentary_Crossover");
+  }
+  int supervised = 0, primary_care = 0, crossovers = 0, own_crossovers = 0;
+  for (const Record& c : Records("qzcas")) {
+    if (!c.at("Supervising Provider").empty()) {
+      ++supervised;
+      EXPECT_TRUE(outside.count(c.at("Supervising Provider")));
+      EXPECT_EQ(c.at("Assigned Provider"), "TBW");
+    }
+    if (!c.at("Primary Care Provider").empty()) {
+      ++primary_care;
+      EXPECT_TRUE(outside.count(c.at("Primary Care Provider")));
+    }
+    if (c.at("Policy #2 Crossover Claim") == "True") {
+      EXPECT_EQ(carrier_types[c.at("Insurance Carrier #1")], "Medicare");
+      EXPECT_FALSE(c.at("Insurance Carrier #2").empty());
+      ++(takes_crossovers[c.at("Insurance Carrier #2")] == "True" ? own_crossovers : crossovers);
+    }
+  }
+  EXPECT_GT(supervised, 0);
+  EXPECT_GT(primary_care, 0);
+  EXPECT_GT(crossovers, 0);
+  EXPECT_GT(own_crossovers, 0);
+
+  std::set<std::string> kinds;
+  for (const Record& f : Records("qzadd")) {
+    kinds.insert(f.at("Entity_ID_Code").empty() ? f.at("Type") : f.at("Entity_ID_Code"));
+    if (f.at("Purchased_Services") == "True") EXPECT_EQ(f.at("Type"), "Laboratory");
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"Laboratory", "Hospital", "Miscellaneous", "TL"}));
+  bool bought_test = false;
+  for (const Record& t : Records("qztrn")) bought_test = bought_test || t.at("Modifier 1") == "90";
+  EXPECT_TRUE(bought_test);
 }
 
 TEST_F(DemoShapeTest, SomeCasesKeepAnAmbulanceTransportInTheCustomData) {
