@@ -22,6 +22,8 @@
 #include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
+#include "gui/report_preview.h"
+#include "verify/verification_report.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -49,8 +51,11 @@ int main(int argc, char* argv[]) {
         &window);
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
-    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state),
-                                   {questions, claim_file_dialog, rebill_dialog});
+    emc::gui::QtReportViewer report_preview(&window);
+    emc::app::ClaimCommands claims(
+        emc::app::ClaimRunEnvironmentOf(state),
+        {questions, claim_file_dialog, rebill_dialog,
+         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)});
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
