@@ -23,6 +23,12 @@ bool ClaimLoopPractice::Build(bool secondary) {
   return result;
 }
 
+std::string ClaimLoopPractice::Shown() const {
+  std::string shown;
+  for (const std::string& text : ui.MessageTexts()) shown += text + "\n";
+  return shown;
+}
+
 std::vector<std::pair<std::string, std::string>> ClaimLoopPractice::Lines() const {
   const std::string match = x12::MatchFileText(working_text_);
   std::vector<std::pair<std::string, std::string>> lines;

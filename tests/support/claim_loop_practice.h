@@ -22,6 +22,8 @@ class ClaimLoopPractice : public BillingPractice {
   // keeps the run's Halted flag and its working file's text.
   bool Build(bool secondary = false);
   bool halted() const { return halted_; }
+  // The messages shown so far, one a line, for the report of a failed test.
+  std::string Shown() const;
 
   // The segments of the last build whose trace label names one of `loops`
   // ("2000B", "2010BA", ..., "2305"), upper-cased as sent, without "~".

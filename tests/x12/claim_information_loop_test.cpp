@@ -72,7 +72,7 @@ class ClaimInformationTest : public ::testing::Test {
 
 TEST_F(ClaimInformationTest, ClaimWithoutDatesNotesOrFlags) {
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.ClaimSegments(), (Segments{kClaim, "CRC*75*Y*IH", "CRC*ZZ*N*NU", "HI*BK:25000"}));
   EXPECT_TRUE(p.ui.messages().empty());
   EXPECT_EQ(p.LabelOf(kClaim), "LOOP2300   CH1 \f");
@@ -96,7 +96,7 @@ TEST_P(ClaimSegmentTest, CarriesTheClaimsCodes) {
   if (!c.patient_fields.empty()) p.Update("qzpat", "PRIMARY", {S("CH1")}, c.patient_fields);
   if (!c.provider_fields.empty()) p.Update("qzphy", "PRIMARY", {S("DR1")}, c.provider_fields);
   AddClaim(c.case_fields, c.claim_fields);
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.ClaimSegment("CLM*"), c.clm);
   EXPECT_TRUE(p.ui.messages().empty());
 }
@@ -193,7 +193,7 @@ TEST_F(ClaimInformationTest, PlaceOfServiceOfTheFirstLineAndSecondaryAssignment)
                        {"Insurance 1 Amount Paid", -60.0}};
   p.AddLine(claim, With(paid, {{"Place of Service", S("22")}}));
   p.AddLine(claim, With(paid, {{"Place of Service", S("11")}}));
-  ASSERT_TRUE(p.Build(true));
+  ASSERT_TRUE(p.Build(true)) << p.Shown();
   EXPECT_EQ(p.ClaimSegment("CLM*"), "CLM*CH1*200***22::1*N*C*N*N");
 }
 
@@ -214,7 +214,7 @@ TEST_F(ClaimInformationTest, ClaimDatesInTheirOrder) {
             {"Hospital Date To", S("01/12/2024")},
             {"Date assumed care", db::Date{2024, 1, 13}},
             {"Date relinquished care", db::Date{2024, 1, 14}}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"DTP*"}),
             (Segments{"DTP*304*D8*20240110", "DTP*431*D8*20240105", "DTP*453*D8*20240106",
                       "DTP*438*D8*20231201", "DTP*455*D8*20240107", "DTP*471*D8*20240108",
@@ -229,7 +229,7 @@ TEST_F(ClaimInformationTest, UnusableTextDatesAreLeftOut) {
             {"Date Similar Symptoms", S("n/a")},
             {"Hospital Date From", S("13/45/2024")},
             {"Date Unable to Work To", S("2024")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"DTP*"}), kNoSegments);
 }
 
@@ -258,7 +258,7 @@ TEST_P(InitialTreatmentTest, GoesToChiropracticClaims) {
   Fields kase = {{"Date First Consulted", db::Date{2023, 12, 2}}};
   if (c.manifestation) kase.emplace_back("Date of Manifestation", db::Date{2024, 1, 6});
   AddClaim(kase);
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"DTP*"}), c.dates);
 }
 
@@ -310,7 +310,7 @@ TEST_P(AccidentDateTest, FollowsTheAccident) {
   AddClaim({{"Related to Accident", S(GetParam().related_to_accident)},
             {"Illness Indicator", S(GetParam().illness_indicator)},
             {"Date of Injury/Illness", S("02/01/2024")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"DTP*"}), GetParam().dates);
 }
 
@@ -330,7 +330,7 @@ TEST_F(ClaimInformationTest, AccidentWithoutDateHaltsTheRun) {
   AddClaim({{"Related to Accident", S("Auto")}});
   const std::int64_t second =
       p.AddCaseClaim({{"Related to Accident", S("Yes")}, {"Date of Injury/Illness", S("gradual")}});
-  EXPECT_TRUE(p.Build());
+  EXPECT_TRUE(p.Build()) << p.Shown();
   ExpectHalted({"Date of Accident is required for CH1 Case 1, creation halted.",
                 "Date of Accident is required for CH1 Case " + std::to_string(second) +
                     ", creation halted."});
@@ -338,7 +338,7 @@ TEST_F(ClaimInformationTest, AccidentWithoutDateHaltsTheRun) {
 
 TEST_F(ClaimInformationTest, MenstrualPeriodWithoutDateHaltsTheRun) {
   AddClaim({{"Illness Indicator", S("LMP")}});
-  EXPECT_TRUE(p.Build());
+  EXPECT_TRUE(p.Build()) << p.Shown();
   ExpectHalted({"Date of Injury/Illness is required for CH1 Case 1, creation halted."});
 }
 
@@ -358,7 +358,7 @@ TEST_P(AttachmentTest, NamesItsControlNumber) {
   AddClaim({{"Report type code", S(GetParam().report_type)},
             {"Report transmission code", S(GetParam().transmission)},
             {"Attachment Control Number", S(GetParam().control_number)}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"PWK*"}), GetParam().pwk);
 }
 
@@ -386,7 +386,7 @@ class CaseNotesTest : public ClaimInformationTest,
 
 TEST_P(CaseNotesTest, EachTagSendsItsOwnText) {
   AddClaim({{"EMC Notes", S(GetParam().memo)}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CN1*", "K3*", "NTE*"}), GetParam().segments);
 }
 
@@ -429,7 +429,7 @@ TEST_F(ClaimInformationTest, ClaimReferences) {
             {"CLIA_Number", S("05D1234567")},
             {"IDE Number", S("IDE:1")},
             {"Demonstration_Code", std::int64_t{45}}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   // No CLIA number for a commercial carrier.
   EXPECT_EQ(Starting({"REF*"}), (Segments{"REF*4N*3", "REF*EW*MC12", "REF*9F*R1", "REF*G1*PA 5",
                                           "REF*F8*F8", "REF*LX*IDE 1", "REF*P4*45"}));
@@ -452,7 +452,7 @@ TEST_P(CliaNumberTest, GoesToItsPayers) {
   p.Update("qzins", "PRIMARY", {S("CAR1")},
            {{"Type", S(GetParam().carrier_type)}, {"EMC Payor Number", S(GetParam().payer)}});
   AddClaim({{"CLIA_Number", S(GetParam().case_number)}, {"Demonstration_Code", std::int64_t{44}}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"REF*"}), GetParam().references);
 }
 
@@ -470,7 +470,7 @@ TEST_F(ClaimInformationTest, MammographyCertificationOfTheFacility) {
                   {"Name", S("Imaging Center")},
                   {"Mammography_Certification", S("FC-9")}});
   AddClaim({}, {{"Facility", S("FAC1")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"REF*EW"}), Segments{"REF*EW*FC9"});
 }
 
@@ -486,7 +486,7 @@ class AmbulanceNoteTest : public ClaimInformationTest,
 
 TEST_P(AmbulanceNoteTest, ReadsTheNotesLayout) {
   AddClaim({{"EMC Notes", S(GetParam().memo)}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CR1*", "CRC*07", "NTE*"}), GetParam().segments);
 }
 
@@ -544,7 +544,7 @@ class AmbulanceRecordTest : public ClaimInformationTest {
 TEST_F(AmbulanceRecordTest, TransportWithoutItsAddresses) {
   p.AddAmbulanceRecord(With(kTransport, {{"Shock", true}}));
   AddClaim({{"EMC Notes", S("@CR1 999 T D 0001 NOTE*NOTE~N*09^")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   // The record wins over the note.
   EXPECT_EQ(Starting({"CR1*", "CRC*07"}),
             (Segments{"CR1*LB*180*X*A*DH*12***DIALYSIS TWICE*UNABLE TO SIT", "CRC*07*Y*05"}));
@@ -553,7 +553,7 @@ TEST_F(AmbulanceRecordTest, TransportWithoutItsAddresses) {
 TEST_F(AmbulanceRecordTest, RecordWithoutTransportationLeavesItToTheNote) {
   p.AddAmbulanceRecord(With(kTransport, {{"Transportation", false}}));
   AddClaim({{"EMC Notes", S("@CR1 999 T D 0001 NOTE*NOTE~N*09^")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CR1*", "CRC*07"}),
             (Segments{"CR1*LB*999*T*D*DH*0001***NOTE*NOTE", "CRC*07*N*09"}));
 }
@@ -561,7 +561,7 @@ TEST_F(AmbulanceRecordTest, RecordWithoutTransportationLeavesItToTheNote) {
 TEST_F(AmbulanceRecordTest, RecordOfAnotherCaseDoesNotCount) {
   p.AddAmbulanceRecord(With(kTransport, {{"Case Number", std::int64_t{7}}}));
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CR1*", "CRC*07"}), kNoSegments);
 }
 
@@ -580,7 +580,7 @@ TEST_P(CertificationTest, SendsTheShorterList) {
   for (const char* flag : GetParam().set_flags) flags.emplace_back(flag, true);
   p.AddAmbulanceRecord(flags);
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CRC*07"}), GetParam().segments);
 }
 
@@ -617,7 +617,7 @@ TEST_F(ClaimInformationTest, ChiropracticClaimsTellTheCondition) {
   AddClaim();
   p.AddCaseClaim({{"Nature of Condition", S("a")}, {"Last Xray Date", db::Date{2024, 1, 7}}},
                  kAtTheOffice);
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CR2*"}), (Segments{"CR2********F****N", "CR2********A****Y"}));
 }
 
@@ -629,7 +629,7 @@ TEST_F(ClaimInformationTest, ConditionSegments) {
             {"EPSDT", true},
             {"EPSDT_Code_1", S("AV")},
             {"EPSDT_Code_3", S("S2")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CRC*"}), (Segments{"CRC*E1*Y*L1*L2*L3", "CRC*ZZ*Y*AV*S2"}));
 }
 
@@ -641,7 +641,7 @@ TEST_F(ClaimInformationTest, ConditionIndicatorNeedsCategoryAndCondition) {
                   {"Homebound indicator", true},
                   {"EPSDT", false}},
                  kAtTheOffice);
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CRC*"}), (Segments{"CRC*75*Y*IH", "CRC*ZZ*N*NU",  // E1 alone: none
                                           "CRC*75*Y*IH", "CRC*ZZ*N*NU",  // L1 alone: none
                                           "CRC*E2*N*L", "CRC*75*Y*IH"}));
@@ -653,7 +653,7 @@ TEST_F(ClaimInformationTest, DiagnosesWithoutGaps) {
   AddClaim({}, {{"Diagnosis Code 3", S("401.9")},
                 {"Diagnosis Code 4", S("999.9")},  // not in the diagnosis table
                 {"Diagnosis_Code8", S("V70.0")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"HI*"}), Segments{"HI*BK:25000*BF:4019*BF:V700"});
 }
 
@@ -662,7 +662,7 @@ TEST_F(ClaimInformationTest, DiagnosesOfTheCarriersCodeSet) {
   p.Add("qzdia", {{"Code 1", S("401.9")}, {"Code 2", S("I10")}});
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Diagnosis Code Set", S("2")}});
   AddClaim({}, {{"Diagnosis Code 2", S("401.9")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"HI*"}), Segments{"HI*BK:E119*BF:I10"});
 }
 
@@ -680,7 +680,7 @@ TEST_F(ClaimInformationTest, HomeHealthCarePlan) {
                   {"Number_of_Visits", std::int64_t{0}},
                   {"Pattern_Code", S("0")}},
                  kAtTheOffice);
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.Segments({"2305"}), (Segments{"CR7*PT*3*10", "HSD*VS*2*WK*1*35*8"}));
   EXPECT_EQ(p.LabelOf("CR7*PT*3*10"), "LOOP2305   CH1 \f");
   // Loop 2305 follows HI.
@@ -803,7 +803,7 @@ TEST_F(ClaimInformationTest, AmountsStandBetweenTheContractAndTheReferences) {
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"EMC Payor Number", S("MC087")}});
   p.Update("qzcas", "PRIMARY", {S("CH1"), std::int64_t{1}}, {{"Lab Charges", 12.0}});
   AddClaim({{"EMC Notes", S("CN1:09*100")}, {"Prior Authorization No", S("PA1")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(Starting({"CN1*", "AMT*", "REF*"}),
             (Segments{"CN1*09*100", "AMT*NE*12", "REF*G1*PA1"}));
 }

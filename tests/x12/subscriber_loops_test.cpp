@@ -72,7 +72,7 @@ class SubscriberLoopsTest : public ::testing::Test {
 
 TEST_F(SubscriberLoopsTest, PatientWhoIsTheSubscriber) {
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments(), (Segments{"HL*2*1*22*0", "SBR*P*18*GRP 7*GOLD PLAN*****CI",
                                               "NM1*IL*1*DOE*ANN****MI*XYZ123", "N3*12 ELM ST",
                                               "N4*INDIANAPOLIS*IN*462041234", "DMG*D8*19600402*F",
@@ -84,7 +84,7 @@ TEST_F(SubscriberLoopsTest, PatientWhoIsTheSubscriber) {
 TEST_F(SubscriberLoopsTest, DependantOfTheInsured) {
   AddInsured();
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments(),
             (Segments{"HL*2*1*22*1", "SBR*P**GRP 7*GOLD PLAN*****CI",
                       "NM1*IL*1*DOE*JOHN*K***MI*XYZ123", "NM1*PR*2*CARRIER CAR1*****PI*PAY01",
@@ -101,7 +101,7 @@ TEST_F(SubscriberLoopsTest, HierarchyNumbersRunThroughTheTransactionSet) {
   AddClaim();
   p.AddCaseClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("01")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   Segments levels;
   for (const std::string& segment : p.SubscriberSegments()) {
     if (segment.starts_with("HL*")) levels.push_back(segment);
@@ -121,7 +121,7 @@ class FilingIndicatorTest : public SubscriberLoopsTest,
 TEST_P(FilingIndicatorTest, FollowsTheCarrierType) {
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Type", S(GetParam().carrier_type)}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1),
             std::string("SBR*P*18*GRP 7*GOLD PLAN*****") + GetParam().code);
 }
@@ -151,7 +151,7 @@ class GroupNumberTest : public SubscriberLoopsTest,
 TEST_P(GroupNumberTest, IsSentUnlessMedicareHasNone) {
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Type", S(GetParam().carrier_type)}});
   AddClaim({{"Group Number #1", S(GetParam().group)}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), GetParam().sbr);
 }
 
@@ -187,27 +187,27 @@ class SecondarySubscriberTest : public SubscriberLoopsTest {
 
 TEST_F(SecondarySubscriberTest, MedicareSendsNoGroupAndWorkingAgedForTypeZero) {
   AddSecondaryClaim("Medicare", 0);
-  ASSERT_TRUE(p.Build(true));
+  ASSERT_TRUE(p.Build(true)) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18**GOLD PLAN*47****MB");
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*1*DOE*ANN****MI*P2");
 }
 
 TEST_F(SecondarySubscriberTest, OtherCarriersSendTheGroupAndNoTypeForZero) {
   AddSecondaryClaim("Commercial", 0);
-  ASSERT_TRUE(p.Build(true));
+  ASSERT_TRUE(p.Build(true)) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18*SEC 9*GOLD PLAN*****CI");
 }
 
 TEST_F(SecondarySubscriberTest, AnotherTypeCodeIsSentAsStored) {
   AddSecondaryClaim("Medicare", 12);
-  ASSERT_TRUE(p.Build(true));
+  ASSERT_TRUE(p.Build(true)) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18**GOLD PLAN*12****MB");
 }
 
 TEST_F(SubscriberLoopsTest, InsuredNamesWithSuffixAndPrefixAfterTheirComma) {
   AddInsured({{"Last Name", S("Doe, Jr")}, {"First Name", S("John,Dr")}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   // The prefix has no element in this version of the claim file.
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*1*DOE*JOHN*K**JR*MI*XYZ123");
 }
@@ -215,7 +215,7 @@ TEST_F(SubscriberLoopsTest, InsuredNamesWithSuffixAndPrefixAfterTheirComma) {
 TEST_F(SubscriberLoopsTest, ALongSuffixIsCutToItsElementsLength) {
   AddInsured({{"Last Name", S("Doe,the third junior")}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*1*DOE*JOHN*K**THETHIRDJU*MI*XYZ123");
 }
 
@@ -223,20 +223,20 @@ TEST_F(SubscriberLoopsTest, OrganisationInsuredHasOneName) {
   AddInsured(
       {{"Last Name", S("Acme")}, {"First Name", S(" Corp")}, {"EntityType", std::int64_t{2}}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("20")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*2*ACME CORP*****MI*XYZ123");
 }
 
 TEST_F(SubscriberLoopsTest, PolicyWithoutNumberSendsNoIdentifier) {
   AddClaim({{"Policy Number #1", S("")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*1*DOE*ANN");
 }
 
 TEST_F(SubscriberLoopsTest, PayerWA00TakesThePolicyNumberAsStored) {
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"EMC Payor Number", S("WA00")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*1*DOE*ANN****MI*XYZ-123");
 }
 
@@ -246,7 +246,7 @@ TEST_F(SubscriberLoopsTest, SeparatorsInStoredNamesBecomeBlanks) {
   AddClaim({{"Insured #1", S("INS1")},
             {"Insured Relationship Code #1", S("19")},
             {"Group Number #1", S("G*1:2")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   const Segments segments = p.SubscriberSegments();
   EXPECT_EQ(segments.at(1), "SBR*P**G 1 2*GOLD PLAN*****CI");
   EXPECT_EQ(segments.at(2), "NM1*IL*1*DO E X Y*JO  HN*K***MI*XYZ123");
@@ -264,7 +264,7 @@ class GenderTest : public SubscriberLoopsTest, public ::testing::WithParamInterf
 TEST_P(GenderTest, IsFemaleMaleOrUnknown) {
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Sex", S(GetParam().sex)}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(5), GetParam().dmg);
 }
 
@@ -279,7 +279,7 @@ TEST_F(SubscriberLoopsTest, AddressSegmentsWithoutAnyValueAreLeftOut) {
   p.Update("qzpat", "PRIMARY", {S("CH1")},
            {{"Street 1", S("")}, {"City", S("")}, {"State", S("")}, {"Zip Code", S("")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments(), (Segments{"HL*2*1*22*0", "SBR*P*18*GRP 7*GOLD PLAN*****CI",
                                               "NM1*IL*1*DOE*ANN****MI*XYZ123", "DMG*D8*19600402*F",
                                               "NM1*PR*2*CARRIER CAR1*****PI*PAY01"}));
@@ -288,7 +288,7 @@ TEST_F(SubscriberLoopsTest, AddressSegmentsWithoutAnyValueAreLeftOut) {
 TEST_F(SubscriberLoopsTest, PartAddressIsSentForTheReceiverToName) {
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Zip Code", S("")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(4), "N4*INDIANAPOLIS*IN");
 }
 
@@ -296,7 +296,7 @@ TEST_F(SubscriberLoopsTest, DeceasedPatientWhoIsTheSubscriber) {
   AddClaim({{"Death Indicator", S("Dead")},
             {"Date Tot Disability From", S("3/1/2024")},
             {"Pregnancy Indicator", true}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(2), "PAT*****D8*20240301***Y");
   EXPECT_TRUE(p.ui.messages().empty());
 }
@@ -307,7 +307,7 @@ TEST_F(SubscriberLoopsTest, DeceasedDependant) {
             {"Insured Relationship Code #1", S("19")},
             {"Death Indicator", S("Dead")},
             {"Date Tot Disability From", S("02/29/24")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   const Segments segments = p.SubscriberSegments();
   EXPECT_EQ(segments.at(2).substr(0, 6), "NM1*IL");  // no PAT in 2000B
   EXPECT_EQ(segments.at(5), "PAT*19****D8*20240229");
@@ -318,20 +318,20 @@ TEST_F(SubscriberLoopsTest, PregnantDependant) {
   AddClaim({{"Insured #1", S("INS1")},
             {"Insured Relationship Code #1", S("01")},
             {"Pregnancy Indicator", true}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(5), "PAT*01********Y");
 }
 
 TEST_F(SubscriberLoopsTest, PropertyAndCasualtyClaimNumberTracedAsThePatients) {
   AddClaim({{"PC Claim Number 1", S("PC-77*1")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.Segments({"2010CA"}), Segments{"REF*Y4*PC-77 1"});
   EXPECT_EQ(p.SubscriberSegments().at(6), "REF*Y4*PC-77 1");  // after DMG of 2010BA
 }
 
 TEST_F(SubscriberLoopsTest, PropertyAndCasualtyClaimNumberIsCutToItsElementsLength) {
   AddClaim({{"PC Claim Number 1", S("12345678901234567890123456789012345")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.Segments({"2010CA"}), Segments{"REF*Y4*123456789012345678901234567890"});
 }
 
@@ -339,7 +339,7 @@ TEST_F(SubscriberLoopsTest, PayerNameIsCutAfterCleaningAndSubIdFollows) {
   p.Update("qzins", "PRIMARY", {S("CAR1")},
            {{"Name", S("A.B.C. Mutual Insurance Company of Indiana")}, {"EMC Sub ID", S("SUB-9")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   const Segments segments = p.SubscriberSegments();
   EXPECT_EQ(segments.at(6), "NM1*PR*2*ABC MUTUAL INSURANCE COMPANY OF IND*****PI*PAY01");
   EXPECT_EQ(segments.at(7), "REF*FY*SUB9");
@@ -357,7 +357,7 @@ TEST_P(PayerAddressTest, IsSentForPaperPayers) {
             {"State", S("IN")},
             {"Zip Code", S("46032")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   const Segments segments = p.SubscriberSegments();
   ASSERT_EQ(segments.size(), 9u);
   EXPECT_EQ(segments.at(6), std::string("NM1*PR*2*CARRIER CAR1*****PI*") + GetParam());
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Payers, PayerAddressTest,
 TEST_F(SubscriberLoopsTest, ElectronicPayerGetsNoAddress) {
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Street 1", S("PO Box 7")}});
   AddClaim();
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().size(), 7u);
 }
 
@@ -395,7 +395,7 @@ TEST_F(SubscriberLoopsTest, GuarantorOtherThanThePatientIsTheResponsibleParty) {
   for (const char* guarantor : {"GUA2", "GUA3", "CH1", "NOBODY"}) {
     p.AddCaseClaim({{"Guarantor", S(guarantor)}});
   }
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.Segments({"2010BC"}),
             (Segments{"NM1*QD*1*ROE*RICHARD*M", "N3*9 PINE RD", "N4*FISHERS*IN*46038",
                       "NM1*QD*1*ROE*SUE", "N4*FISHERS", "NM1*QD*2*ROE TRUST FUND"}));
@@ -405,7 +405,7 @@ TEST_F(SubscriberLoopsTest, PatientNameWithMiddleInitialOnly) {
   AddInsured();
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"First Name", S("")}, {"Middle Initial", S("q")}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(6), "NM1*QC*1*DOE**Q");
 }
 
@@ -414,7 +414,7 @@ TEST_F(SubscriberLoopsTest, PatientWithSecondStreetAndNoSocialSecurityNumber) {
   p.Update("qzpat", "PRIMARY", {S("CH1")},
            {{"Street 2", S("Apt. 4")}, {"Social Security Number", S("--- --")}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
-  ASSERT_TRUE(p.Build());
+  ASSERT_TRUE(p.Build()) << p.Shown();
   const Segments segments = p.SubscriberSegments();
   EXPECT_EQ(segments.at(7), "N3*12 ELM ST*APT 4");
   EXPECT_EQ(segments.back(), "DMG*D8*19600402*F");
@@ -426,7 +426,7 @@ TEST_F(SubscriberLoopsTest, SubscriberWithoutDateOfBirthHaltsTheRun) {
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Date of Birth", db::Date{}}});
   AddClaim();
   AddClaim();
-  EXPECT_TRUE(p.Build());
+  EXPECT_TRUE(p.Build()) << p.Shown();
   ExpectHalted({"Date of Birth is required for patient/guarantor CH1, creation halted.",
                 "Date of Birth is required for patient/guarantor CH1, creation halted."});
 }
@@ -435,13 +435,13 @@ TEST_F(SubscriberLoopsTest, DependantWithoutDateOfBirthHaltsTheRun) {
   AddInsured();
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Date of Birth", db::Date{}}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
-  EXPECT_TRUE(p.Build());
+  EXPECT_TRUE(p.Build()) << p.Shown();
   ExpectHalted({"Date of Birth is required for patient CH1, creation halted."});
 }
 
 TEST_F(SubscriberLoopsTest, DeceasedWithoutDateOfDeathHaltsTheRun) {
   AddClaim({{"Death Indicator", S("Dead")}, {"Date Tot Disability From", S("GRADUAL")}});
-  EXPECT_TRUE(p.Build());
+  EXPECT_TRUE(p.Build()) << p.Shown();
   ExpectHalted({"Date Total Disability From is required for CH1, creation halted."});
 }
 
