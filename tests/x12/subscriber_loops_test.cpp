@@ -198,6 +198,24 @@ TEST_F(SecondarySubscriberTest, OtherCarriersSendTheGroupAndNoTypeForZero) {
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18*SEC 9*GOLD PLAN*****CI");
 }
 
+// The message names the holder of the billed policy: in a secondary run
+// the second insured, not the first.
+TEST_F(SecondarySubscriberTest, SelfRelationshipNamesTheSecondInsured) {
+  AddInsured();
+  p.AddPatient("INS2", {{"Last Name", S("Poe")}});
+  p.Update("qzcas", "PRIMARY", {S("CH1"), std::int64_t{1}},
+           {{"Insured #1", S("INS1")},
+            {"Insured Relationship Code #1", S("19")},
+            {"Insured #2", S("INS2")},
+            {"Insured Relationship Code #2", S("18")}});
+  AddSecondaryClaim("Commercial", 0);
+  EXPECT_FALSE(p.Build(true));
+  ExpectStopped(
+      "Invalid relationship to insured, please check chart number CH1 in Case number 1.  The "
+      "relationship to insured cannot be \"Self\" or the chart number INS2 listed as policy "
+      "holder is invalid for this Case.");
+}
+
 TEST_F(SecondarySubscriberTest, AnotherTypeCodeIsSentAsStored) {
   AddSecondaryClaim("Medicare", 12);
   ASSERT_TRUE(p.Build(true)) << p.Shown();
