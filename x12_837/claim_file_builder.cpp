@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "app/ascii_text.h"
 #include "practice_db/claim_selection.h"
@@ -137,6 +139,25 @@ class Builder {
     run_.ui.ProcessEvents();
   }
 
+  // A key search on a unique index, spared when the data set stands on that
+  // key already: consecutive claims mostly share their receiver, provider,
+  // carrier, case and patient, and every search is a query of the engine.
+  // Only a record that this run has read is trusted: the practice may have
+  // changed since an earlier run left a cursor where it is.
+  bool Seek(Table& table, const std::vector<db::Value>& key) {
+    if (read_this_run_.count(&table) && !table.Eof()) {
+      const std::vector<std::string> fields = table.IndexFields();
+      bool stands_on_key = fields.size() >= key.size();
+      for (std::size_t n = 0; stands_on_key && n < key.size(); ++n) {
+        stands_on_key = table.FieldByName(fields[n]).AsValue() == key[n];
+      }
+      if (stands_on_key) return true;
+    }
+    if (!table.FindKey(key)) return false;
+    read_this_run_.insert(&table);
+    return true;
+  }
+
   static std::string ProgramPrefix(Table& receiver) {
     return app::UpperCaseAscii(Text(receiver, "Program File").substr(0, 7));
   }
@@ -150,7 +171,7 @@ class Builder {
     if (!HasClaimRecords()) return;
 
     const std::string provider = Text(claim, "Provider");
-    if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
+    if (provider.empty() || !Seek(dm_.tblClaimsProvider, {provider})) {
       ThrowMissing("Claims Provider", provider);
     }
     const std::string group_id = ProviderGroup();
@@ -170,7 +191,7 @@ class Builder {
   // Claims of every receiver that shares the run receiver's program go into
   // one file. Leaves tblEMCReceivers on the claim's receiver.
   bool UsesRunProgram(const std::string& receiver) {
-    return !receiver.empty() && dm_.tblEMCReceivers.FindKey({receiver}) &&
+    return !receiver.empty() && Seek(dm_.tblEMCReceivers, {receiver}) &&
            ProgramPrefix(dm_.tblEMCReceivers) == program_prefix_;
   }
 
@@ -181,11 +202,11 @@ class Builder {
     Table& claim = dm_.tblClaim;
     if (!db::ClaimHasTransactions(dm_)) return false;
     const std::string carrier = Text(claim, payer_.carrier);
-    if (carrier.empty() || !dm_.tblInsurance.FindKey({carrier})) return false;
+    if (carrier.empty() || !Seek(dm_.tblInsurance, {carrier})) return false;
     const std::string chart = Text(claim, "Chart Number");
     const db::Field case_number = claim.FieldByName("Case Number");
     if (chart.empty() || case_number.IsNull()) return false;
-    return dm_.tblCase.FindKey({chart, case_number.AsInteger()});
+    return Seek(dm_.tblCase, {chart, case_number.AsInteger()});
   }
 
   // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
@@ -195,7 +216,7 @@ class Builder {
     file_.GroupNPI.clear();
     const std::string provider_class = Text(provider, "Class");
     if (!provider_class.empty()) {
-      if (dm_.tblClass.FindKey({provider_class})) {
+      if (Seek(dm_.tblClass, {provider_class})) {
         file_.GroupNPI = Text(dm_.tblClass, "National Provider Identifier");
       }
       return provider_class;
@@ -244,12 +265,12 @@ class Builder {
     Table& kase = dm_.tblCase;
 
     const std::string chart = Text(claim, "Chart Number");
-    if (!dm_.tblPatient.FindKey({chart})) ThrowMissing("Patient", chart);
+    if (!Seek(dm_.tblPatient, {chart})) ThrowMissing("Patient", chart);
 
     const std::string line_chart = Text(line, "Chart Number");
     const db::Field line_case = line.FieldByName("Case Number");
     if (line_chart.empty() || line_case.IsNull() ||
-        !kase.FindKey({line_chart, line_case.AsInteger()})) {
+        !Seek(kase, {line_chart, line_case.AsInteger()})) {
       ThrowMissing("Case", line_case.AsString());
     }
     const std::string case_chart = Text(kase, "Chart Number");
@@ -264,43 +285,43 @@ class Builder {
     file_.SupervisingProviderState = FoundIf(FindSupervisingProvider());
 
     const std::string assigned = Text(kase, "Assigned Provider");
-    if (!dm_.tblCaseProvider.FindKey({assigned})) ThrowMissing("Case Provider", assigned);
+    if (!Seek(dm_.tblCaseProvider, {assigned})) ThrowMissing("Case Provider", assigned);
 
     const std::string referring = Text(kase, "Referring Provider");
     file_.ReferringProviderState =
-        FoundIf(!referring.empty() && dm_.tblRefProvider.FindKey({referring}));
+        FoundIf(!referring.empty() && Seek(dm_.tblRefProvider, {referring}));
     const std::string facility = Text(claim, "Facility");
-    file_.FacilityState = FoundIf(!facility.empty() && dm_.tblFacility.FindKey({facility}));
+    file_.FacilityState = FoundIf(!facility.empty() && Seek(dm_.tblFacility, {facility}));
     file_.RemittanceState = FoundIf(dm_.tblEOBClaimLevel.active() &&
                                     dm_.tblEOBClaimLevel.FindKey({claim_number}));
 
     const std::string carrier = Text(claim, payer_.carrier);
-    if (!dm_.tblInsurance.FindKey({carrier})) ThrowMissing("Insurance", carrier);
+    if (!Seek(dm_.tblInsurance, {carrier})) ThrowMissing("Insurance", carrier);
 
     const std::string other_carrier = Text(claim, payer_.other_carrier);
     const bool other_found =
-        !other_carrier.empty() && dm_.tblOtherInsurance.FindKey({other_carrier});
+        !other_carrier.empty() && Seek(dm_.tblOtherInsurance, {other_carrier});
     if (file_.Secondary && !other_found) ThrowMissing("Primary Insurance", other_carrier);
     file_.OtherInsuranceState = FoundIf(other_found);
 
-    if (!dm_.tblDiag.FindKey({Text(claim, "Diagnosis Code 1")})) {
+    if (!Seek(dm_.tblDiag, {Text(claim, "Diagnosis Code 1")})) {
       ThrowMissing("Diagnosis 1", case_chart + " Case " + Text(claim, "Case Number"));
     }
   }
 
   // The policy holder named in the case, or the patient of the case when
   // the case names none or names one that does not exist.
-  static bool FindPolicyHolder(Table& holders, const std::string& holder,
+  bool FindPolicyHolder(Table& holders, const std::string& holder,
                                const std::string& case_chart) {
-    return holders.FindKey({holder.empty() ? case_chart : holder}) ||
-           holders.FindKey({case_chart});
+    return Seek(holders, {holder.empty() ? case_chart : holder}) ||
+           Seek(holders, {case_chart});
   }
 
   bool FindSupervisingProvider() {
     Table& kase = dm_.tblCase;
     std::string supervisor = Text(kase, "Supervising Provider");
     if (supervisor.empty()) supervisor = Text(kase, "Primary Care Provider");
-    return !supervisor.empty() && dm_.tblPCProvider.FindKey({supervisor});
+    return !supervisor.empty() && Seek(dm_.tblPCProvider, {supervisor});
   }
 
   void WriteClaimLoops() {
@@ -364,7 +385,7 @@ class Builder {
     while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
       if (IsLineOfRun()) {
         const std::string procedure = Text(line, "Procedure Code");
-        if (!dm_.tblProcedure.FindKey({procedure})) ThrowMissing("Procedure", procedure);
+        if (!Seek(dm_.tblProcedure, {procedure})) ThrowMissing("Procedure", procedure);
         if (file_.ClaimLineCount >= limit) {
           // This line and the rest of the claim move to new claims, which
           // the walk meets later; tblTransaction now stands past them.
@@ -441,6 +462,7 @@ class Builder {
   // A transaction set was started (and, until the run ends, is open).
   bool has_content_ = false;
   bool claim_split_ = false;
+  std::set<const Table*> read_this_run_;
 };
 
 }  // namespace

@@ -89,35 +89,51 @@ TEST_F(BuilderTest, WritesTheFileToSendOfTwoBillingProviders) {
   const std::string isa =
       "ISA*00*          *00*          *ZZ*SENDER1        *ZZ*RECEIVER1      *240305*1030*U*"
       "00401*000000007*1*P*:~";
+  // Each claim: its subscriber level (2000B), subscriber and payer (2010BA,
+  // 2010BB), the claim (2300, CLM02 the total of its lines) and one 2400
+  // per line. SE01 counts ST to SE; HL numbers start again in every set.
+  const std::string claim_head =
+      "SBR*P*18*******CI~"
+      "NM1*IL*1*DOE*ANN~"
+      "DMG*D8*19600402*F~"
+      "NM1*PR*2*CARRIER CAR1*****PI*PAY01~";
+  const std::string claim_tail = "***::1*N*C*N*N~CRC*75*Y*IH~CRC*ZZ*N*NU~HI*BK:25000~";
+  const auto line = [](int number, int entry) {
+    return "LX*" + std::to_string(number) +
+           "~SV1*HC:99213*100*UN~DTP*472*D8*20240305~REF*6R*" + std::to_string(entry) + "~";
+  };
+  const std::string billing_provider =
+      "PER*IC*JANE DOE*TE*3175550101~"
+      "NM1*40*2*INDIANA ADMINASTAR*****46*PAY01~"
+      "HL*1**20*1~";
   const std::string set1 =
       "GS*HC*APPSEND*APPRECV*20240305*103000*71*X*004010X098A1~"
       "ST*837*000000001~"
       "BHT*0019*00*71*20240305*103000*CH~"
       "REF*87*004010X098A1~"
-      "NM1*41*1*SMITH*JOHN*Q***46*SUB123~"
-      "PER*IC*JANE DOE*TE*3175550101~"
-      "NM1*40*2*INDIANA ADMINASTAR*****46*PAY01~"
-      "HL*1**20*1~"
+      "NM1*41*1*SMITH*JOHN*Q***46*SUB123~" +
+      billing_provider +
       "NM1*85*1*SMITH*JOHN*Q***XX*1234567893~"
       "N3*2 OAK AVE~"
       "N4*CARMEL*IN*46032~"
       "REF*EI*351234567~"
-      "SE*12*000000001~"
+      "HL*2*1*22*0~" + claim_head + "CLM*CH1*100" + claim_tail + line(1, 1) +
+      "HL*3*1*22*0~" + claim_head + "CLM*CH1*200" + claim_tail + line(1, 2) + line(2, 3) +
+      "SE*42*000000001~"
       "GE*1*71~";
   const std::string set2 =
       "GS*HC*APPSEND*APPRECV*20240305*103000*72*X*004010X098A1~"
       "ST*837*000000002~"
       "BHT*0019*00*72*20240305*103000*CH~"
       "REF*87*004010X098A1~"
-      "NM1*41*1*JONES*JOHN*Q***46*SUB123~"
-      "PER*IC*JANE DOE*TE*3175550101~"
-      "NM1*40*2*INDIANA ADMINASTAR*****46*PAY01~"
-      "HL*1**20*1~"
+      "NM1*41*1*JONES*JOHN*Q***46*SUB123~" +
+      billing_provider +
       "NM1*85*1*JONES*JOHN*Q***XX*1098765430~"
       "N3*2 OAK AVE~"
       "N4*CARMEL*IN*46032~"
       "REF*EI*351234567~"
-      "SE*12*000000002~"
+      "HL*2*1*22*0~" + claim_head + "CLM*CH1*100" + claim_tail + line(1, 4) +
+      "SE*25*000000002~"
       "GE*1*72~";
   EXPECT_EQ(sent, isa + set1 + set2 + "IEA*2*000000007~");
   EXPECT_TRUE(p.dialog.ClaimFileCreated);
@@ -313,9 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "halted."},
         MissingCase{"Patient",
                     [](BillingPractice& p) {
-                      p.AddCase("CH2", 2);
+                      const std::int64_t kase = p.AddCase("CH2");
                       p.AddLines(p.AddBillableClaim({{"Chart Number", S("CH2")},
-                                                     {"Case Number", std::int64_t{2}}}),
+                                                     {"Case Number", kase}}),
                                  1);
                     },
                     "Error: Could not find Patient information for CH2, creation halted."},
@@ -327,24 +343,25 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"Insured",
                     [](BillingPractice& p) {
                       // The line's case belongs to a chart without a patient.
-                      p.AddCase("CH3", 3, {{"Insured #1", S("NOBODY")}});
+                      const std::int64_t kase = p.AddCase("CH3", {{"Insured #1", S("NOBODY")}});
                       p.AddLines(p.AddBillableClaim(), 1,
-                                 {{"Chart Number", S("CH3")}, {"Case Number", std::int64_t{3}}});
+                                 {{"Chart Number", S("CH3")}, {"Case Number", kase}});
                     },
                     "Error: Could not find Insured or Patient information for CH3, creation "
                     "halted."},
         MissingCase{"OtherInsured",
                     [](BillingPractice& p) {
-                      p.AddCase("CH3", 3, {{"Insured #1", S("CH1")}});
+                      const std::int64_t kase = p.AddCase("CH3", {{"Insured #1", S("CH1")}});
                       p.AddLines(p.AddBillableClaim(), 1,
-                                 {{"Chart Number", S("CH3")}, {"Case Number", std::int64_t{3}}});
+                                 {{"Chart Number", S("CH3")}, {"Case Number", kase}});
                     },
                     "Error: Could not find Other Insured or Patient information for CH3, "
                     "creation halted."},
         MissingCase{"CaseProvider",
                     [](BillingPractice& p) {
-                      p.AddCase("CH1", 2, {{"Assigned Provider", S("NOPE")}});
-                      p.AddLines(p.AddBillableClaim({{"Case Number", std::int64_t{2}}}), 1);
+                      const std::int64_t kase =
+                          p.AddCase("CH1", {{"Assigned Provider", S("NOPE")}});
+                      p.AddLines(p.AddBillableClaim({{"Case Number", kase}}), 1);
                     },
                     "Error: Could not find Case Provider information for NOPE, creation "
                     "halted."},

@@ -1,0 +1,117 @@
+// Throughput and memory of a claim run's build: the claim file of the demo
+// practice (claims of one to eight service lines) for the receiver RIR1,
+// after the claim selection has filtered and split the claims, as
+// "Send Primary Claims" builds it.
+//
+// Counters: claims/s (the primary claims of the practice per second of
+// build), rss_at_start_MiB (the resident size once the practice is made and
+// selected), peak_rss_MiB (the largest resident size during the builds; the
+// peak is reset after the set-up) and file_MiB (the size of the working
+// file).
+//
+//   build/bench/claim_run_bench --benchmark_filter=BuildClaimFile/10000
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/claim_file_dialog.h"
+#include "app/platform.h"
+#include "app/scripted_selection_questions.h"
+#include "app/scripted_ui.h"
+#include "practice_db/claim_selection.h"
+#include "practice_db/demo_practice.h"
+#include "practice_db/new_practice.h"
+#include "practice_db/practice_data.h"
+#include "practice_db/security_settings.h"
+#include "x12_837/ansi_file.h"
+#include "x12_837/claim_file_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FixedClock : public emc::app::Clock {
+ public:
+  emc::db::DateTime Now() override { return {{2024, 3, 5}, 10, 30, 0, 0}; }
+};
+
+// Resident set sizes of this process from /proc/self/status, in MiB.
+double StatusMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::string(field).size()) / 1024;
+  }
+  return 0;
+}
+
+// Makes the peak resident size start again from the current size.
+void ResetPeakResidentSize() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_BuildClaimFile(benchmark::State& state) {
+  const int claims = static_cast<int>(state.range(0));
+  char pattern[] = "/tmp/emc-claim-run-bench-XXXXXX";
+  const fs::path folder = mkdtemp(pattern);
+  const fs::path emc = folder / "RIR1" / "EMC";
+  fs::create_directories(emc);
+
+  FixedClock clock;
+  emc::app::ScriptedUserInterface ui;
+  ui.SetAnswerYesToEverything(true);
+  std::unique_ptr<emc::db::Connection> connection =
+      emc::db::CreatePractice((folder / "practice").string(), emc::db::SecuritySettings{});
+  emc::db::FillDemoPractice(*connection, {claims, 1});
+  auto practice = std::make_unique<emc::db::TdmOrvaneCurrent>(
+      *connection, emc::db::PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
+  practice->tblEMCReceiverX12.FindKey({std::string("RIR1")});
+  practice->tblCase.SetIndexName("PRIMARY");
+
+  emc::app::ScriptedSelectionQuestions questions(ui, clock);
+  bool stop = false;
+  const bool selected = emc::db::SelectClaims(
+      *practice, emc::db::SelectionContext{ui, clock, questions, "RIR1", nullptr}, false, false,
+      practice->tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), 0, stop);
+  if (!selected) {
+    state.SkipWithError("the selection found no claims");
+    return;
+  }
+
+  const double rss_at_start = StatusMiB("VmRSS:");
+  ResetPeakResidentSize();
+  for (auto _ : state) {
+    practice->BilledEntryList.clear();
+    emc::app::TformANSIMain dialog;
+    emc::x12::TANSIFile file(false, emc);
+    const bool built = emc::x12::BuildClaimFile(
+        file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, "RIR1"});
+    if (!built || !dialog.ClaimFileCreated) state.SkipWithError("the build failed");
+  }
+  state.SetItemsProcessed(state.iterations() * claims);
+  state.counters["claims/s"] =
+      benchmark::Counter(static_cast<double>(claims), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rss_at_start_MiB"] = rss_at_start;
+  state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+  state.counters["file_MiB"] =
+      static_cast<double>(fs::file_size(emc / "ANSI.XMT")) / (1024.0 * 1024.0);
+
+  practice.reset();
+  connection.reset();
+  fs::remove_all(folder);
+}
+
+BENCHMARK(BM_BuildClaimFile)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
