@@ -22,6 +22,7 @@ std::vector<const PrintedBand*> PreparedReport::BandsNamed(std::string_view band
 void RenderPage(const PreparedReport& report, int index, PageRenderer& renderer) {
   renderer.BeginPage(report.page, index + 1);
   for (const PrintedBand& band : report.pages.at(static_cast<std::size_t>(index)).bands) {
+    renderer.BeginBand(band);
     for (const PrintedRule& rule : band.rules) renderer.DrawRule(rule);
     for (const PrintedText& text : band.texts) renderer.DrawText(text);
   }

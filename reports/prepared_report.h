@@ -94,12 +94,15 @@ class PageRenderer {
   virtual ~PageRenderer() = default;
   // `page_number` counts from 1.
   virtual void BeginPage(const PageSetup& page, int page_number) = 0;
+  // Told before the rules and texts of each band, in print order.
+  virtual void BeginBand(const PrintedBand& band) {}
   virtual void DrawText(const PrintedText& text) = 0;
   virtual void DrawRule(const PrintedRule& rule) = 0;
   virtual void EndPage() = 0;
 };
 
-// Draws page `index` (from 0) of `report`: every band's rules, then its texts.
+// Draws page `index` (from 0) of `report`: band by band, the band's rules,
+// then its texts.
 void RenderPage(const PreparedReport& report, int index, PageRenderer& renderer);
 
 // Every page in order.

@@ -1,6 +1,7 @@
 #include "reports/text_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace emc::reports {
@@ -17,6 +18,12 @@ class TextPageRenderer : public PageRenderer {
     const int rows = std::max(1, page.content_height() / grid_.units_per_row);
     cells_.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), ' '));
     if (page_number > 1) out_ += kPageSeparator;
+  }
+
+  void BeginBand(const PrintedBand& band) override {
+    band_top_ = band.top;
+    band_row_ = static_cast<int>(
+        std::lround(double(band.top - page_.margin_top) / grid_.units_per_row));
   }
 
   void DrawText(const PrintedText& text) override {
@@ -57,9 +64,10 @@ class TextPageRenderer : public PageRenderer {
   std::string Take() { return std::move(out_); }
 
  private:
-  // -1 when the place lies outside the page's rows.
+  // The row of a place of the current band; -1 when it lies outside the
+  // page's rows.
   int Row(int y) const {
-    const int row = (y - page_.margin_top) / grid_.units_per_row;
+    const int row = band_row_ + (y - band_top_) / grid_.units_per_row;
     return row >= 0 && row < static_cast<int>(cells_.size()) ? row : -1;
   }
 
@@ -73,6 +81,8 @@ class TextPageRenderer : public PageRenderer {
 
   TextGrid grid_;
   PageSetup page_;
+  int band_top_ = 0;
+  int band_row_ = 0;
   std::vector<std::string> cells_;
   std::string out_;
 };

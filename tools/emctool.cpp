@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"send-primary", emc::tools::kSendPrimaryUsage, emc::tools::SendPrimaryCommand},
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
+    {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -25,7 +25,9 @@
 #include "app/startup.h"
 #include "app/system_clock.h"
 #include "practice_db/practice_data.h"
+#include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
+#include "verify/verification_report.h"
 
 namespace emc::tools {
 
@@ -148,8 +150,14 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     rebill_dialog.SetDaysOld(parsed->days.value_or("0"));
     rebill_dialog.SetSecondary(parsed->secondary);
 
-    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state),
-                                app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog});
+    // The verification report is "shown" by saying so.
+    reports::RecordingReportViewer report_viewer;
+    report_viewer.SetEcho(&std::cout);
+    app::ClaimCommands commands(
+        app::ClaimRunEnvironmentOf(state),
+        app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog,
+                             verify::ShowVerificationReportIn(state.practice(), clock,
+                                                              report_viewer)});
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
       case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;

@@ -26,4 +26,8 @@ extern const char kSendPrimaryUsage[];
 extern const char kSendSecondaryUsage[];
 extern const char kRebillUsage[];
 
+// emctool verify-report RECEIVER PRACTICE [--pdf FILE | --text FILE] [...]
+int VerifyReportCommand(const std::vector<std::string>& args);
+extern const char kVerifyReportUsage[];
+
 }  // namespace emc::tools

@@ -27,9 +27,10 @@ constexpr std::string_view kFirstGroup = "First One";
 constexpr std::string_view kNotFound = "Not Found";
 constexpr std::string_view kNone = "None";
 
-// The page and its columns, in layout units (96 to the inch). Texts of one
-// band lie at least one text row (17 units) apart, so that the fixed-width
-// text form keeps each on its own line.
+// The page and its columns, in layout units (96 to the inch). Texts and
+// rules of one band lie at least one text row (17 units) apart, and a band
+// is at least as many rows high as it has rows of texts, so that the
+// fixed-width text form keeps each on its own line.
 constexpr int kWidth = 720;  // Letter less two half-inch margins
 constexpr int kRow = 17;
 
@@ -236,7 +237,7 @@ class TformVerRep {
 
     reports::BandedReport::Group provider =
         QrVerRep.AddGroup([this] { return Text(dm_.tblClaim, "Provider"); }, "bandProvider", 24,
-                          "claimfooter", 26);
+                          "claimfooter", 34);
     provider.header.AddText("lblProvider", 0, 2, 72, 20, Points(12), Align::kLeft, "Provider:");
     provider.header.AddText("lblProviderName", 78, 2, 330, 20, Points(10, true));
     provider.header.AddText("lblGroupSuffix", 420, 2, 300, 20, Points(10), Align::kRight);
@@ -246,7 +247,7 @@ class TformVerRep {
     provider.footer.AddText("lblProviderTotal", 0, 2, 594, 17, Points(10, true), Align::kRight);
     provider.footer.AddText("lblProviderAmount", kAmountColumn.x, 2, kAmountColumn.width, 17,
                             Points(10, true), Align::kRight);
-    provider.footer.AddRule("ruleProvider", 0, 20, kWidth);
+    provider.footer.AddRule("ruleProvider", 0, 21, kWidth);
     provider.footer.before_print = [this, &band = provider.footer](const PrintState&) {
       return BandProviderTotalsBeforePrint(band);
     };

@@ -1,0 +1,186 @@
+// emctool verify-report: the verification report of the claims that a claim
+// run would send now, written as PDF or text instead of shown in the
+// preview window.
+//
+// The program's start-up runs as for the claim commands; then the claim
+// selection runs with the options' answers, says "Yes" to "Do you want to
+// view the Verification report?" and "No" to going on with the
+// transmission. The selection runs inside a database transaction that is
+// rolled back afterwards: the report shows the claims as the run would send
+// them (split to the carriers' line limits, under the coming run number),
+// and the practice keeps its claims and its "Filename ID" as they were.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_keyboard.h"
+#include "app/host.h"
+#include "app/ini_registry.h"
+#include "app/posix_program_runner.h"
+#include "app/scripted_selection_questions.h"
+#include "app/scripted_ui.h"
+#include "app/startup.h"
+#include "app/system_clock.h"
+#include "gui/report_pdf_file.h"
+#include "practice_db/claim_selection.h"
+#include "reports/report_viewer.h"
+#include "reports/text_renderer.h"
+#include "tools/emctool_commands.h"
+#include "tools/emctool_selection_options.h"
+#include "verify/verification_report.h"
+
+namespace emc::tools {
+
+const char kVerifyReportUsage[] =
+    "  verify-report RECEIVER PRACTICE [--pdf FILE | --text FILE] [--secondary]\n"
+    "      [--rebill DAYS] [selection answers as for send-primary] [--registry FILE]\n"
+    "      Writes the verification report of the claims that \"Send Primary Claims\"\n"
+    "      (--secondary: \"Send Secondary Claims\"; --rebill: \"Rebill Claims\" of the\n"
+    "      claims billed more than DAYS ago) would send now, as PDF or as text (on\n"
+    "      the standard output without --pdf or --text). Changes no claim.\n";
+
+namespace {
+
+struct VerifyReportArgs {
+  std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
+  SelectionAnswers answers;
+  std::string pdf;
+  std::string text;
+  bool secondary = false;
+  std::optional<int> rebill_days;
+  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+};
+
+std::optional<VerifyReportArgs> ParseArgs(const std::vector<std::string>& args) {
+  VerifyReportArgs parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    switch (parsed.answers.Take(args, i)) {
+      case SelectionAnswers::Taken::kTaken: continue;
+      case SelectionAnswers::Taken::kMalformed: return std::nullopt;
+      case SelectionAnswers::Taken::kNotASelectionOption: break;
+    }
+    const std::string& arg = args[i];
+    const bool takes_value =
+        arg == "--pdf" || arg == "--text" || arg == "--rebill" || arg == "--registry";
+    if (takes_value && i + 1 == args.size()) return std::nullopt;
+    if (arg == "--pdf") {
+      parsed.pdf = args[++i];
+    } else if (arg == "--text") {
+      parsed.text = args[++i];
+    } else if (arg == "--rebill") {
+      try {
+        parsed.rebill_days = std::stoi(args[++i]);
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    } else if (arg == "--registry") {
+      parsed.registry = args[++i];
+    } else if (arg == "--secondary") {
+      parsed.secondary = true;
+    } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
+      return std::nullopt;
+    } else {
+      parsed.program_arguments.push_back(arg);
+    }
+  }
+  if (parsed.program_arguments.size() != 2) return std::nullopt;
+  if (!parsed.pdf.empty() && !parsed.text.empty()) return std::nullopt;
+  return parsed;
+}
+
+// Runs the claim selection as a claim run would, with the report recorded
+// by `viewer`, and undoes what the selection wrote.
+void SelectWithReport(app::MainWindowState& state, app::ScriptedUserInterface& ui,
+                      app::Clock& clock, const VerifyReportArgs& args,
+                      reports::ReportViewer& viewer) {
+  db::TdmOrvaneCurrent& practice = state.practice();
+  app::ScriptedSelectionQuestions questions(ui, clock);
+  args.answers.AnswerQuestions(questions, args.secondary);
+  ui.QueueAnswer(app::Answer::kYes);  // view the verification report
+  ui.QueueAnswer(app::Answer::kNo);   // and go no further
+  const db::SelectionContext context{
+      ui, clock, questions, state.receiver_key(),
+      verify::ShowVerificationReportIn(practice, clock, viewer)};
+  const std::string program_prefix =
+      practice.tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7);
+  practice.tblCase.SetIndexName("PRIMARY");
+
+  db::Connection& connection = practice.AdsConnection();
+  connection.BeginTransaction();
+  try {
+    bool stop = false;
+    db::SelectClaims(practice, context, args.rebill_days.has_value(), args.secondary,
+                     program_prefix, args.rebill_days.value_or(0), stop);
+  } catch (...) {
+    connection.Rollback();
+    throw;
+  }
+  connection.Rollback();
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int VerifyReportCommand(const std::vector<std::string>& args) {
+  const std::optional<VerifyReportArgs> parsed = ParseArgs(args);
+  if (!parsed) {
+    std::fprintf(stderr, "usage: emctool\n%s", kVerifyReportUsage);
+    return 2;
+  }
+
+  // Messages go to the error output, so that a text report on the standard
+  // output stays clean.
+  app::ScriptedUserInterface ui;
+  ui.SetEcho(&std::cerr);
+  app::IniRegistry registry(parsed->registry);
+  app::SystemClock clock;
+  app::PosixProgramRunner programs;
+  app::HeadlessKeyboard keyboard;
+  std::error_code ignored;
+  app::Host host{ui, registry, clock, programs, keyboard,
+                 std::filesystem::canonical("/proc/self/exe", ignored).parent_path().string()};
+  try {
+    app::MainWindowState state(host, app::CommandLine(parsed->program_arguments));
+    state.CheckDataVersion();
+    reports::RecordingReportViewer viewer;
+    SelectWithReport(state, ui, clock, *parsed, viewer);
+    if (viewer.shown().empty()) {
+      std::fprintf(stderr, "emctool: the claim selection ended before the verification report\n");
+      return 1;
+    }
+    const reports::PreparedReport& report = viewer.shown().back();
+    const std::string& file = parsed->pdf.empty() ? parsed->text : parsed->pdf;
+    if (file.empty()) {
+      std::cout << reports::RenderText(report);
+      return 0;
+    }
+    const bool written = parsed->pdf.empty() ? WriteText(file, reports::RenderText(report))
+                                             : gui::WriteReportPdfFile(report, file);
+    if (!written) {
+      std::fprintf(stderr, "emctool: cannot write %s\n", file.c_str());
+      return 1;
+    }
+    std::printf("Verification report: %d %s written to %s\n", report.page_count(),
+                report.page_count() == 1 ? "page" : "pages", file.c_str());
+    return 0;
+  } catch (const app::EndProgram& end) {
+    return end.exit_code();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "emctool: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace emc::tools
