@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/ascii_text.h"
+#include "x12_837/element_text.h"
 #include "x12_837/provider_numbers.h"
 #include "x12_837/value_format.h"
 
@@ -17,17 +18,6 @@ using db::Table;
 
 std::string Text(db::DataSet& data_set, std::string_view field) {
   return data_set.FieldByName(field).AsString();
-}
-
-// A value written as stored may hold the element or component separator,
-// which would shift every later element of the segment; each becomes a
-// blank, as TANSIFile::WriteSegment does with the segment terminator.
-std::string AsStored(std::string_view value) {
-  std::string out(value);
-  for (char& c : out) {
-    if (c == kElementSeparator || c == kComponentSeparator) c = ' ';
-  }
-  return out;
 }
 
 std::string FirstChars(std::string_view s, std::size_t count) {
@@ -142,7 +132,7 @@ class BillingProvider {
     AddElement(nm1, "");
     AddElement(nm1, "");
     AddElement(nm1, "46");
-    AddLastElement(nm1, AsStored(RemoveBlanks(Text(dm_.tblEMCReceivers, "Submitter ID 2"))));
+    AddLastElement(nm1, WithoutSeparators(RemoveBlanks(Text(dm_.tblEMCReceivers, "Submitter ID 2"))));
     Write("Loop1000A", nm1);
 
     std::string phone;
@@ -155,7 +145,7 @@ class BillingProvider {
     }
     std::string per = BeginSegment("PER");
     AddElement(per, "IC");
-    AddElement(per, AsStored(Text(dm_.tblEMCReceivers, "Office_Contact")));
+    AddElement(per, WithoutSeparators(Text(dm_.tblEMCReceivers, "Office_Contact")));
     AddElement(per, "TE");
     AddLastElement(per, CleanAlphaNumeric(RemoveBlanks(phone)));
     Write("Loop1000A", StripTrailingDelimiters(per));
@@ -167,7 +157,7 @@ class BillingProvider {
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "40");
     AddElement(nm1, "2");
-    AddElement(nm1, AsStored(name));
+    AddElement(nm1, WithoutSeparators(name));
     for (int empty = 0; empty < 4; ++empty) AddElement(nm1, "");
     AddElement(nm1, "46");
     AddLastElement(nm1, CleanAlphaNumeric(Text(carrier_, "EMC Payor Number")));
@@ -193,15 +183,9 @@ class BillingProvider {
     query.Bind(1, Text(carrier_, "Code"));
     query.Open();
     std::optional<std::string> value;
-    if (!query.Eof()) value = UpperCase(Trimmed(Text(query, column)));
+    if (!query.Eof()) value = UpperCase(TrimBlanks(Text(query, column)));
     query.Close();
     return value;
-  }
-
-  static std::string Trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return "";
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
   }
 
   bool PracticeHasTable(std::string_view table) {
@@ -294,8 +278,8 @@ class BillingProvider {
   void WriteReference(std::string_view loop, std::string_view qualifier,
                       std::string_view identifier) {
     std::string ref = BeginSegment("REF");
-    AddElement(ref, AsStored(qualifier));
-    AddLastElement(ref, AsStored(identifier));
+    AddElement(ref, WithoutSeparators(qualifier));
+    AddLastElement(ref, WithoutSeparators(identifier));
     Write(loop, ref);
   }
 
@@ -343,9 +327,9 @@ class BillingProvider {
     const OrganisationName name = PracticeStyleName(practice_);
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "87");
-    AddElement(nm1, AsStored(Text(practice_, "EntityType")));
-    AddElement(nm1, AsStored(name.last));
-    AddElement(nm1, AsStored(name.first));
+    AddElement(nm1, WithoutSeparators(Text(practice_, "EntityType")));
+    AddElement(nm1, WithoutSeparators(name.last));
+    AddElement(nm1, WithoutSeparators(name.first));
     AddElement(nm1, "");
     AddElement(nm1, "");
     AddElement(nm1, "");

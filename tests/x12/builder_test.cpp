@@ -427,6 +427,22 @@ TEST_F(BuilderTest, SecondaryClaimPaidInFullByThePrimaryIsLeftOut) {
   ExpectNoFileCreatedDialog();
 }
 
+TEST_F(BuilderTest, HaltedRunWritesEveryClaimThenKeepsNoFile) {
+  p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Date of Birth", db::Value{}}});
+  p.AddLines(p.AddBillableClaim(), 1);
+  p.AddLines(p.AddBillableClaim(), 1);
+
+  EXPECT_TRUE(p.BuildClaimFile());
+  ExpectNoFiles();
+  ExpectNoFileCreatedDialog();
+  // One message for each claim that lacks the date: the walk went on.
+  ASSERT_EQ(p.ui.messages().size(), 2u);
+  for (const auto& message : p.ui.messages()) {
+    EXPECT_EQ(message.text.rfind("Date of Birth is required for patient", 0), 0u) << message.text;
+    EXPECT_TRUE(message.text.ends_with(", creation halted.")) << message.text;
+  }
+}
+
 TEST_F(BuilderTest, SplitsAClaimAtTheCarriersLimit) {
   const std::int64_t claim = p.AddBillableClaim();
   p.AddLines(claim, 120);
