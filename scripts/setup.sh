@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xauth poppler-utils
+  fonts-liberation2
   lrzsz gkermit
 )
 missing=()

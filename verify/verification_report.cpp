@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ascii_text.h"
 #include "reports/banded_report.h"
 #include "reports/currency_text.h"
 #include "x12_837/claims_of_run.h"
@@ -605,6 +606,12 @@ class TformVerRep {
 reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice,
                                                   const db::VerificationReportRequest& request,
                                                   const db::DateTime& printed_at) {
+  // The report finds a claim's lines and its case by key, as the claim
+  // file builder does; the claim selection has set these indexes already.
+  for (auto [table, index] : {std::pair{&practice.tblTransaction, "idxClaim"},
+                              std::pair{&practice.tblCase, "PRIMARY"}}) {
+    if (!app::EqualsIgnoringCase(table->index_name(), index)) table->SetIndexName(index);
+  }
   TformVerRep form(practice, printed_at);
   form.SetReportOptions(request.program_prefix, request.report_file_name, request.rebill,
                         request.secondary);

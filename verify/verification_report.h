@@ -41,6 +41,8 @@ namespace emc::verify {
 // `printed_at`. tblTransaction should follow tblClaim as detail (the claim
 // selection links them while the report is shown); without the link the
 // report is the same but reads every line of the practice for each claim.
+// Puts tblTransaction on its "idxClaim" index and tblCase on "PRIMARY"
+// where they are not already.
 reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice,
                                                   const db::VerificationReportRequest& request,
                                                   const db::DateTime& printed_at);

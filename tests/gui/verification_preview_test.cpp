@@ -1,0 +1,215 @@
+// The verification report in the Qt preview window, offscreen: the claim
+// run's question opens it modally, it pages through the report, and the
+// report prints and renders as PDF.
+//
+// With EMC_SCREENSHOT_DIR set, the preview test also saves the window as
+// verification-report.png in that folder (the picture in docs/).
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/scripted_selection_questions.h"
+#include "gui/report_painter.h"
+#include "gui/report_preview.h"
+#include "practice_db/claim_selection.h"
+#include "reports/prepared_report.h"
+#include "tests/support/billing_practice.h"
+#include "tests/support/qt_test_application.h"
+#include "verify/verification_report.h"
+
+namespace emc::gui {
+namespace {
+
+using testing::BillingPractice;
+
+std::string S(const char* text) { return text; }
+
+bool HavePdftoppm() { return std::system("command -v pdftoppm > /dev/null 2>&1") == 0; }
+
+// The pages pdftoppm makes of `pdf`, as PNG files in `folder`.
+int RenderedPages(const std::filesystem::path& pdf, const std::filesystem::path& folder) {
+  const std::string command = "pdftoppm -r 20 -png '" + pdf.string() + "' '" +
+                              (folder / "page").string() + "'";
+  if (std::system(command.c_str()) != 0) return -1;
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") ++pages;
+  }
+  return pages;
+}
+
+// A practice with a few claims of two providers, and the claim run's
+// selection with the report offered.
+class VerificationPreviewTest : public ::testing::Test {
+ protected:
+  VerificationPreviewTest() {
+    emc::testing::TestApplication();
+    p.Add("qzdia", {{"Code 1", S("401.9")}, {"Description", S("Essential hypertension")}});
+    p.Add("qzrph", {{"Code", S("REF1")}, {"First Name", S("Mary")}, {"Last Name", S("Jones")}});
+    p.Update("qzcas", "PRIMARY", {S("CH1"), std::int64_t{1}},
+             {{"Policy Number #1", S("XJH883201")}, {"Group Number #1", S("GR-4410")},
+              {"Referring Provider", S("REF1")}});
+    p.AddProvider("DR2", {{"First Name", S("Alice")}, {"Last Name", S("Brown")},
+                          {"Middle Initial", S("")}});
+    for (int n = 0; n < 14; ++n) {
+      const std::int64_t claim = p.AddBillableClaim(
+          {{"Diagnosis Code 2", S("401.9")}, {"Provider", S(n % 3 == 0 ? "DR2" : "DR1")}});
+      p.AddLine(claim, {{"Amount", 95.10}, {"Modifier 1", S("25")}, {"Diagnosis 1", true},
+                        {"Diagnosis 2", true}, {"Place of Service", S("11")},
+                        {"Type of Service", S("1")}, {"Units", 1.0}});
+      p.AddLine(claim, {{"Amount", 28.45 + n}, {"Diagnosis 2", true}, {"Place of Service", S("11")},
+                        {"Units", 1.0}});
+    }
+  }
+
+  // The report as the claim run prepares it: the lines follow the claims.
+  reports::PreparedReport Prepare() {
+    p.dm().tblTransaction.SetIndexName("idxClaim");
+    p.dm().tblTransaction.SetMaster(&p.dm().tblClaim, "Claim Number");
+    reports::PreparedReport report = verify::PrepareVerificationReport(
+        p.dm(),
+        {"ANSI837", p.dm().PracticeFolder() + "/EMC/8.TCH", false, false, "", {}},
+        p.clock().Now());
+    p.dm().tblTransaction.SetMaster(nullptr, "");
+    return report;
+  }
+
+  BillingPractice p;
+};
+
+TEST_F(VerificationPreviewTest, ThePreviewPagesThroughTheReport) {
+  const reports::PreparedReport report = Prepare();
+  ASSERT_GE(report.page_count(), 3);
+  ReportPreviewDialog preview(report);
+  preview.show();
+
+  EXPECT_EQ(preview.windowTitle().toStdString(), "Preview Report");
+  EXPECT_TRUE(preview.isModal());
+  const std::string of = " of " + std::to_string(report.page_count());
+  EXPECT_EQ(preview.PageLabel()->text().toStdString(), "Page 1" + of);
+  EXPECT_FALSE(preview.PriorButton()->isEnabled());
+  EXPECT_TRUE(preview.NextButton()->isEnabled());
+  EXPECT_EQ(preview.PageImage()->pixmap().size(), QSize(816, 1056));
+
+  preview.NextButton()->click();
+  EXPECT_EQ(preview.current_page(), 1);
+  EXPECT_EQ(preview.PageLabel()->text().toStdString(), "Page 2" + of);
+  EXPECT_TRUE(preview.PriorButton()->isEnabled());
+
+  preview.LastButton()->click();
+  EXPECT_EQ(preview.current_page(), report.page_count() - 1);
+  EXPECT_FALSE(preview.NextButton()->isEnabled());
+  EXPECT_FALSE(preview.LastButton()->isEnabled());
+  preview.PriorButton()->click();
+  EXPECT_EQ(preview.current_page(), report.page_count() - 2);
+  preview.FirstButton()->click();
+  EXPECT_EQ(preview.current_page(), 0);
+
+  // The title page and a page of claims differ.
+  const QImage title = preview.PageImage()->pixmap().toImage();
+  preview.NextButton()->click();
+  EXPECT_NE(preview.PageImage()->pixmap().toImage(), title);
+
+  const QPixmap shot = preview.grab();
+  EXPECT_FALSE(shot.isNull());
+  if (const char* folder = std::getenv("EMC_SCREENSHOT_DIR")) {
+    EXPECT_TRUE(shot.save(QString::fromStdString(
+        (std::filesystem::path(folder) / "verification-report.png").string())));
+  }
+  preview.CloseButton()->click();
+  EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
+TEST_F(VerificationPreviewTest, TheClaimRunsQuestionOpensTheModalPreview) {
+  p.ui.QueueAnswer(app::Answer::kYes);  // view the report
+  p.ui.QueueAnswer(app::Answer::kNo);   // do not go on
+  app::ScriptedSelectionQuestions questions(p.ui, p.clock());
+  QtReportViewer viewer;
+
+  std::string caption;
+  std::string page_after_next;
+  // Runs once the preview's own event loop runs.
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
+    if (preview == nullptr) return;
+    caption = preview->windowTitle().toStdString();
+    preview->NextButton()->click();
+    page_after_next = preview->PageLabel()->text().toStdString();
+    preview->CloseButton()->click();
+  });
+  bool stop = false;
+  const bool go_on = db::SelectClaims(
+      p.dm(),
+      {p.ui, p.clock(), questions, "RIR1", verify::ShowVerificationReportIn(p.dm(), p.clock(), viewer)},
+      false, false, "ANSI837", 0, stop);
+
+  EXPECT_EQ(caption, "Preview Report");
+  EXPECT_EQ(page_after_next.rfind("Page 2 of ", 0), 0u) << page_after_next;
+  EXPECT_FALSE(go_on);
+  EXPECT_TRUE(stop);
+  EXPECT_EQ(p.ui.MessageTexts().back(), "Do you want to continue with the transmission?");
+}
+
+TEST_F(VerificationPreviewTest, TheReportRendersAsPdf) {
+  const reports::PreparedReport report = Prepare();
+  const std::filesystem::path folder = p.folder().path() / "pdf";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path pdf = folder / "verification.pdf";
+  ASSERT_TRUE(WriteReportPdf(report, QString::fromStdString(pdf.string())));
+
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  if (!HavePdftoppm()) GTEST_SKIP() << "pdftoppm is not installed";
+  EXPECT_EQ(RenderedPages(pdf, folder), report.page_count());
+}
+
+TEST_F(VerificationPreviewTest, PrintingTakesThePagesAsked) {
+  const reports::PreparedReport report = Prepare();
+  const std::filesystem::path folder = p.folder().path() / "printed";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path pdf = folder / "printed.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(PrintReportPages(report, printer, 1, 2));
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (!HavePdftoppm()) GTEST_SKIP() << "pdftoppm is not installed";
+  EXPECT_EQ(RenderedPages(pdf, folder), 2);
+}
+
+TEST(PageImageTest, TextsAndRulesLandInsideTheMargins) {
+  emc::testing::TestApplication();
+  reports::PreparedReport report;
+  reports::PrintedBand band{"band", 48, 40, {}, {}};
+  band.texts.push_back({"text", 48, 48, 300, 20, "WWWWWWWW", {"Arial", 14, true}, reports::Align::kLeft});
+  band.rules.push_back({48, 80, 720});
+  report.pages.push_back({{band}});
+  const QImage image = RenderPageImage(report, 0);
+  ASSERT_EQ(image.size(), QSize(816, 1056));
+  auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+  EXPECT_TRUE(dark(400, 80)) << "the rule";
+  EXPECT_FALSE(dark(20, 80)) << "the left margin";
+  int inked = 0;
+  for (int y = 48; y < 68; ++y) {
+    for (int x = 48; x < 348; ++x) inked += dark(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(inked, 50) << "the text";
+}
+
+}  // namespace
+}  // namespace emc::gui
