@@ -137,17 +137,18 @@ void TableCursor::ReadRow(sqlite3_stmt* stmt, RowBuffer* out) const {
   CursorPlace& place = out->places_[row];
   place.rowid = sqlite3_column_int64(stmt, 0);
   place.key.resize(keys);
-  for (int k = 0; k < keys; ++k) place.key[k] = ReadRawValue(stmt, 1 + k);
+  for (int k = 0; k < keys; ++k) ReadRawValueInto(stmt, 1 + k, &place.key[k]);
   for (size_t i = 0; i < fields; ++i) {
     ReadFieldValueInto(stmt, 1 + keys + static_cast<int>(i), layout_->fields[i], &out->value(row, i));
   }
 }
 
-void TableCursor::Run(SqliteDatabase& db, const std::vector<Seek>& seeks,
+void TableCursor::Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
                       const std::vector<Value>& key, std::int64_t rowid, int limit,
                       RowBuffer* out) {
   const size_t wanted = out->size() + static_cast<size_t>(limit);
-  for (const Seek& seek : seeks) {
+  for (const Seek* seek_it = seeks; seek_it != seeks + seek_count; ++seek_it) {
+    const Seek& seek = *seek_it;
     if (out->size() >= wanted) return;
     StatementUse use(Statement(db, seek));
     sqlite3_stmt* stmt = use.get();
@@ -155,14 +156,16 @@ void TableCursor::Run(SqliteDatabase& db, const std::vector<Seek>& seeks,
       BindValue(stmt, static_cast<int>(i) + 1, filter_params_[i]);
     }
     for (size_t k = 0; k < key.size(); ++k) BindValue(stmt, KeySlot(static_cast<int>(k)), key[k]);
-    BindValue(stmt, RowidSlot(), Value{rowid});
+    const Value rowid_value{rowid};
+    BindValue(stmt, RowidSlot(), rowid_value);
     for (size_t i = 0; i < range_start_.size(); ++i) {
       BindValue(stmt, StartSlot(static_cast<int>(i)), range_start_[i]);
     }
     for (size_t i = 0; i < range_end_.size(); ++i) {
       BindValue(stmt, EndSlot(static_cast<int>(i)), range_end_[i]);
     }
-    BindValue(stmt, LimitSlot(), Value{static_cast<std::int64_t>(wanted - out->size())});
+    const Value limit_value{static_cast<std::int64_t>(wanted - out->size())};
+    BindValue(stmt, LimitSlot(), limit_value);
     while (use.Step(read_context_)) ReadRow(stmt, out);
   }
 }
@@ -173,7 +176,7 @@ void TableCursor::FetchAfter(SqliteDatabase& db, const CursorPlace& from, int li
   for (int equal = KeyCount() - 1; equal >= 0; --equal) {
     seeks.push_back({equal, Bound::kGreater, false});
   }
-  Run(db, seeks, from.key, from.rowid, limit, out);
+  Run(db, seeks.data(), seeks.size(), from.key, from.rowid, limit, out);
 }
 
 bool TableCursor::FetchFirst(SqliteDatabase& db, RowBuffer* out) {
@@ -181,7 +184,7 @@ bool TableCursor::FetchFirst(SqliteDatabase& db, RowBuffer* out) {
   std::vector<Seek> seeks{{fixed, Bound::kNone, false}};
   for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kGreater, false});
   out->Clear();
-  Run(db, seeks, range_start_, 0, 1, out);
+  Run(db, seeks.data(), seeks.size(), range_start_, 0, 1, out);
   return !out->empty();
 }
 
@@ -190,13 +193,14 @@ bool TableCursor::FetchLast(SqliteDatabase& db, RowBuffer* out) {
   std::vector<Seek> seeks{{fixed, Bound::kNone, true}};
   for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kLess, true});
   out->Clear();
-  Run(db, seeks, range_end_, 0, 1, out);
+  Run(db, seeks.data(), seeks.size(), range_end_, 0, 1, out);
   return !out->empty();
 }
 
 bool TableCursor::FetchKey(SqliteDatabase& db, const std::vector<Value>& key, RowBuffer* out) {
   out->Clear();
-  Run(db, {{static_cast<int>(key.size()), Bound::kNone, false}}, key, 0, 1, out);
+  const Seek seek{static_cast<int>(key.size()), Bound::kNone, false};
+  Run(db, &seek, 1, key, 0, 1, out);
   return !out->empty();
 }
 

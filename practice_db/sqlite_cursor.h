@@ -99,8 +99,8 @@ class TableCursor {
 
   // Runs seeks in order until `limit` rows are found; the key slots are
   // bound to `key`, the rowid slot to `rowid`.
-  void Run(SqliteDatabase& db, const std::vector<Seek>& seeks, const std::vector<Value>& key,
-           std::int64_t rowid, int limit, RowBuffer* out);
+  void Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
+           const std::vector<Value>& key, std::int64_t rowid, int limit, RowBuffer* out);
   sqlite3_stmt* Statement(SqliteDatabase& db, const Seek& seek);
   std::string SeekSql(const Seek& seek) const;
   std::string SelectList() const;

@@ -192,7 +192,7 @@ void BindValue(sqlite3_stmt* stmt, int position, const Value& value) {
     int operator()(std::int64_t i) const { return sqlite3_bind_int64(stmt, pos, i); }
     int operator()(double d) const { return sqlite3_bind_double(stmt, pos, d); }
     int operator()(const std::string& s) const {
-      return sqlite3_bind_text(stmt, pos, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      return sqlite3_bind_text(stmt, pos, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
     int operator()(bool b) const { return sqlite3_bind_int(stmt, pos, b ? 1 : 0); }
     int operator()(const Date& d) const { return Text(d.ToIso()); }
@@ -211,7 +211,7 @@ void BindFieldValue(sqlite3_stmt* stmt, int position, FieldType type, const Valu
   if (type == FieldType::kBlob && bytes != nullptr) {
     if (position > sqlite3_bind_parameter_count(stmt)) return;
     int rc = sqlite3_bind_blob(stmt, position, bytes->data(), static_cast<int>(bytes->size()),
-                               SQLITE_TRANSIENT);
+                               SQLITE_STATIC);
     if (rc != SQLITE_OK) ThrowSqliteError(sqlite3_db_handle(stmt), rc, "Binding a value");
     return;
   }
@@ -219,19 +219,9 @@ void BindFieldValue(sqlite3_stmt* stmt, int position, FieldType type, const Valu
 }
 
 Value ReadRawValue(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-      return Value{static_cast<std::int64_t>(sqlite3_column_int64(stmt, column))};
-    case SQLITE_FLOAT:
-      return Value{sqlite3_column_double(stmt, column)};
-    case SQLITE_NULL:
-      return Value{};
-    default: {
-      const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-      int n = sqlite3_column_bytes(stmt, column);
-      return Value{std::string(p != nullptr ? p : "", static_cast<size_t>(n))};
-    }
-  }
+  Value v;
+  ReadRawValueInto(stmt, column, &v);
+  return v;
 }
 
 namespace {
@@ -245,6 +235,25 @@ void SetText(Value* out, std::string_view text) {
 }
 
 }  // namespace
+
+void ReadRawValueInto(sqlite3_stmt* stmt, int column, Value* out) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      *out = static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+      return;
+    case SQLITE_FLOAT:
+      *out = sqlite3_column_double(stmt, column);
+      return;
+    case SQLITE_NULL:
+      *out = std::monostate{};
+      return;
+    default: {
+      const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      SetText(out, std::string_view(p != nullptr ? p : "",
+                                    static_cast<size_t>(sqlite3_column_bytes(stmt, column))));
+    }
+  }
+}
 
 void ReadFieldValueInto(sqlite3_stmt* stmt, int column, const FieldDef& def, Value* out) {
   const int storage = sqlite3_column_type(stmt, column);

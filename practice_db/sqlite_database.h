@@ -89,7 +89,8 @@ class StatementUse {
 // Binding, by parameter position from 1. Values of fields bind in their
 // stored form: text as text, dates as "yyyy-mm-dd", date-times as
 // "yyyy-mm-dd hh:nn:ss.zzz", logicals as 0/1, blobs as blobs. Positions the
-// statement does not use are skipped.
+// statement does not use are skipped. Text is not copied: the value must
+// outlive the statement's run (StatementUse drops the bindings at its end).
 void BindValue(sqlite3_stmt* stmt, int position, const Value& value);
 void BindFieldValue(sqlite3_stmt* stmt, int position, FieldType type, const Value& value);
 
@@ -101,6 +102,7 @@ void ReadFieldValueInto(sqlite3_stmt* stmt, int column, const FieldDef& def, Val
 // Reads a column as it is stored: integer, double, text (also for blobs) or
 // null.
 Value ReadRawValue(sqlite3_stmt* stmt, int column);
+void ReadRawValueInto(sqlite3_stmt* stmt, int column, Value* out);
 
 // "name" with embedded quotes doubled: safe for any column or table name.
 std::string QuoteIdentifier(std::string_view name);
