@@ -27,11 +27,14 @@ std::string_view BilledCarrierField(bool secondary) {
   return secondary ? "Insurance Carrier 2" : "Insurance Carrier 1";
 }
 
-bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run) {
+bool FindByKey(db::Table& table, const std::vector<db::Value>& key) { return table.FindKey(key); }
+
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run,
+                                 const KeySearch& find) {
   const std::string receiver =
       practice.tblClaim.FieldByName(BilledReceiverField(run.secondary)).AsString();
   db::Table& receivers = practice.tblEMCReceivers;
-  return !receiver.empty() && receivers.FindKey({receiver}) &&
+  return !receiver.empty() && find(receivers, {receiver}) &&
          ProgramPrefix(receivers.FieldByName("Program File").AsString()) ==
              ProgramPrefix(run.program_file);
 }
@@ -41,20 +44,21 @@ bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run) {
   return !run.secondary || db::SecondaryClaimOpen(practice);
 }
 
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary) {
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary, const KeySearch& find) {
   db::Table& claim = practice.tblClaim;
   if (!db::ClaimHasTransactions(practice)) return false;
   const std::string carrier = claim.FieldByName(BilledCarrierField(secondary)).AsString();
-  if (carrier.empty() || !practice.tblInsurance.FindKey({carrier})) return false;
+  if (carrier.empty() || !find(practice.tblInsurance, {carrier})) return false;
   const std::string chart = claim.FieldByName("Chart Number").AsString();
   const db::Field case_number = claim.FieldByName("Case Number");
   if (chart.empty() || case_number.IsNull()) return false;
-  return practice.tblCase.FindKey({chart, case_number.AsInteger()});
+  return find(practice.tblCase, {chart, case_number.AsInteger()});
 }
 
-bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run) {
-  return ClaimReceiverUsesRunProgram(practice, run) && ClaimOpenForRun(practice, run) &&
-         ClaimHasFileRecords(practice, run.secondary);
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run,
+                       const KeySearch& find) {
+  return ClaimReceiverUsesRunProgram(practice, run, find) && ClaimOpenForRun(practice, run) &&
+         ClaimHasFileRecords(practice, run.secondary, find);
 }
 
 bool LineGoesIntoFile(db::DataSet& line, bool secondary) {

@@ -26,12 +26,16 @@
 // claim's receiver, tblTransaction on the claim's first line, tblInsurance
 // on its carrier and tblCase on its case; the loops and the report read
 // those records. tblCase must be on its "PRIMARY" index and tblTransaction
-// on "idxClaim".
+// on "idxClaim". The key searches on tblEMCReceivers, tblInsurance and
+// tblCase go through a KeySearch, so that a caller that knows where those
+// data sets stand (the builder) can spare searches.
 
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "practice_db/practice_data.h"
 
@@ -49,14 +53,23 @@ std::string_view BilledReceiverField(bool secondary);
 // "Insurance Carrier 2" in a secondary run, else "Insurance Carrier 1".
 std::string_view BilledCarrierField(bool secondary);
 
+// Stands `table` on the record with `key` on its current index; false when
+// there is none.
+using KeySearch = std::function<bool(db::Table& table, const std::vector<db::Value>& key)>;
+// Table::FindKey.
+bool FindByKey(db::Table& table, const std::vector<db::Value>& key);
+
 // Test 1.
-bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run);
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run,
+                                 const KeySearch& find = FindByKey);
 // Test 2.
 bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run);
 // Test 3.
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary);
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary,
+                         const KeySearch& find = FindByKey);
 // Tests 1 to 3, in order.
-bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run);
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run,
+                       const KeySearch& find = FindByKey);
 
 // Whether the line on which `line` stands goes into the file.
 bool LineGoesIntoFile(db::DataSet& line, bool secondary);
