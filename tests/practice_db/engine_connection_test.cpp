@@ -26,19 +26,19 @@ class ConnectionTest : public EngineTest {
  protected:
   // A connection to the folder of free tables beside the dictionary.
   void ConnectFolder(Connection& folder) {
-    folder.SetPath(dir_.path());
+    folder.SetPath(dir_.str());
     folder.Connect();
   }
 };
 
 TEST_F(ConnectionTest, PathTellsDictionaryFromFolder) {
   Connection c;
-  c.SetPath(dir_.File("QZDDF.ADD"));
+  c.SetPath(dir_.Sub("QZDDF.ADD"));
   EXPECT_TRUE(c.IsDictionary());
-  EXPECT_EQ(c.Folder(), dir_.path());
-  c.SetPath(dir_.path());
+  EXPECT_EQ(c.Folder(), dir_.str());
+  c.SetPath(dir_.str());
   EXPECT_FALSE(c.IsDictionary());
-  EXPECT_EQ(c.Folder(), dir_.path());
+  EXPECT_EQ(c.Folder(), dir_.str());
   EXPECT_EQ(c.server_types(), kServerNone);
   c.SetServerTypes(kServerLocal | kServerRemote);
   EXPECT_EQ(c.server_types(), 3);
@@ -46,7 +46,7 @@ TEST_F(ConnectionTest, PathTellsDictionaryFromFolder) {
 
 TEST_F(ConnectionTest, WindowsSeparatorsReachTheSameFile) {
   Connection c;
-  c.SetPath(dir_.path() + "\\qzddf.add");
+  c.SetPath(dir_.str() + "\\qzddf.add");
   c.SetUserName("adssys");
   c.SetPassword(kAdminPassword);
   c.Connect();
@@ -55,12 +55,12 @@ TEST_F(ConnectionTest, WindowsSeparatorsReachTheSameFile) {
 
 TEST_F(ConnectionTest, MissingDictionaryOrFolderIsTableNotFound) {
   Connection c;
-  c.SetPath(dir_.File("nowhere/qzddf.add"));
+  c.SetPath(dir_.Sub("nowhere/qzddf.add"));
   ExpectEngineError(kErrTableNotFound, [&] { c.Connect(); });
-  c.SetPath(dir_.File("nowhere"));
+  c.SetPath(dir_.Sub("nowhere"));
   ExpectEngineError(kErrTableNotFound, [&] { c.Connect(); });
-  std::ofstream(dir_.File("plain.add")) << "not a database";
-  c.SetPath(dir_.File("plain.add"));
+  std::ofstream(dir_.Sub("plain.add")) << "not a database";
+  c.SetPath(dir_.Sub("plain.add"));
   EXPECT_THROW(c.Connect(), EngineError);
   EXPECT_FALSE(c.connected());
 }
@@ -85,7 +85,7 @@ TEST_F(ConnectionTest, CreateTableOnAFolderMakesAFreeTableFile) {
   TableDef def{"QZERC.adt", {{"Claim Number", FieldType::kInteger, 0}, {"Group Code", FieldType::kText, 2}},
                {{"IDXCLAIM", "Claim Number", false}}};
   folder.CreateTable(def);
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("QZERC.adt")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Sub("QZERC.adt")));
   EXPECT_TRUE(folder.TableExists("qzerc"));
   EXPECT_TRUE(connection_.TableExists("qzERC.adt"));  // the dictionary reaches it too
   ExpectEngineError(kErrSql, [&] { folder.CreateTable(def); });
@@ -106,7 +106,7 @@ TEST_F(ConnectionTest, CreateTableBySqlOnAFolderMakesTheFileAndTheDictionaryRead
   Query create(folder);
   create.SetSql(kDualTaxonomySql);
   create.ExecSql();
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("qzDualTaxonomy.adt")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Sub("qzDualTaxonomy.adt")));
   ExpectEngineError(kErrSql, [&] { create.ExecSql(); });  // exists
   create.SetSql("CREATE TABLE IF NOT EXISTS qzDualTaxonomy(\"CODE\" Char(5))");
   create.ExecSql();  // no error, nothing changed
@@ -141,7 +141,7 @@ TEST_F(ConnectionTest, FreeTableFileNamesMatchInAnyLetterCase) {
   Query create(folder);
   create.SetSql("CREATE TABLE QZSEC (\"Code\" Char(10), \"Password\" Char(20))");
   create.ExecSql();
-  std::filesystem::rename(dir_.File("QZSEC.adt"), dir_.File("QzSec.ADT"));
+  std::filesystem::rename(dir_.Sub("QZSEC.adt"), dir_.Sub("QzSec.ADT"));
   Table sec(connection_);
   sec.SetTableName("qzsec.adt");
   sec.Open();
@@ -257,9 +257,9 @@ int NoRightsCode(const std::function<void()>& action) {
 }
 
 TEST_F(ConnectionTest, FolderThatMayNotBeWrittenIsNoRights) {
-  const std::string folder_path = dir_.File("readonly");
+  const std::string folder_path = dir_.Sub("readonly");
   std::filesystem::create_directory(folder_path);
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir_.str().c_str(), 0755), 0);
   ASSERT_EQ(chmod(folder_path.c_str(), 0555), 0);
   EXPECT_EQ(RunAsOrdinaryUser([&] {
               Connection folder;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "practice_db/engine.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scratch_folder.h"
 
 namespace emc::db::testing {
 
@@ -70,7 +70,7 @@ class EngineTest : public ::testing::Test {
     Reconnect(connection_);
   }
 
-  std::string DictionaryPath() const { return dir_.File("qzddf.add"); }
+  std::string DictionaryPath() const { return dir_.Sub("qzddf.add"); }
 
   void Reconnect(Connection& connection) const {
     connection.SetPath(DictionaryPath());
@@ -99,7 +99,7 @@ class EngineTest : public ::testing::Test {
     return Walk(table, field);
   }
 
-  emc::testing::TempDir dir_;
+  emc::testing::ScratchFolder dir_;
   Connection connection_;
 };
 
