@@ -6,12 +6,15 @@
 // Counters: claims/s (the primary claims of the practice per second of
 // build), rss_at_start_MiB (the resident size once the practice is made and
 // selected), peak_rss_MiB (the largest resident size during the builds; the
-// peak is reset after the set-up) and file_MiB (the size of the working
-// file).
+// peak is reset after the set-up), anon_at_start_MiB and anon_after_MiB (the
+// process's own memory, without the pages of the database file that the
+// engine maps, before and after the builds) and file_MiB (the size of the
+// working file).
 //
 //   build/bench/claim_run_bench --benchmark_filter=BuildClaimFile/10000
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +85,11 @@ void BM_BuildClaimFile(benchmark::State& state) {
     return;
   }
 
+  // What the set-up freed goes back to the system, so that the sizes below
+  // show what the practice module and the build hold.
+  malloc_trim(0);
   const double rss_at_start = StatusMiB("VmRSS:");
+  const double anon_at_start = StatusMiB("RssAnon:");
   ResetPeakResidentSize();
   for (auto _ : state) {
     practice->BilledEntryList.clear();
@@ -96,6 +103,8 @@ void BM_BuildClaimFile(benchmark::State& state) {
   state.counters["claims/s"] =
       benchmark::Counter(static_cast<double>(claims), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["rss_at_start_MiB"] = rss_at_start;
+  state.counters["anon_at_start_MiB"] = anon_at_start;
+  state.counters["anon_after_MiB"] = StatusMiB("RssAnon:");
   state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
   state.counters["file_MiB"] =
       static_cast<double>(fs::file_size(emc / "ANSI.XMT")) / (1024.0 * 1024.0);
