@@ -5,6 +5,7 @@
 
 #include "app/ascii_text.h"
 #include "app/file_lookup.h"
+#include "practice_db/run_number.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_conversion.h"
 #include "x12_837/envelope.h"
@@ -50,7 +51,7 @@ fs::path MakeFile(const fs::path& folder, const std::string& name, Write write) 
 }  // namespace
 
 std::string MatchFileName(std::int64_t filename_id, std::string_view unique_submission_number) {
-  return x12::ControlNumberPrefix(filename_id, unique_submission_number) + ".TCH";
+  return db::RunFileNumber(filename_id, unique_submission_number) + ".TCH";
 }
 
 PreparedClaimsFile RenameClaimsFile(const fs::path& emc_folder, std::string_view receiver_code,

@@ -1,12 +1,12 @@
 #include "practice_db/claim_selection.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
 #include "app/ascii_text.h"
 #include "practice_db/catalogue.h"
+#include "practice_db/run_number.h"
 #include "practice_db/selection_filter.h"
 
 namespace emc::db {
@@ -408,19 +408,6 @@ SelectionRangeTexts RangeTexts(const std::vector<TReportQuestion>& items) {
           RangeText("Billing Code Range: ", FindItem(items, "Billing Code")),
           MatchText("Provider: ", FindItem(items, "Provider")),
           MatchText("Insurance Carrier Range: ", FindItem(items, "Insurance Carrier"))};
-}
-
-std::string RunFileNumber(std::int64_t run_number, std::string_view unique_submission_number) {
-  std::string text = std::to_string(run_number);
-  const std::string_view first_five = unique_submission_number.substr(0, 5);
-  const bool digits =
-      !first_five.empty() && std::all_of(first_five.begin(), first_five.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-      });
-  if (digits && first_five.find_first_not_of('0') != std::string_view::npos) {
-    text += first_five;
-  }
-  return text;
 }
 
 std::int64_t NextFilenameId(std::int64_t filename_id) {

@@ -139,12 +139,6 @@ void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode);
 std::int64_t CurrentClaimNumber(TdmOrvaneCurrent& dm);
 std::int64_t CurrentTransactionClaimNumber(TdmOrvaneCurrent& dm);
 
-// The number of the coming run as it names its files: `run_number` in
-// decimal, followed by the first five characters of the receiver's
-// "Unique_Submission_Number" when these are digits that are not all zero
-// (7 and "12" give "712").
-std::string RunFileNumber(std::int64_t run_number, std::string_view unique_submission_number);
-
 // The receiver's next "Filename ID": one more, or 1 after 998.
 std::int64_t NextFilenameId(std::int64_t filename_id);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "practice_db/run_number.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
@@ -22,27 +23,11 @@ std::string ApplicationCode(const std::string& code) {
   return code.size() < 2 ? std::string("  ") : code;
 }
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
-
-std::string ControlNumberPrefix(std::int64_t filename_id,
-                                std::string_view unique_submission_number) {
-  std::string prefix = std::to_string(filename_id);
-  const std::string first_five = TextPart(unique_submission_number, 0, 5);
-  // Only digits may extend the prefix: a sign or any other character would
-  // make a control number that is not a number.
-  if (AllDigits(first_five) && first_five.find_first_not_of('0') != std::string::npos) {
-    prefix += first_five;
-  }
-  return prefix;
-}
 
 void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock) {
   file.GroupControlPrefix =
-      ControlNumberPrefix(receiver.filename_id, receiver.unique_submission_number);
+      db::RunFileNumber(receiver.filename_id, receiver.unique_submission_number);
   file.InterchangeControlNumber = std::stoll(file.GroupControlPrefix);
 
   const db::DateTime now = clock.Now();

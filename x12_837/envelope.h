@@ -15,9 +15,10 @@
 // Every writer writes to MainFile behind a header label. ST, BHT, REF*87 and
 // SE count in TANSIFile::SegmentCount; ISA, GS, GE and IEA do not.
 //
-// Control numbers. The prefix is the decimal "Filename ID", followed by the
-// first five characters of "Unique_Submission_Number" when these are digits
-// that are not all zero ("Filename ID" 7 and 12 give "712"). GS06, GE02 and
+// Control numbers. The prefix is the run's file number (db::RunFileNumber):
+// the decimal "Filename ID", followed by the first five characters of
+// "Unique_Submission_Number" when these are digits that are not all zero
+// ("Filename ID" 7 and 12 give "712"). GS06, GE02 and
 // BHT03 are the prefix followed by the group number; ISA13 and IEA02 are the
 // prefix's value padded to nine digits; ST02 and SE02 are the set's number
 // in the interchange, padded to nine digits.
@@ -52,11 +53,6 @@ struct ReceiverEnvelopeData {
 // Reads the envelope values from the current record of a receiver data set
 // (`tblEMCReceiverX12`).
 ReceiverEnvelopeData ReadReceiverEnvelope(db::DataSet& receiver);
-
-// The control number prefix of a run (see above). The same text names the
-// run's match file (prefix + ".TCH").
-std::string ControlNumberPrefix(std::int64_t filename_id,
-                                std::string_view unique_submission_number);
 
 // ISA. Sets GroupControlPrefix and InterchangeControlNumber.
 void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock);

@@ -9,6 +9,7 @@
 #include "app/ascii_text.h"
 #include "app/scripted_selection_questions.h"
 #include "app/scripted_ui.h"
+#include "practice_db/run_number.h"
 #include "tests/support/claim_practice.h"
 
 namespace emc::db {

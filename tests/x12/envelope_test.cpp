@@ -131,28 +131,6 @@ TEST_F(EnvelopeTest, ThreeBillingProvidersMakeThreeGroupsInOneInterchange) {
   EXPECT_EQ(Segments(content, "Control Ftr"), std::vector<std::string>{"IEA*3*000000712"});
 }
 
-TEST(ControlNumberPrefix, Cases) {
-  struct Case {
-    std::int64_t filename_id;
-    std::string unique;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {7, "12", "712"},
-      {7, "", "7"},
-      {7, "0", "7"},
-      {7, "00000", "7"},
-      {7, "1234567", "712345"},  // only the first five characters
-      {7, "-12", "7"},           // a sign would make no number
-      {7, "12a", "7"},
-      {999, "", "999"},
-      {1, "100", "1100"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ControlNumberPrefix(c.filename_id, c.unique), c.expected) << c.unique;
-  }
-}
-
 TEST_F(EnvelopeTest, InterchangeControlNumber) {
   struct Case {
     std::int64_t filename_id;

@@ -4,6 +4,7 @@
 
 #include "practice_db/catalogue.h"
 #include "practice_db/engine.h"
+#include "practice_db/run_number.h"
 #include "tests/support/scratch_folder.h"
 #include "x12_837/envelope.h"
 
@@ -46,7 +47,7 @@ TEST_F(ReceiverEnvelopeTest, ReadsTheFieldsOfTheCurrentRecord) {
   EXPECT_EQ(data.application_sender_code, "Sender1");
   EXPECT_EQ(data.application_receiver_code, "RCV");
   EXPECT_EQ(data.transmission_mode, "Test");
-  EXPECT_EQ(ControlNumberPrefix(data.filename_id, data.unique_submission_number), "712");
+  EXPECT_EQ(db::RunFileNumber(data.filename_id, data.unique_submission_number), "712");
 }
 
 TEST_F(ReceiverEnvelopeTest, EmptyFieldsReadAsEmpty) {
@@ -60,7 +61,7 @@ TEST_F(ReceiverEnvelopeTest, EmptyFieldsReadAsEmpty) {
   EXPECT_EQ(data.unique_submission_number, "");
   EXPECT_EQ(data.interchange_sender_id, "");
   EXPECT_EQ(data.transmission_mode, "");
-  EXPECT_EQ(ControlNumberPrefix(data.filename_id, data.unique_submission_number), "999");
+  EXPECT_EQ(db::RunFileNumber(data.filename_id, data.unique_submission_number), "999");
 }
 
 }  // namespace
