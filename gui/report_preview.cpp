@@ -87,8 +87,8 @@ void ReportPreviewDialog::PrintClick() {
                    all ? report_.page_count() - 1 : printer.toPage() - 1);
 }
 
-void QtReportViewer::ShowModal(const reports::PreparedReport& report) {
-  ReportPreviewDialog preview(report, parent_);
+void QtReportViewer::ShowModal(reports::PreparedReport report) {
+  ReportPreviewDialog preview(std::move(report), parent_);
   preview.exec();
 }
 

@@ -58,7 +58,7 @@ class ReportPreviewDialog : public QDialog {
 class QtReportViewer : public reports::ReportViewer {
  public:
   explicit QtReportViewer(QWidget* parent = nullptr) : parent_(parent) {}
-  void ShowModal(const reports::PreparedReport& report) override;
+  void ShowModal(reports::PreparedReport report) override;
 
  private:
   QWidget* parent_;

@@ -133,7 +133,8 @@ class BandedReport::Preparer {
     const PageSetup& page = report_.page;
     PrintedBand printed{band.name(), page.margin_top + top, band.height, {}, {}};
     for (const BandText& text : band.texts()) {
-      if (!text.visible || text.y >= band.height) continue;
+      // An empty text draws nothing; a large report has many.
+      if (!text.visible || text.text.empty() || text.y >= band.height) continue;
       printed.texts.push_back(PrintedText{text.name, page.margin_left + text.x,
                                           printed.top + text.y, text.width, text.height, text.text,
                                           text.font, text.align});

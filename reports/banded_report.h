@@ -19,7 +19,7 @@
 // also change the band's height, and texts that then lie below the band's
 // bottom edge are not printed), and an after-print handler, which runs after
 // the band whether it printed or not. Handlers keep the report's running
-// state (totals, flags) themselves.
+// state (totals, flags) themselves. Empty texts are not printed at all.
 //
 // Records come from a RecordSource. A handler may move the records on (to
 // pass over records it does not want a group to start with); the walk goes

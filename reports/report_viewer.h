@@ -22,8 +22,9 @@ inline constexpr std::string_view kPreviewCaption = "Preview Report";
 class ReportViewer {
  public:
   virtual ~ReportViewer() = default;
-  // Returns once the person has closed the preview.
-  virtual void ShowModal(const PreparedReport& report) = 0;
+  // Returns once the person has closed the preview. The viewer takes the
+  // report over: a large batch makes a large report.
+  virtual void ShowModal(PreparedReport report) = 0;
 };
 
 class RecordingReportViewer : public ReportViewer {
@@ -31,15 +32,19 @@ class RecordingReportViewer : public ReportViewer {
   // Writes "Preview Report: <n> page(s)" for each report shown (nullptr:
   // nowhere).
   void SetEcho(std::ostream* out) { echo_ = out; }
+  // Off: the reports are counted, not kept (shown() stays empty).
+  void SetKeepReports(bool keep) { keep_ = keep; }
 
-  void ShowModal(const PreparedReport& report) override;
+  void ShowModal(PreparedReport report) override;
 
-  // The reports shown, in order.
+  // The reports shown and kept, in order.
   const std::vector<PreparedReport>& shown() const { return shown_; }
-  int times_shown() const { return static_cast<int>(shown_.size()); }
+  int times_shown() const { return times_shown_; }
 
  private:
   std::vector<PreparedReport> shown_;
+  int times_shown_ = 0;
+  bool keep_ = true;
   std::ostream* echo_ = nullptr;
 };
 

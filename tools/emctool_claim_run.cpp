@@ -153,6 +153,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     // The verification report is "shown" by saying so.
     reports::RecordingReportViewer report_viewer;
     report_viewer.SetEcho(&std::cout);
+    report_viewer.SetKeepReports(false);
     app::ClaimCommands commands(
         app::ClaimRunEnvironmentOf(state),
         app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog,
