@@ -7,6 +7,7 @@
 #include "app/ascii_text.h"
 #include "x12_837/element_text.h"
 #include "x12_837/element_values.h"
+#include "x12_837/provider_identity.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
@@ -49,10 +50,9 @@ CommaParts SplitAtComma(std::string_view name) {
 }
 
 // "EntityType" 2 is an organisation. Any other value is a person, an empty
-// one of an older record too, as the name elements treat it; NM102 says so
-// with "1", the only other code it takes.
+// one of an older record too, as the name elements and NM102
+// (EntityTypeQualifier) treat it.
 bool IsOrganisation(db::DataSet& record) { return FieldText(record, "EntityType") == "2"; }
-std::string EntityTypeQualifier(db::DataSet& record) { return IsOrganisation(record) ? "2" : "1"; }
 
 class SubscriberLoops {
  public:
