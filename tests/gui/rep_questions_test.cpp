@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "app/scripted_ui.h"
 #include "practice_db/claim_selection.h"
 #include "tests/support/claim_practice.h"
+#include "tests/support/qt_test_application.h"
 
 namespace emc::gui {
 namespace {
@@ -24,14 +24,6 @@ using db::TReportQuestion;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 using testing::ClaimPractice;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "rep_questions_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 std::string Text(QWidget* control) {
   if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText().toStdString();
@@ -50,7 +42,7 @@ void SetText(QWidget* control, const std::string& text) {
 class RepQuestionsTest : public ::testing::Test {
  protected:
   RepQuestionsTest() {
-    App();
+    testing::TestApplication();
     practice.Add("qzpat", {{"Chart Number", std::string("A")},
                            {"Last Name", std::string("Able")},
                            {"First Name", std::string("Ann")}});
