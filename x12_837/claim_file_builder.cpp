@@ -11,6 +11,7 @@
 #include "x12_837/billing_provider_loops.h"
 #include "x12_837/claim_information_loop.h"
 #include "x12_837/claim_provider_loops.h"
+#include "x12_837/claims_of_run.h"
 #include "x12_837/envelope.h"
 #include "x12_837/loop_context.h"
 #include "x12_837/other_subscriber_loops.h"
@@ -48,10 +49,6 @@ void UseIndex(Table& table, std::string_view index_name) {
 std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }
 bool IsFound(const std::string& state) { return state == kFound; }
 
-// Whole currency units, rounded as the practice program rounds (halves to
-// even).
-double WholeUnits(double amount) { return std::nearbyint(amount); }
-
 // Receivers whose claims carry the rendering provider loop even without
 // "GroupPractice".
 constexpr std::array<std::string_view, 6> kRenderingProviderReceivers = {
@@ -78,7 +75,10 @@ class Builder {
         run_(run),
         dm_(run.practice),
         context_{file, run.practice, run.ui, run.clock},
-        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer) {}
+        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer),
+        seek_([this](Table& table, const std::vector<db::Value>& key) {
+          return Seek(table, key);
+        }) {}
 
   bool Run() {
     try {
@@ -118,7 +118,7 @@ class Builder {
     Table& run_receiver = dm_.tblEMCReceiverX12;
     run_receiver.FindKey({run_.receiver_key});
     envelope_ = ReadReceiverEnvelope(run_receiver);
-    program_prefix_ = ProgramPrefix(run_receiver);
+    run_kind_ = {run_.dialog.rebill, file_.Secondary, Text(run_receiver, "Program File")};
     dm_.tblClaim.First();
 
     WriteISA(file_, envelope_, run_.clock);
@@ -158,17 +158,13 @@ class Builder {
     return true;
   }
 
-  static std::string ProgramPrefix(Table& receiver) {
-    return app::UpperCaseAscii(Text(receiver, "Program File").substr(0, 7));
-  }
-
   void VisitClaim() {
     Table& claim = dm_.tblClaim;
+    // The tests leave tblEMCReceivers on the claim's receiver,
+    // tblTransaction on its first line, tblInsurance on its carrier and
+    // tblCase on its case, where the loops below read them.
+    if (!ClaimGoesIntoFile(dm_, run_kind_, seek_)) return;
     const std::string receiver = Text(claim, payer_.receiver);
-    if (!UsesRunProgram(receiver)) return;
-    if (run_.dialog.rebill && !db::ClaimUnpaidByPayer(dm_, file_.Secondary)) return;
-    if (file_.Secondary && !db::SecondaryClaimOpen(dm_)) return;
-    if (!HasClaimRecords()) return;
 
     const std::string provider = Text(claim, "Provider");
     if (provider.empty() || !Seek(dm_.tblClaimsProvider, {provider})) {
@@ -186,27 +182,6 @@ class Builder {
     last_claim_number_ = claim_number;
     WriteServiceLines(claim_number);
     EndClaim(claim_number);
-  }
-
-  // Claims of every receiver that shares the run receiver's program go into
-  // one file. Leaves tblEMCReceivers on the claim's receiver.
-  bool UsesRunProgram(const std::string& receiver) {
-    return !receiver.empty() && Seek(dm_.tblEMCReceivers, {receiver}) &&
-           ProgramPrefix(dm_.tblEMCReceivers) == program_prefix_;
-  }
-
-  // The claim's lines, carrier, chart and case exist. Leaves tblTransaction
-  // on the claim's first line, tblInsurance on its carrier and tblCase on
-  // its case.
-  bool HasClaimRecords() {
-    Table& claim = dm_.tblClaim;
-    if (!db::ClaimHasTransactions(dm_)) return false;
-    const std::string carrier = Text(claim, payer_.carrier);
-    if (carrier.empty() || !Seek(dm_.tblInsurance, {carrier})) return false;
-    const std::string chart = Text(claim, "Chart Number");
-    const db::Field case_number = claim.FieldByName("Case Number");
-    if (chart.empty() || case_number.IsNull()) return false;
-    return Seek(dm_.tblCase, {chart, case_number.AsInteger()});
   }
 
   // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
@@ -361,29 +336,11 @@ class Builder {
     return limit >= 1 ? static_cast<int>(limit) : db::kDefaultTransactionLimit;
   }
 
-  // Charges ("Transaction Type" "A" to "H"); in a secondary run only those
-  // the primary payer paid and the secondary owes part of.
-  bool IsLineOfRun() {
-    Table& line = dm_.tblTransaction;
-    if (file_.Secondary) {
-      if (!line.FieldByName("Insurance 2 Responsible").AsBoolean() ||
-          !line.FieldByName("Insurance 1 Paid").AsBoolean()) {
-        return false;
-      }
-      if (WholeUnits(-line.FieldByName("Insurance 1 Amount Paid").AsFloat()) >=
-          WholeUnits(line.FieldByName("Amount").AsFloat())) {
-        return false;
-      }
-    }
-    const std::string type = Text(line, "Transaction Type");
-    return !type.empty() && type[0] >= 'A' && type[0] <= 'H';
-  }
-
   void WriteServiceLines(std::int64_t claim_number) {
     Table& line = dm_.tblTransaction;
     const int limit = TransactionLimit();
     while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
-      if (IsLineOfRun()) {
+      if (LineGoesIntoFile(line, file_.Secondary)) {
         const std::string procedure = Text(line, "Procedure Code");
         if (!Seek(dm_.tblProcedure, {procedure})) ThrowMissing("Procedure", procedure);
         if (file_.ClaimLineCount >= limit) {
@@ -448,9 +405,11 @@ class Builder {
   db::TdmOrvaneCurrent& dm_;
   LoopContext context_;
   const PayerFields& payer_;
+  // Seek, for the tests of which claims go into the file.
+  const KeySearch seek_;
 
   ReceiverEnvelopeData envelope_;
-  std::string program_prefix_;
+  RunKind run_kind_;
   std::int64_t claim_count_ = 0;
   std::int64_t claims_visited_ = 0;
   bool progress_shown_ = false;
