@@ -141,15 +141,20 @@ TEST_F(VerificationPreviewTest, TheClaimRunsQuestionOpensTheModalPreview) {
 
   std::string caption;
   std::string page_after_next;
-  // Runs once the preview's own event loop runs.
-  QTimer::singleShot(0, [&] {
+  // Polls until the preview's own modal loop shows it: the report is
+  // prepared first, which may take several turns of the event loop.
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
-    if (preview == nullptr) return;
+    if (preview == nullptr || !preview->isVisible()) return;
+    poll.stop();
     caption = preview->windowTitle().toStdString();
     preview->NextButton()->click();
     page_after_next = preview->PageLabel()->text().toStdString();
     preview->CloseButton()->click();
   });
+  poll.start();
   bool stop = false;
   const bool go_on = db::SelectClaims(
       p.dm(),
