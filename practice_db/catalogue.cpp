@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace emc::db {
 namespace {
@@ -374,43 +375,10 @@ TableDef CarriersTable() {
   return t;
 }
 
-// The practice's own providers.
-TableDef ProvidersTable() {
-  TableDef t{"qzphy", {}, {}};
-  t.fields = {
-      {"Code", kText, 5}, {"Last Name", kText, 20}, {"First Name", kText, 15},
-      {"Middle Initial", kText, 1}, {"Credentials", kText, 10}, {"Street 1", kText, 30},
-      {"Street 2", kText, 30}, {"City", kText, 20}, {"State", kText, 2}, {"Zip Code", kText, 10},
-      {"Phone", kText, 13}, {"Fax", kText, 13}, {"SSN or Fed Tax ID", kText, 11},
-      {"Federal Tax ID Indicator", kLogical}, {"License Number", kText, 15},
-      {"Signature on File", kLogical}, {"Medicare PIN", kText, 20}, {"Medicaid PIN", kText, 20},
-      {"Champus PIN", kText, 20}, {"Blue Cross/Shield PIN", kText, 20},
-      {"Commercial PIN", kText, 20}, {"Group PIN", kText, 20}, {"HMO PIN", kText, 20},
-      {"PPO PIN", kText, 20}, {"Medicare Group ID", kText, 20}, {"Medicaid Group ID", kText, 20},
-      {"BC/BS Group ID", kText, 20}, {"Other Group ID", kText, 20}, {"EMC ID", kText, 5},
-      {"Medicare Particp Provider", kLogical}, {"UPIN", kText, 20}, {"Extra 1", kText, 10},
-      {"Extra 2", kText, 10}, {"Specialty", kText, 20}, {"Security Level", kInteger},
-      {"SB Number", kText, 2}, {"SB Report File", kText, 10}, {"SOF Date", kDate},
-      {"User Code", kText, 10}, {"Date Created", kDate}, {"TAT Number", kText, 11},
-      {"CLIA Number", kText, 10}, {"National Provider Identifier", kText, 15},
-      {"DEA Registration", kText, 20}, {"EMail", kText, 35}, {"Office", kText, 13},
-      {"Cell", kText, 13}, {"Date Modified", kDateTime}, {"Inactive", kLogical},
-      {"EntityType", kInteger}, {"Hospice_Employee", kLogical}, {"Payee_Number", kText, 15},
-      {"Taxonomy_Code", kText, 10}, {"Class", kText, 5}, {"Mammography_Cert_Num", kText, 10},
-      {"Care_Plan_Oversight_Number", kText, 10}, {"Process Eligibility", kLogical},
-      {"Enrolled", kInteger}
-  };
-  t.indexes = {
-      {"PRIMARY", "CODE", true},
-      {"IDXNAME", "LAST NAME;FIRST NAME"},
-  };
-  return t;
-}
-
-// Referring, primary care and supervising providers from outside the practice.
-TableDef ReferringProvidersTable() {
-  TableDef t{"qzrph", {}, {}};
-  t.fields = {
+// The fields every provider record has, the practice's own and those from
+// outside alike, in stored order.
+std::vector<FieldDef> ProviderFields() {
+  return {
       {"Code", kText, 5}, {"Last Name", kText, 20}, {"First Name", kText, 15},
       {"Middle Initial", kText, 1}, {"Credentials", kText, 10}, {"Street 1", kText, 30},
       {"Street 2", kText, 30}, {"City", kText, 20}, {"State", kText, 2}, {"Zip Code", kText, 10},
@@ -430,11 +398,32 @@ TableDef ReferringProvidersTable() {
       {"Cell", kText, 13}, {"Date Modified", kDateTime}, {"Inactive", kLogical},
       {"EntityType", kInteger}
   };
-  t.indexes = {
+}
+
+// The index set of both provider tables.
+std::vector<IndexDef> ProviderIndexes() {
+  return {
       {"PRIMARY", "CODE", true},
       {"IDXNAME", "LAST NAME;FIRST NAME"},
   };
+}
+
+// The practice's own providers: every provider field, then their own.
+TableDef ProvidersTable() {
+  TableDef t{"qzphy", ProviderFields(), ProviderIndexes()};
+  const std::vector<FieldDef> own = {
+      {"Hospice_Employee", kLogical}, {"Payee_Number", kText, 15},
+      {"Taxonomy_Code", kText, 10}, {"Class", kText, 5}, {"Mammography_Cert_Num", kText, 10},
+      {"Care_Plan_Oversight_Number", kText, 10}, {"Process Eligibility", kLogical},
+      {"Enrolled", kInteger}
+  };
+  t.fields.insert(t.fields.end(), own.begin(), own.end());
   return t;
+}
+
+// Referring, primary care and supervising providers from outside the practice.
+TableDef ReferringProvidersTable() {
+  return TableDef{"qzrph", ProviderFields(), ProviderIndexes()};
 }
 
 // The address book: facilities, laboratories, employers, attorneys.
