@@ -15,18 +15,15 @@
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
 #include "app/scripted_claim_dialogs.h"
 #include "app/scripted_selection_questions.h"
 #include "app/scripted_ui.h"
 #include "app/startup.h"
-#include "app/system_clock.h"
 #include "practice_db/practice_data.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_host.h"
+#include "tools/emctool_selection_options.h"
 #include "verify/verification_report.h"
 
 namespace emc::tools {
@@ -51,8 +48,7 @@ enum class ClaimCommand { kPrimary, kSecondary, kRebill };
 
 struct ClaimRunArgs {
   std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
-  std::vector<std::pair<std::string, std::string>> ranges;  // field, "FROM:TO"
-  std::vector<std::pair<std::string, std::string>> values;  // field, value
+  SelectionAnswers answers;
   std::optional<std::string> days;
   bool secondary = false;
   bool yes = false;
@@ -70,26 +66,16 @@ const char* UsageOf(ClaimCommand command) {
 
 std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<std::string>& args) {
   ClaimRunArgs parsed;
-  const auto range_field = [](const std::string& option) -> const char* {
-    if (option == "--chart") return "Chart Number";
-    if (option == "--created") return "Date Created";
-    if (option == "--billing-code") return "Billing Code";
-    return nullptr;
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
+    switch (parsed.answers.Take(args, i)) {
+      case SelectionAnswers::Taken::kTaken: continue;
+      case SelectionAnswers::Taken::kMalformed: return std::nullopt;
+      case SelectionAnswers::Taken::kNotASelectionOption: break;
+    }
     const std::string& arg = args[i];
-    const bool takes_value = range_field(arg) || arg == "--provider" || arg == "--carrier" ||
-                             arg == "--days" || arg == "--registry";
+    const bool takes_value = arg == "--days" || arg == "--registry";
     if (takes_value && i + 1 == args.size()) return std::nullopt;
-    if (const char* field = range_field(arg)) {
-      const std::string& range = args[++i];
-      if (range.find(':') == std::string::npos) return std::nullopt;
-      parsed.ranges.emplace_back(field, range);
-    } else if (arg == "--provider") {
-      parsed.values.emplace_back("Provider", args[++i]);
-    } else if (arg == "--carrier") {
-      parsed.values.emplace_back("carrier", args[++i]);
-    } else if (arg == "--days" && command == ClaimCommand::kRebill) {
+    if (arg == "--days" && command == ClaimCommand::kRebill) {
       parsed.days = args[++i];
     } else if (arg == "--registry") {
       parsed.registry = args[++i];
@@ -116,33 +102,16 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     return 2;
   }
 
-  app::ScriptedUserInterface ui;
-  ui.SetEcho(&std::cout);
+  HeadlessHost headless(parsed->registry, std::cout);
+  app::ScriptedUserInterface& ui = headless.ui;
+  app::SystemClock& clock = headless.clock;
   ui.SetAnswerYesToEverything(parsed->yes);
-  app::IniRegistry registry(parsed->registry);
-  app::SystemClock clock;
-  app::PosixProgramRunner programs;
-  app::HeadlessKeyboard keyboard;
-  std::error_code ignored;
-  app::Host host{ui, registry, clock, programs, keyboard,
-                 std::filesystem::canonical("/proc/self/exe", ignored).parent_path().string()};
   try {
-    app::MainWindowState state(host, app::CommandLine(parsed->program_arguments));
+    app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
 
     app::ScriptedSelectionQuestions questions(ui, clock);
-    for (const auto& [field, range] : parsed->ranges) {
-      const std::size_t colon = range.find(':');
-      questions.SetAnswer(field, range.substr(0, colon), range.substr(colon + 1));
-    }
-    for (const auto& [field, value] : parsed->values) {
-      if (field == "carrier") {
-        questions.SetAnswer(parsed->secondary ? "Insurance Carrier 2" : "Insurance Carrier 1",
-                            value);
-      } else {
-        questions.SetAnswer(field, value);
-      }
-    }
+    parsed->answers.AnswerQuestions(questions, parsed->secondary);
     app::ScriptedClaimFileDialog claim_file_dialog;
     claim_file_dialog.SetChoice(parsed->yes ? app::ScriptedClaimFileDialog::Choice::kSendNow
                                             : app::ScriptedClaimFileDialog::Choice::kCancel);

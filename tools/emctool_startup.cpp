@@ -2,9 +2,6 @@
 // practice, finds the receiver, makes its folders and checks the data
 // version exactly as the main window does, then prints what it found.
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,15 +10,11 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
 #include "app/scripted_ui.h"
 #include "app/startup.h"
-#include "app/system_clock.h"
 #include "practice_db/practice_data.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_host.h"
 
 namespace emc::tools {
 
@@ -35,17 +28,6 @@ const char kStartupUsage[] =
     "      file (default: $XDG_CONFIG_HOME/Orvane/registry.ini).\n";
 
 namespace {
-
-// The folder of this executable: the remittance programs and the help file
-// are looked for there, as beside the windowed program.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  return std::filesystem::path(std::string(path, static_cast<std::size_t>(length)))
-      .parent_path()
-      .string();
-}
 
 const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled"; }
 
@@ -66,15 +48,9 @@ int StartupCommand(const std::vector<std::string>& args) {
     return 2;
   }
 
-  app::ScriptedUserInterface ui;
-  ui.SetEcho(&std::cerr);
-  app::IniRegistry registry(registry_file);
-  app::SystemClock clock;
-  app::PosixProgramRunner programs;
-  app::HeadlessKeyboard keyboard;
-  app::Host host{ui, registry, clock, programs, keyboard, ProgramFolder()};
+  HeadlessHost headless(registry_file, std::cerr);
   try {
-    app::MainWindowState state(host, app::CommandLine(program_arguments));
+    app::MainWindowState state(headless.host, app::CommandLine(program_arguments));
     state.CheckDataVersion();
     std::printf("Receiver: %s %s\n", state.receiver_key().c_str(),
                 state.practice().tblEMCReceiverX12.FieldByName("Name").AsString().c_str());

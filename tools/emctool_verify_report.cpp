@@ -20,19 +20,15 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
 #include "app/scripted_selection_questions.h"
 #include "app/scripted_ui.h"
 #include "app/startup.h"
-#include "app/system_clock.h"
 #include "gui/report_pdf_file.h"
 #include "practice_db/claim_selection.h"
 #include "reports/report_viewer.h"
 #include "reports/text_renderer.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
 #include "verify/verification_report.h"
 
@@ -142,17 +138,11 @@ int VerifyReportCommand(const std::vector<std::string>& args) {
 
   // Messages go to the error output, so that a text report on the standard
   // output stays clean.
-  app::ScriptedUserInterface ui;
-  ui.SetEcho(&std::cerr);
-  app::IniRegistry registry(parsed->registry);
-  app::SystemClock clock;
-  app::PosixProgramRunner programs;
-  app::HeadlessKeyboard keyboard;
-  std::error_code ignored;
-  app::Host host{ui, registry, clock, programs, keyboard,
-                 std::filesystem::canonical("/proc/self/exe", ignored).parent_path().string()};
+  HeadlessHost headless(parsed->registry, std::cerr);
+  app::ScriptedUserInterface& ui = headless.ui;
+  app::SystemClock& clock = headless.clock;
   try {
-    app::MainWindowState state(host, app::CommandLine(parsed->program_arguments));
+    app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
     reports::RecordingReportViewer viewer;
     SelectWithReport(state, ui, clock, *parsed, viewer);

@@ -1,0 +1,36 @@
+// The platform emctool's commands run on: a scripted person whose messages
+// are printed, the per-user INI registry, the system clock, POSIX program
+// starts, a keyboard with no key held, and this executable's folder (the
+// remittance programs and the help file are looked for there, as beside the
+// windowed program).
+
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/headless_keyboard.h"
+#include "app/host.h"
+#include "app/ini_registry.h"
+#include "app/posix_program_runner.h"
+#include "app/scripted_ui.h"
+#include "app/system_clock.h"
+
+namespace emc::tools {
+
+class HeadlessHost {
+ public:
+  // Messages are echoed to `echo`; the registry lives in `registry_file`.
+  HeadlessHost(const std::filesystem::path& registry_file, std::ostream& echo);
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  app::ScriptedUserInterface ui;
+  app::IniRegistry registry;
+  app::SystemClock clock;
+  app::PosixProgramRunner programs;
+  app::HeadlessKeyboard keyboard;
+  app::Host host;
+};
+
+}  // namespace emc::tools
