@@ -11,7 +11,15 @@
 // engine maps, before and after the builds) and file_MiB (the size of the
 // working file).
 //
-//   build/bench/claim_run_bench --benchmark_filter=BuildClaimFile/10000
+//   build/bench/claim_run_bench --benchmark_filter=BuildClaimFile/10000/
+//
+// The machines here are shared and their speed changes from one second to
+// the next, so two versions of the code are best compared by the
+// instructions that a build runs, which do not change. The practice of
+// 1,000 claims is small enough to count them under callgrind:
+//
+//   valgrind --tool=callgrind --toggle-collect='emc::x12::BuildClaimFile*' \
+//       build/bench/claim_run_bench --benchmark_filter=BuildClaimFile/1000/
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -115,6 +123,7 @@ void BM_BuildClaimFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildClaimFile)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

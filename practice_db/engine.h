@@ -212,6 +212,26 @@ class Connection {
   std::unique_ptr<Impl> impl_;
 };
 
+// Reading from a snapshot, for long runs of small reads such as a claim
+// run's build. While a ReadSnapshot lives, the connection's reads share one
+// read transaction instead of each taking its own, and a repeated key search
+// is answered from what was read (see Table::FindKey). Changes committed by
+// other processes show when the shared read is renewed, within 50 ms; the
+// connection's own writes, transactions and table attachments end the
+// shared read first and run as they always do. Scopes nest; a connection
+// that disconnects meanwhile ends its snapshot.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& connection);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  Connection& connection_;
+  std::uint64_t snapshot_;
+};
+
 // ---------------------------------------------------------------------------
 // Data sets
 
@@ -359,7 +379,9 @@ class Table : public DataSet {
   // fields (one or two in practice). True when a record has exactly that
   // key (text compared without trailing blanks); the cursor stands on the
   // first such record in index order. False leaves the cursor where it was.
-  // The range and filter apply.
+  // The range and filter apply. Inside a ReadSnapshot, a search that repeats
+  // the table's last one (same key, the cursor not moved since, nothing
+  // changed through the connection) gives the same answer without reading.
   bool FindKey(const std::vector<Value>& key);
 
   // Restricts the data set to the records whose leading key fields lie from

@@ -162,4 +162,17 @@ void Connection::CreateDictionary(const std::string& dictionary_path,
   }
 }
 
+ReadSnapshot::ReadSnapshot(Connection& connection)
+    : connection_(connection), snapshot_(connection.impl().Db().BeginReadSnapshot()) {}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (!connection_.connected()) return;
+  try {
+    connection_.impl().Db().EndReadSnapshot(snapshot_);
+  } catch (...) {
+    // Ending a read transaction cannot lose anything; a destructor must not
+    // throw.
+  }
+}
+
 }  // namespace emc::db

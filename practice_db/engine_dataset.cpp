@@ -1,6 +1,10 @@
 // DataSet and Field: the current record of a table or query, read and
 // written field by field with conversions.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "practice_db/engine.h"
@@ -8,8 +12,57 @@
 
 namespace emc::db {
 
+namespace {
+
+// Field names compared without regard to ASCII letter case. The program
+// reads fields by name on every record, so a look-up must neither allocate
+// nor copy the name it is given.
+unsigned char FoldCase(char c) {
+  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+struct CaseFoldedHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : name) hash = (hash ^ FoldCase(c)) * 1099511628211ull;
+    return hash;
+  }
+};
+
+struct CaseFoldedEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+  }
+};
+
+// Field positions by the address of the names asked for: the program asks
+// for its fields with the same literals over and over. A slot only says
+// where to look; the field's own name confirms it.
+constexpr std::size_t kRecentNameSlots = 128;
+
+std::size_t RecentNameSlot(std::string_view name) {
+  const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+  return ((address >> 3) ^ (address >> 11) ^ name.size()) % kRecentNameSlots;
+}
+
+bool SameFieldName(std::string_view field_name, std::string_view name) {
+  return field_name.size() == name.size() &&
+         (std::memcmp(field_name.data(), name.data(), name.size()) == 0 ||
+          CaseFoldedEqual()(field_name, name));
+}
+
+}  // namespace
+
 struct DataSet::Names {
-  std::unordered_map<std::string, int> by_lower_name;
+  std::unordered_map<std::string, int, CaseFoldedHash, CaseFoldedEqual> by_name;
+  std::array<int, kRecentNameSlots> recent;
+  Names() { recent.fill(-1); }
 };
 
 DataSet::DataSet() = default;
@@ -25,13 +78,13 @@ void DataSet::SetFieldDefs(std::vector<FieldDef> defs) {
   record_.assign(defs_.size(), Value{});
   names_ = std::make_unique<Names>();
   for (size_t i = 0; i < defs_.size(); ++i) {
-    names_->by_lower_name.emplace(ToLower(defs_[i].name), static_cast<int>(i));
+    names_->by_name.emplace(defs_[i].name, static_cast<int>(i));
   }
 }
 
 void DataSet::AddCalculatedField(FieldDef def, std::function<Value(DataSet&)> compute) {
   if (!names_) names_ = std::make_unique<Names>();
-  names_->by_lower_name.emplace(ToLower(def.name), static_cast<int>(defs_.size()));
+  names_->by_name.emplace(def.name, static_cast<int>(defs_.size()));
   defs_.push_back(std::move(def));
   record_.resize(defs_.size());
   calculated_.push_back(std::move(compute));
@@ -47,8 +100,12 @@ void DataSet::RecomputeCalculated() {
 
 int DataSet::FieldIndex(std::string_view name) const {
   if (!names_) return -1;
-  auto it = names_->by_lower_name.find(ToLower(name));
-  return it == names_->by_lower_name.end() ? -1 : it->second;
+  int& recent = names_->recent[RecentNameSlot(name)];
+  if (recent >= 0 && SameFieldName(defs_[recent].name, name)) return recent;
+  auto it = names_->by_name.find(name);
+  if (it == names_->by_name.end()) return -1;
+  recent = it->second;
+  return recent;
 }
 
 bool DataSet::HasField(std::string_view name) const { return FieldIndex(name) >= 0; }

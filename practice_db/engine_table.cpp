@@ -6,7 +6,8 @@
 // dropped whenever anything on the connection changed since it was read, so
 // a walk meets the records that were appended behind the cursor meanwhile.
 // The batch grows from small (a key search usually reads a few records) to
-// large (a walk reads them all).
+// large (a walk reads them all). A key search reads the first few records
+// of its key at once and keeps them as the batch.
 
 #include <algorithm>
 
@@ -21,8 +22,11 @@ namespace emc::db {
 
 namespace {
 
-constexpr int kFirstBatch = 16;
+constexpr int kFirstBatch = 4;
 constexpr int kLargestBatch = 256;
+// Key searches that a table remembers inside a read snapshot: enough for
+// the patients, diagnoses and procedures of one claim.
+constexpr size_t kRememberedSearches = 16;
 
 }  // namespace
 
@@ -54,6 +58,56 @@ struct Table::Impl {
   int batch = kFirstBatch;
   // The row of a search (first, last, key, rowid).
   RowBuffer found;
+
+  // Key searches made inside a read snapshot, the newest last: searching
+  // one of these keys again lands on the record read then (or fails again)
+  // without reading. They hold while the same snapshot is open, the cursor
+  // keeps its index, range and filter, and nothing changed through the
+  // connection.
+  struct RememberedSearch {
+    std::vector<Value> key;
+    bool found = false;
+    CursorPlace place;
+    std::vector<Value> record;  // the stored fields
+  };
+  struct SearchValidity {
+    std::uint64_t snapshot = 0;
+    std::uint64_t shape = 0;
+    std::int64_t changes = -1;
+    std::uint64_t epoch = 0;
+    bool operator==(const SearchValidity&) const = default;
+  };
+  std::vector<RememberedSearch> searches;
+  SearchValidity searches_validity;
+
+  // The remembered search of `key`; nullptr when there is none or none may
+  // be trusted now (which forgets them all).
+  const RememberedSearch* Remembered(const std::vector<Value>& key) {
+    const SearchValidity now{Db().read_snapshot(), cursor->shape(), Db().TotalChanges(),
+                             connection.impl().epoch};
+    if (now != searches_validity) {
+      searches.clear();
+      searches_validity = now;
+    }
+    if (now.snapshot == 0) return nullptr;
+    for (const RememberedSearch& search : searches) {
+      if (search.key == key) return &search;
+    }
+    return nullptr;
+  }
+
+  // Remembers a search just made (after Remembered found nothing for it).
+  void Remember(std::vector<Value> key, bool found_it) {
+    if (searches_validity.snapshot == 0) return;
+    if (searches.size() >= kRememberedSearches) searches.erase(searches.begin());
+    RememberedSearch& search = searches.emplace_back();
+    search.key = std::move(key);
+    search.found = found_it;
+    if (found_it) {
+      search.place = place;
+      search.record.assign(self.record_.begin(), self.record_.begin() + StoredCount());
+    }
+  }
 
   // Editing: the record as read by Edit, and the fields set since.
   std::vector<Value> original;
@@ -104,6 +158,20 @@ struct Table::Impl {
     for (int i = 0; i < StoredCount(); ++i) std::swap(self.record_[i], rows.value(row, i));
     place = rows.place(row);
     has_current = true;
+    self.eof_ = false;
+    self.RecomputeCalculated();
+    NotifyDetails();
+  }
+
+  // Makes a remembered search's record the current record. A cursor that
+  // stands on it already keeps its record and the rows read ahead of it.
+  void LandOn(const RememberedSearch& search) {
+    if (!has_current || place.rowid != search.place.rowid) {
+      DropAhead();
+      std::copy(search.record.begin(), search.record.end(), self.record_.begin());
+      place = search.place;
+      has_current = true;
+    }
     self.eof_ = false;
     self.RecomputeCalculated();
     NotifyDetails();
@@ -253,6 +321,8 @@ void Table::Close() {
   eof_ = true;
   impl_->has_current = false;
   impl_->DropAhead();
+  impl_->searches.clear();
+  impl_->searches_validity = {};
   impl_->cursor.reset();
   impl_->layout.reset();
   impl_->index = nullptr;
@@ -344,10 +414,28 @@ bool Table::FindKey(const std::vector<Value>& key) {
   impl_->RequireActive("FindKey");
   impl_->RequireIndex("FindKey");
   impl_->CheckBrowseMode();
-  if (!impl_->cursor->FetchKey(impl_->Db(), impl_->KeyOf(key), &impl_->found)) return false;
-  impl_->DropAhead();
-  impl_->Land(impl_->found, 0);
-  return true;
+  Impl& d = *impl_;
+  std::vector<Value> key_values = d.KeyOf(key);
+  if (const Impl::RememberedSearch* search = d.Remembered(key_values)) {
+    if (search->found) d.LandOn(*search);
+    return search->found;
+  }
+  // The search reads the records that follow under the same key too: a walk
+  // over them (the lines of a claim) often comes next. All of them read
+  // means the record after them has another key, where such a walk ends:
+  // the first read past them fetches that one record alone. Else the walk
+  // reads on in small batches first, as after First.
+  const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
+  if (found) {
+    std::swap(d.ahead, d.found);
+    d.ahead_next = 0;
+    d.ahead_changes = d.Db().TotalChanges();
+    d.ahead_epoch = d.connection.impl().epoch;
+    d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
+    d.Land(d.ahead, d.ahead_next++);
+  }
+  d.Remember(std::move(key_values), found);
+  return found;
 }
 
 void Table::SetRange(const std::vector<Value>& start, const std::vector<Value>& end) {

@@ -147,7 +147,7 @@ Connection::Impl::Attachment* Connection::Impl::Attach(const std::string& lower_
   Attachment attachment;
   attachment.schema = "adt" + std::to_string(++attachment_serial_) + "_" + lower_name;
   {
-    StatementUse attach(database.Cached("ATTACH DATABASE ?1 AS " +
+    StatementUse attach(database, database.Cached("ATTACH DATABASE ?1 AS " +
                                         QuoteIdentifier(attachment.schema)));
     sqlite3_bind_text(attach.get(), 1, file->c_str(), -1, SQLITE_TRANSIENT);
     attach.Step("Opening the free table file \"" + *file + "\"");

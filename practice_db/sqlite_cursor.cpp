@@ -20,6 +20,7 @@ TableCursor::TableCursor(std::shared_ptr<const TableLayout> layout)
     : layout_(std::move(layout)), read_context_("Reading table " + layout_->name) {}
 
 void TableCursor::SetIndex(const IndexLayout* index) {
+  ++shape_;
   index_ = index;
   range_start_.clear();
   range_end_.clear();
@@ -27,6 +28,7 @@ void TableCursor::SetIndex(const IndexLayout* index) {
 }
 
 void TableCursor::SetRange(std::vector<Value> start, std::vector<Value> end) {
+  ++shape_;
   const bool same_shape = start.size() == range_start_.size() && end.size() == range_end_.size();
   range_start_ = std::move(start);
   range_end_ = std::move(end);
@@ -34,6 +36,7 @@ void TableCursor::SetRange(std::vector<Value> start, std::vector<Value> end) {
 }
 
 void TableCursor::SetFilter(std::string sql, std::vector<Value> params) {
+  ++shape_;
   filter_sql_ = std::move(sql);
   filter_params_ = std::move(params);
   Reshaped();
@@ -150,7 +153,7 @@ void TableCursor::Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
   for (const Seek* seek_it = seeks; seek_it != seeks + seek_count; ++seek_it) {
     const Seek& seek = *seek_it;
     if (out->size() >= wanted) return;
-    StatementUse use(Statement(db, seek));
+    StatementUse use(db, Statement(db, seek));
     sqlite3_stmt* stmt = use.get();
     for (size_t i = 0; i < filter_params_.size(); ++i) {
       BindValue(stmt, static_cast<int>(i) + 1, filter_params_[i]);
@@ -197,10 +200,11 @@ bool TableCursor::FetchLast(SqliteDatabase& db, RowBuffer* out) {
   return !out->empty();
 }
 
-bool TableCursor::FetchKey(SqliteDatabase& db, const std::vector<Value>& key, RowBuffer* out) {
+bool TableCursor::FetchKey(SqliteDatabase& db, const std::vector<Value>& key, int limit,
+                           RowBuffer* out) {
   out->Clear();
   const Seek seek{static_cast<int>(key.size()), Bound::kNone, false};
-  Run(db, &seek, 1, key, 0, 1, out);
+  Run(db, &seek, 1, key, 0, limit, out);
   return !out->empty();
 }
 
@@ -214,7 +218,7 @@ bool TableCursor::FetchRowid(SqliteDatabase& db, std::int64_t rowid, RowBuffer* 
     stmt = db.Cached("SELECT " + SelectList() + " FROM " + layout_->qualified +
                      " WHERE rowid = ?1");
   }
-  StatementUse use(stmt);
+  StatementUse use(db, stmt);
   BindValue(stmt, 1, Value{rowid});
   out->Clear();
   if (!use.Step(read_context_)) return false;
@@ -235,7 +239,7 @@ std::int64_t TableCursor::Count(SqliteDatabase& db) {
     if (!filter_sql_.empty()) sql += " AND (" + filter_sql_ + ")";
     stmt = db.Cached(sql);
   }
-  StatementUse use(stmt);
+  StatementUse use(db, stmt);
   for (size_t i = 0; i < filter_params_.size(); ++i) {
     BindValue(stmt, static_cast<int>(i) + 1, filter_params_[i]);
   }

@@ -74,17 +74,22 @@ class TableCursor {
   void SetRange(std::vector<Value> start, std::vector<Value> end);
   // A condition from filter_sql.h with ?1..?N; "" for none.
   void SetFilter(std::string sql, std::vector<Value> params);
+  // Grows with every call of the three above: rows read before may not be
+  // the rows the cursor would read now.
+  std::uint64_t shape() const { return shape_; }
 
   // Appends up to `limit` rows that follow `from` to `out`.
   void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out);
   // Each of these clears `out` and puts at most one row there: the first
-  // row (from the range's start), the last row (up to its end), the first
-  // row whose leading key values equal `key`, and the row with `rowid`
-  // whatever the range and filter. They return false when there is none.
+  // row (from the range's start), the last row (up to its end), and the row
+  // with `rowid` whatever the range and filter. They return false when
+  // there is none.
   bool FetchFirst(SqliteDatabase& db, RowBuffer* out);
   bool FetchLast(SqliteDatabase& db, RowBuffer* out);
-  bool FetchKey(SqliteDatabase& db, const std::vector<Value>& key, RowBuffer* out);
   bool FetchRowid(SqliteDatabase& db, std::int64_t rowid, RowBuffer* out);
+  // Clears `out` and puts there the first `limit` rows (in index order)
+  // whose leading key values equal `key`; false when there is none.
+  bool FetchKey(SqliteDatabase& db, const std::vector<Value>& key, int limit, RowBuffer* out);
   std::int64_t Count(SqliteDatabase& db);
 
  private:
@@ -114,6 +119,7 @@ class TableCursor {
   std::vector<Value> range_start_, range_end_;
   std::string filter_sql_;
   std::vector<Value> filter_params_;
+  std::uint64_t shape_ = 0;
 
   // Parameter numbers: the filter's first, then the key, rowid, range
   // bounds and limit.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "practice_db/engine_value.h"
 
@@ -11,6 +12,10 @@ namespace emc::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// A read snapshot's shared read transaction is renewed when it is older
+// than this: other processes' commits show no later, and their checkpoints
+// are never held back for long.
+constexpr std::chrono::milliseconds kSharedReadLifetime{50};
 constexpr char kTuning[] = "PRAGMA mmap_size=268435456; PRAGMA cache_size=-16384";
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -57,6 +62,24 @@ namespace {
 std::uint64_t NextCacheGeneration() {
   static std::atomic<std::uint64_t> next{1};
   return next++;
+}
+
+std::uint64_t NextSnapshotId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+// Statements that SQLite counts as read-only but that must not run inside
+// the snapshot's read transaction: SQLite refuses ATTACH, DETACH and VACUUM
+// there, and transaction control would end or nest it.
+bool RunsOutsideReadTransaction(sqlite3_stmt* stmt) {
+  const char* sql = sqlite3_sql(stmt);
+  while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n') ++sql;
+  for (const char* verb : {"ATTACH", "DETACH", "VACUUM", "BEGIN", "COMMIT", "END", "ROLLBACK",
+                           "SAVEPOINT", "RELEASE"}) {
+    if (sqlite3_strnicmp(sql, verb, static_cast<int>(std::strlen(verb))) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -121,7 +144,45 @@ SqliteDatabase::~SqliteDatabase() {
   sqlite3_close_v2(db_);
 }
 
+std::uint64_t SqliteDatabase::BeginReadSnapshot() {
+  if (snapshot_depth_++ == 0) snapshot_id_ = NextSnapshotId();
+  return snapshot_id_;
+}
+
+void SqliteDatabase::EndReadSnapshot(std::uint64_t id) {
+  if (snapshot_depth_ == 0 || id != snapshot_id_) return;
+  if (--snapshot_depth_ == 0) EndSharedRead();
+}
+
+void SqliteDatabase::BeforeStatement(sqlite3_stmt* stmt) {
+  if (snapshot_depth_ == 0) return;
+  if (!sqlite3_stmt_readonly(stmt) || RunsOutsideReadTransaction(stmt)) {
+    EndSharedRead();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (shared_read_open_ && now - shared_read_began_ > kSharedReadLifetime) EndSharedRead();
+  // Inside the connection's own transaction the reads share that one.
+  if (shared_read_open_ || !sqlite3_get_autocommit(db_)) return;
+  Run("BEGIN DEFERRED", "Beginning a read snapshot");
+  shared_read_open_ = true;
+  shared_read_began_ = now;
+}
+
+void SqliteDatabase::EndSharedRead() {
+  if (!shared_read_open_) return;
+  // A read transaction has nothing to write: COMMIT only lets go of it, and
+  // statements still reading keep their own hold until they are reset.
+  if (!sqlite3_get_autocommit(db_)) Run("COMMIT", "Ending a read snapshot");
+  shared_read_open_ = false;
+}
+
 void SqliteDatabase::Exec(std::string_view sql, std::string_view context) {
+  EndSharedRead();
+  Run(sql, context);
+}
+
+void SqliteDatabase::Run(std::string_view sql, std::string_view context) {
   std::string text(sql);
   int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) ThrowSqliteError(db_, rc, context);

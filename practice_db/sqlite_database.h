@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,21 @@ class SqliteDatabase {
   // Changes made through this connection so far (any table).
   std::int64_t TotalChanges() const;
 
+  // Read snapshots (ReadSnapshot in engine.h). While one is open, reads
+  // share one read transaction, which BeforeStatement begins, renews and
+  // ends. Scopes nest: Begin gives the id of the outermost scope (unique in
+  // the process), which read_snapshot() gives while it is open (0 when
+  // none); End with another id is ignored.
+  std::uint64_t BeginReadSnapshot();
+  void EndReadSnapshot(std::uint64_t id);
+  std::uint64_t read_snapshot() const { return snapshot_depth_ > 0 ? snapshot_id_ : 0; }
+
+  // Called before a statement runs. In a snapshot a read joins the shared
+  // read transaction, beginning it (or renewing an old one); anything else
+  // ends the shared read transaction first, so that writes, ATTACH and the
+  // connection's own transactions run as they would without a snapshot.
+  void BeforeStatement(sqlite3_stmt* stmt);
+
   // The hidden tables (names beginning with "__") are reachable only while
   // this is true; SQL from a Query is prepared and run with it false.
   void SetHiddenTablesAllowed(bool allowed) { hidden_allowed_ = allowed; }
@@ -60,20 +76,29 @@ class SqliteDatabase {
   static int Authorize(void* self, int action, const char* a, const char* b,
                        const char* schema, const char* trigger);
 
+  void EndSharedRead();
+  void Run(std::string_view sql, std::string_view context);  // Exec, snapshot aside
+
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   std::uint64_t cache_generation_;
   bool hidden_allowed_ = true;
+
+  int snapshot_depth_ = 0;
+  std::uint64_t snapshot_id_ = 0;
+  bool shared_read_open_ = false;  // the snapshot's BEGIN is in force
+  std::chrono::steady_clock::time_point shared_read_began_;
 };
 
 // True for the engine's own tables that the program never sees.
 bool IsHiddenTableName(std::string_view name);
 
-// Resets a statement (and drops its bindings) when the scope ends, so that no
-// statement keeps a read transaction open between engine calls.
+// One run of a statement of `db`. Resets the statement (and drops its
+// bindings) when the scope ends, so that no statement keeps a read
+// transaction open between engine calls (outside a read snapshot).
 class StatementUse {
  public:
-  explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  StatementUse(SqliteDatabase& db, sqlite3_stmt* stmt) : stmt_(stmt) { db.BeforeStatement(stmt); }
   ~StatementUse();
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;

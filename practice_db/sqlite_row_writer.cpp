@@ -29,7 +29,7 @@ std::int64_t InsertRow(SqliteDatabase& db, const TableLayout& layout,
     }
     sql += " (" + columns + ") VALUES (" + slots + ")";
   }
-  StatementUse insert(db.Cached(sql));
+  StatementUse insert(db, db.Cached(sql));
   for (size_t i = 0; i < set.size(); ++i) {
     BindFieldValue(insert.get(), static_cast<int>(i + 1), layout.fields[set[i].field].type,
                    set[i].value);
@@ -60,7 +60,7 @@ bool UpdateRow(SqliteDatabase& db, const TableLayout& layout, std::int64_t rowid
       sql += " AND " + column + " IS " + Slot(++slot);
     }
   }
-  StatementUse update(db.Cached(sql));
+  StatementUse update(db, db.Cached(sql));
   int position = 0;
   for (const ColumnValue& c : set) {
     BindFieldValue(update.get(), ++position, layout.fields[c.field].type, c.value);
@@ -74,7 +74,7 @@ bool UpdateRow(SqliteDatabase& db, const TableLayout& layout, std::int64_t rowid
 }
 
 void DeleteRow(SqliteDatabase& db, const TableLayout& layout, std::int64_t rowid) {
-  StatementUse erase(db.Cached("DELETE FROM " + layout.qualified + " WHERE rowid = ?1"));
+  StatementUse erase(db, db.Cached("DELETE FROM " + layout.qualified + " WHERE rowid = ?1"));
   BindValue(erase.get(), 1, Value{rowid});
   erase.Step("Deleting from table " + layout.name);
 }

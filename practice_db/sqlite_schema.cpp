@@ -219,7 +219,7 @@ std::shared_ptr<const TableLayout> ReadTableLayout(SqliteDatabase& db, const std
   layout->qualified = QuoteIdentifier(schema) + "." + QuoteIdentifier(name);
 
   {
-    StatementUse columns(db.Cached(
+    StatementUse columns(db, db.Cached(
         "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1, ?2) ORDER BY cid"));
     sqlite3_bind_text(columns.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(columns.get(), 2, schema.c_str(), -1, SQLITE_TRANSIENT);
@@ -251,7 +251,7 @@ std::shared_ptr<const TableLayout> ReadTableLayout(SqliteDatabase& db, const std
   };
   std::vector<IndexRow> index_rows;
   {
-    StatementUse list(db.Cached(
+    StatementUse list(db, db.Cached(
         "SELECT l.name, l.\"unique\", s.sql FROM pragma_index_list(?1, ?2) AS l JOIN " +
         QuoteIdentifier(schema) + ".sqlite_schema AS s ON s.name = l.name ORDER BY l.name"));
     sqlite3_bind_text(list.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -272,8 +272,7 @@ std::shared_ptr<const TableLayout> ReadTableLayout(SqliteDatabase& db, const std
                                                              : row.sql_name;
     std::vector<std::string> expression_fields = KeyFieldsOfIndexSql(row.sql);
     size_t next_expression = 0;
-    StatementUse columns(
-        db.Cached("SELECT cid, name FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno"));
+    StatementUse columns(db, db.Cached("SELECT cid, name FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno"));
     sqlite3_bind_text(columns.get(), 1, row.sql_name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(columns.get(), 2, schema.c_str(), -1, SQLITE_TRANSIENT);
     bool usable = true;
@@ -298,7 +297,7 @@ std::shared_ptr<const TableLayout> ReadTableLayout(SqliteDatabase& db, const std
 
 std::optional<std::string> FindTableName(SqliteDatabase& db, const std::string& schema,
                                          std::string_view name) {
-  StatementUse find(db.Cached("SELECT name FROM " + QuoteIdentifier(schema) +
+  StatementUse find(db, db.Cached("SELECT name FROM " + QuoteIdentifier(schema) +
                               ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
   sqlite3_bind_text(find.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
   while (find.Step("Looking up table " + std::string(name))) {
@@ -309,7 +308,7 @@ std::optional<std::string> FindTableName(SqliteDatabase& db, const std::string& 
 }
 
 std::optional<std::string> FirstTableName(SqliteDatabase& db, const std::string& schema) {
-  StatementUse find(db.Cached("SELECT name FROM " + QuoteIdentifier(schema) +
+  StatementUse find(db, db.Cached("SELECT name FROM " + QuoteIdentifier(schema) +
                               ".sqlite_schema WHERE type = 'table' ORDER BY rowid"));
   while (find.Step("Reading the tables of " + schema)) {
     std::string found = ColumnText(find.get(), 0);

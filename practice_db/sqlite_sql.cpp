@@ -214,6 +214,7 @@ SqlRows RunSql(Connection::Impl& connection, const std::string& sql,
       }
     }
     BindAll(stmt.get(), params);
+    db.BeforeStatement(stmt.get());
     const int columns = sqlite3_column_count(stmt.get());
     SqlRows rows;
     {

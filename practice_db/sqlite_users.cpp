@@ -22,7 +22,7 @@ struct UserRow {
 };
 
 std::optional<UserRow> FindUser(SqliteDatabase& db, std::string_view user) {
-  StatementUse find(db.Cached("SELECT \"group\", hash FROM main.__users WHERE name = ?1"));
+  StatementUse find(db, db.Cached("SELECT \"group\", hash FROM main.__users WHERE name = ?1"));
   BindText(find.get(), 1, user);
   if (!find.Step("Looking up a dictionary user")) return std::nullopt;
   auto text = [&](int column) {
@@ -48,7 +48,7 @@ void CreateUsersTable(SqliteDatabase& db, std::string_view admin_password) {
 }
 
 bool HasUsersTable(SqliteDatabase& db) {
-  StatementUse find(db.Cached(
+  StatementUse find(db, db.Cached(
       "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = '__users'"));
   return find.Step("Reading the dictionary");
 }
@@ -69,7 +69,7 @@ void InsertUser(SqliteDatabase& db, std::string_view group, std::string_view use
   if (UserExists(db, user)) {
     throw EngineError(kErrUserExists, 0, "The user \"" + std::string(user) + "\" exists");
   }
-  StatementUse insert(db.Cached(
+  StatementUse insert(db, db.Cached(
       "INSERT INTO main.__users (name, \"group\", description, hash) VALUES (?1, ?2, ?3, ?4)"));
   BindText(insert.get(), 1, user);
   BindText(insert.get(), 2, group);
@@ -80,7 +80,7 @@ void InsertUser(SqliteDatabase& db, std::string_view group, std::string_view use
 }
 
 void UpdateUserPassword(SqliteDatabase& db, std::string_view user, std::string_view password) {
-  StatementUse update(db.Cached("UPDATE main.__users SET hash = ?1 WHERE name = ?2"));
+  StatementUse update(db, db.Cached("UPDATE main.__users SET hash = ?1 WHERE name = ?2"));
   std::string hash = HashPassword(password);
   BindText(update.get(), 1, hash);
   BindText(update.get(), 2, user);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -75,13 +74,14 @@ class Builder {
         run_(run),
         dm_(run.practice),
         context_{file, run.practice, run.ui, run.clock},
-        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer),
-        seek_([this](Table& table, const std::vector<db::Value>& key) {
-          return Seek(table, key);
-        }) {}
+        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer) {}
 
   bool Run() {
     try {
+      // The build reads the practice record by record, mostly by key: one
+      // read transaction for many reads, and no second read of a record
+      // the data set stands on already.
+      db::ReadSnapshot snapshot(dm_.AdsConnection());
       Start();
       while (!dm_.tblClaim.Eof()) {
         VisitClaim();
@@ -139,35 +139,16 @@ class Builder {
     run_.ui.ProcessEvents();
   }
 
-  // A key search on a unique index, spared when the data set stands on that
-  // key already: consecutive claims mostly share their receiver, provider,
-  // carrier, case and patient, and every search is a query of the engine.
-  // Only a record that this run has read is trusted: the practice may have
-  // changed since an earlier run left a cursor where it is.
-  bool Seek(Table& table, const std::vector<db::Value>& key) {
-    if (read_this_run_.count(&table) && !table.Eof()) {
-      const std::vector<std::string> fields = table.IndexFields();
-      bool stands_on_key = fields.size() >= key.size();
-      for (std::size_t n = 0; stands_on_key && n < key.size(); ++n) {
-        stands_on_key = table.FieldByName(fields[n]).AsValue() == key[n];
-      }
-      if (stands_on_key) return true;
-    }
-    if (!table.FindKey(key)) return false;
-    read_this_run_.insert(&table);
-    return true;
-  }
-
   void VisitClaim() {
     Table& claim = dm_.tblClaim;
     // The tests leave tblEMCReceivers on the claim's receiver,
     // tblTransaction on its first line, tblInsurance on its carrier and
     // tblCase on its case, where the loops below read them.
-    if (!ClaimGoesIntoFile(dm_, run_kind_, seek_)) return;
+    if (!ClaimGoesIntoFile(dm_, run_kind_)) return;
     const std::string receiver = Text(claim, payer_.receiver);
 
     const std::string provider = Text(claim, "Provider");
-    if (provider.empty() || !Seek(dm_.tblClaimsProvider, {provider})) {
+    if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
       ThrowMissing("Claims Provider", provider);
     }
     const std::string group_id = ProviderGroup();
@@ -191,7 +172,7 @@ class Builder {
     file_.GroupNPI.clear();
     const std::string provider_class = Text(provider, "Class");
     if (!provider_class.empty()) {
-      if (Seek(dm_.tblClass, {provider_class})) {
+      if (dm_.tblClass.FindKey({provider_class})) {
         file_.GroupNPI = Text(dm_.tblClass, "National Provider Identifier");
       }
       return provider_class;
@@ -240,12 +221,12 @@ class Builder {
     Table& kase = dm_.tblCase;
 
     const std::string chart = Text(claim, "Chart Number");
-    if (!Seek(dm_.tblPatient, {chart})) ThrowMissing("Patient", chart);
+    if (!dm_.tblPatient.FindKey({chart})) ThrowMissing("Patient", chart);
 
     const std::string line_chart = Text(line, "Chart Number");
     const db::Field line_case = line.FieldByName("Case Number");
     if (line_chart.empty() || line_case.IsNull() ||
-        !Seek(kase, {line_chart, line_case.AsInteger()})) {
+        !kase.FindKey({line_chart, line_case.AsInteger()})) {
       ThrowMissing("Case", line_case.AsString());
     }
     const std::string case_chart = Text(kase, "Chart Number");
@@ -260,26 +241,26 @@ class Builder {
     file_.SupervisingProviderState = FoundIf(FindSupervisingProvider());
 
     const std::string assigned = Text(kase, "Assigned Provider");
-    if (!Seek(dm_.tblCaseProvider, {assigned})) ThrowMissing("Case Provider", assigned);
+    if (!dm_.tblCaseProvider.FindKey({assigned})) ThrowMissing("Case Provider", assigned);
 
     const std::string referring = Text(kase, "Referring Provider");
     file_.ReferringProviderState =
-        FoundIf(!referring.empty() && Seek(dm_.tblRefProvider, {referring}));
+        FoundIf(!referring.empty() && dm_.tblRefProvider.FindKey({referring}));
     const std::string facility = Text(claim, "Facility");
-    file_.FacilityState = FoundIf(!facility.empty() && Seek(dm_.tblFacility, {facility}));
+    file_.FacilityState = FoundIf(!facility.empty() && dm_.tblFacility.FindKey({facility}));
     file_.RemittanceState = FoundIf(dm_.tblEOBClaimLevel.active() &&
                                     dm_.tblEOBClaimLevel.FindKey({claim_number}));
 
     const std::string carrier = Text(claim, payer_.carrier);
-    if (!Seek(dm_.tblInsurance, {carrier})) ThrowMissing("Insurance", carrier);
+    if (!dm_.tblInsurance.FindKey({carrier})) ThrowMissing("Insurance", carrier);
 
     const std::string other_carrier = Text(claim, payer_.other_carrier);
     const bool other_found =
-        !other_carrier.empty() && Seek(dm_.tblOtherInsurance, {other_carrier});
+        !other_carrier.empty() && dm_.tblOtherInsurance.FindKey({other_carrier});
     if (file_.Secondary && !other_found) ThrowMissing("Primary Insurance", other_carrier);
     file_.OtherInsuranceState = FoundIf(other_found);
 
-    if (!Seek(dm_.tblDiag, {Text(claim, "Diagnosis Code 1")})) {
+    if (!dm_.tblDiag.FindKey({Text(claim, "Diagnosis Code 1")})) {
       ThrowMissing("Diagnosis 1", case_chart + " Case " + Text(claim, "Case Number"));
     }
   }
@@ -288,15 +269,15 @@ class Builder {
   // the case names none or names one that does not exist.
   bool FindPolicyHolder(Table& holders, const std::string& holder,
                                const std::string& case_chart) {
-    return Seek(holders, {holder.empty() ? case_chart : holder}) ||
-           Seek(holders, {case_chart});
+    return holders.FindKey({holder.empty() ? case_chart : holder}) ||
+           holders.FindKey({case_chart});
   }
 
   bool FindSupervisingProvider() {
     Table& kase = dm_.tblCase;
     std::string supervisor = Text(kase, "Supervising Provider");
     if (supervisor.empty()) supervisor = Text(kase, "Primary Care Provider");
-    return !supervisor.empty() && Seek(dm_.tblPCProvider, {supervisor});
+    return !supervisor.empty() && dm_.tblPCProvider.FindKey({supervisor});
   }
 
   void WriteClaimLoops() {
@@ -342,7 +323,7 @@ class Builder {
     while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
       if (LineGoesIntoFile(line, file_.Secondary)) {
         const std::string procedure = Text(line, "Procedure Code");
-        if (!Seek(dm_.tblProcedure, {procedure})) ThrowMissing("Procedure", procedure);
+        if (!dm_.tblProcedure.FindKey({procedure})) ThrowMissing("Procedure", procedure);
         if (file_.ClaimLineCount >= limit) {
           // This line and the rest of the claim move to new claims, which
           // the walk meets later; tblTransaction now stands past them.
@@ -405,8 +386,6 @@ class Builder {
   db::TdmOrvaneCurrent& dm_;
   LoopContext context_;
   const PayerFields& payer_;
-  // Seek, for the tests of which claims go into the file.
-  const KeySearch seek_;
 
   ReceiverEnvelopeData envelope_;
   RunKind run_kind_;
@@ -421,7 +400,6 @@ class Builder {
   // A transaction set was started (and, until the run ends, is open).
   bool has_content_ = false;
   bool claim_split_ = false;
-  std::set<const Table*> read_this_run_;
 };
 
 }  // namespace

@@ -27,14 +27,11 @@ std::string_view BilledCarrierField(bool secondary) {
   return secondary ? "Insurance Carrier 2" : "Insurance Carrier 1";
 }
 
-bool FindByKey(db::Table& table, const std::vector<db::Value>& key) { return table.FindKey(key); }
-
-bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run,
-                                 const KeySearch& find) {
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run) {
   const std::string receiver =
       practice.tblClaim.FieldByName(BilledReceiverField(run.secondary)).AsString();
   db::Table& receivers = practice.tblEMCReceivers;
-  return !receiver.empty() && find(receivers, {receiver}) &&
+  return !receiver.empty() && receivers.FindKey({receiver}) &&
          ProgramPrefix(receivers.FieldByName("Program File").AsString()) ==
              ProgramPrefix(run.program_file);
 }
@@ -44,21 +41,20 @@ bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run) {
   return !run.secondary || db::SecondaryClaimOpen(practice);
 }
 
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary, const KeySearch& find) {
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary) {
   db::Table& claim = practice.tblClaim;
   if (!db::ClaimHasTransactions(practice)) return false;
   const std::string carrier = claim.FieldByName(BilledCarrierField(secondary)).AsString();
-  if (carrier.empty() || !find(practice.tblInsurance, {carrier})) return false;
+  if (carrier.empty() || !practice.tblInsurance.FindKey({carrier})) return false;
   const std::string chart = claim.FieldByName("Chart Number").AsString();
   const db::Field case_number = claim.FieldByName("Case Number");
   if (chart.empty() || case_number.IsNull()) return false;
-  return find(practice.tblCase, {chart, case_number.AsInteger()});
+  return practice.tblCase.FindKey({chart, case_number.AsInteger()});
 }
 
-bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run,
-                       const KeySearch& find) {
-  return ClaimReceiverUsesRunProgram(practice, run, find) && ClaimOpenForRun(practice, run) &&
-         ClaimHasFileRecords(practice, run.secondary, find);
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run) {
+  return ClaimReceiverUsesRunProgram(practice, run) && ClaimOpenForRun(practice, run) &&
+         ClaimHasFileRecords(practice, run.secondary);
 }
 
 bool LineGoesIntoFile(db::DataSet& line, bool secondary) {

@@ -53,23 +53,14 @@ std::string_view BilledReceiverField(bool secondary);
 // "Insurance Carrier 2" in a secondary run, else "Insurance Carrier 1".
 std::string_view BilledCarrierField(bool secondary);
 
-// Stands `table` on the record with `key` on its current index; false when
-// there is none.
-using KeySearch = std::function<bool(db::Table& table, const std::vector<db::Value>& key)>;
-// Table::FindKey.
-bool FindByKey(db::Table& table, const std::vector<db::Value>& key);
-
 // Test 1.
-bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run,
-                                 const KeySearch& find = FindByKey);
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run);
 // Test 2.
 bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run);
 // Test 3.
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary,
-                         const KeySearch& find = FindByKey);
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary);
 // Tests 1 to 3, in order.
-bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run,
-                       const KeySearch& find = FindByKey);
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run);
 
 // Whether the line on which `line` stands goes into the file.
 bool LineGoesIntoFile(db::DataSet& line, bool secondary);

@@ -197,6 +197,26 @@ TEST_F(ValueTest, UnknownFieldNamesTheFieldAndTable) {
   EXPECT_FALSE(claims_.HasField("Claim Statuz"));
 }
 
+// Names asked for through one buffer that is overwritten between the
+// questions (same address, same length) still find their own fields.
+TEST_F(ValueTest, NamesInAReusedBufferFindTheirOwnFields) {
+  F("Chart Number").SetString("CH1");
+  F("Date Created").SetString("03/05/2024");
+  std::string name;
+  name.reserve(32);
+  const char* address = name.data();
+  for (const auto& [asked, value] : {std::pair{"Chart Number", "CH1"},
+                                     {"Date Created", "03/05/2024"},
+                                     {"chart number", "CH1"},
+                                     {"DATE CREATED", "03/05/2024"}}) {
+    name.assign(asked);
+    ASSERT_EQ(name.data(), address);
+    EXPECT_EQ(claims_.FieldByName(name).AsString(), value) << asked;
+  }
+  name.assign("Chart Numbe?");
+  EXPECT_FALSE(claims_.HasField(name));
+}
+
 TEST_F(ValueTest, FieldDefinitionsReadBackAsDeclared) {
   const TableDef def = ClaimsTable();
   ASSERT_EQ(claims_.fields().size(), def.fields.size());
