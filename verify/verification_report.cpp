@@ -612,6 +612,8 @@ reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice
                               std::pair{&practice.tblCase, "PRIMARY"}}) {
     if (!app::EqualsIgnoringCase(table->index_name(), index)) table->SetIndexName(index);
   }
+  // The report reads claim after claim by key, as the build does.
+  db::ReadSnapshot snapshot(practice.AdsConnection());
   TformVerRep form(practice, printed_at);
   form.SetReportOptions(request.program_prefix, request.report_file_name, request.rebill,
                         request.secondary);
