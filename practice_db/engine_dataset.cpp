@@ -21,12 +21,26 @@ unsigned char FoldCase(char c) {
   return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
+// Hashes eight characters at a time. Setting bit 5 of every byte makes
+// capitals and small letters alike (and a few other characters too, which
+// only makes them share a bucket).
 struct CaseFoldedHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char c : name) hash = (hash ^ FoldCase(c)) * 1099511628211ull;
-    return hash;
+    constexpr std::uint64_t kSmall = 0x2020202020202020ull;
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, name.data() + i, 8);
+      hash = (hash ^ (chunk | kSmall)) * kMix;
+      hash ^= hash >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, name.data() + i, name.size() - i);
+    hash = (hash ^ (tail | kSmall)) * kMix;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
   }
 };
 
@@ -34,6 +48,7 @@ struct CaseFoldedEqual {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
+    if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (FoldCase(a[i]) != FoldCase(b[i])) return false;
     }
@@ -49,12 +64,6 @@ constexpr std::size_t kRecentNameSlots = 128;
 std::size_t RecentNameSlot(std::string_view name) {
   const auto address = reinterpret_cast<std::uintptr_t>(name.data());
   return ((address >> 3) ^ (address >> 11) ^ name.size()) % kRecentNameSlots;
-}
-
-bool SameFieldName(std::string_view field_name, std::string_view name) {
-  return field_name.size() == name.size() &&
-         (std::memcmp(field_name.data(), name.data(), name.size()) == 0 ||
-          CaseFoldedEqual()(field_name, name));
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ void DataSet::RecomputeCalculated() {
 int DataSet::FieldIndex(std::string_view name) const {
   if (!names_) return -1;
   int& recent = names_->recent[RecentNameSlot(name)];
-  if (recent >= 0 && SameFieldName(defs_[recent].name, name)) return recent;
+  if (recent >= 0 && CaseFoldedEqual()(defs_[recent].name, name)) return recent;
   auto it = names_->by_name.find(name);
   if (it == names_->by_name.end()) return -1;
   recent = it->second;
