@@ -20,13 +20,18 @@ class SnapshotTest : public EngineTest {
  protected:
   SnapshotTest() : claims_(connection_) {
     connection_.CreateTable(ClaimsTable());
-    claims_.SetTableName("qzcla");
-    claims_.Open();
-    claims_.SetIndexName("IDXCHARTCASE");
+    OpenByChart(claims_);
     for (const auto& [chart, receiver] : {std::pair{"A", "RIR1"}, {"A", "RIR2"}, {"B", "RIR1"},
                                           {"C", "RIR3"}}) {
       Add(claims_, {{"Chart Number", chart}, {"EMC Receiver 1", receiver}});
     }
+  }
+
+  // Opens the claims table on `table`, in chart order.
+  static void OpenByChart(Table& table) {
+    table.SetTableName("qzcla");
+    table.Open();
+    table.SetIndexName("IDXCHARTCASE");
   }
 
   std::string Receiver(Table& table) { return table.FieldByName("EMC Receiver 1").AsString(); }
@@ -65,9 +70,7 @@ TEST_F(SnapshotTest, RepeatedSearchLandsOnTheFirstRecordOfItsKeyAgain) {
 TEST_F(SnapshotTest, TheConnectionsOwnChangesShowAtOnce) {
   ReadSnapshot snapshot(connection_);
   Table other_view(connection_);
-  other_view.SetTableName("qzcla");
-  other_view.Open();
-  other_view.SetIndexName("IDXCHARTCASE");
+  OpenByChart(other_view);
 
   ASSERT_TRUE(claims_.FindKey({std::string("B")}));
   ASSERT_TRUE(other_view.FindKey({std::string("B")}));
@@ -116,9 +119,7 @@ TEST_F(SnapshotTest, OtherWorkstationsChangesShowAfterTheSnapshotIsRenewed) {
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   // A search on a new key reads again, and by now from a newer snapshot.
   Table fresh(connection_);
-  fresh.SetTableName("qzcla");
-  fresh.Open();
-  fresh.SetIndexName("IDXCHARTCASE");
+  OpenByChart(fresh);
   ASSERT_TRUE(fresh.FindKey({std::string("C")}));
   EXPECT_EQ(Receiver(fresh), "RIR7");
 }
@@ -178,9 +179,7 @@ TEST_F(SnapshotTest, ASnapshotOutlivingItsConnectionEndsQuietly) {
   ReadSnapshot next(connection_);
   snapshot.reset();  // belongs to the old connection: the new snapshot stays
   Table again(connection_);
-  again.SetTableName("qzcla");
-  again.Open();
-  again.SetIndexName("IDXCHARTCASE");
+  OpenByChart(again);
   ASSERT_TRUE(again.FindKey({std::string("A")}));
   ASSERT_TRUE(again.FindKey({std::string("A")}));
   EXPECT_EQ(Receiver(again), "RIR1");
