@@ -78,16 +78,7 @@ class Builder {
 
   bool Run() {
     try {
-      // The build reads the practice record by record, mostly by key: one
-      // read transaction for many reads, and no second read of a record
-      // the data set stands on already.
-      db::ReadSnapshot snapshot(dm_.AdsConnection());
-      Start();
-      while (!dm_.tblClaim.Eof()) {
-        VisitClaim();
-        dm_.tblClaim.Next();
-        ShowProgress(++claims_visited_);
-      }
+      WriteClaims();
       Finish();
       return true;
     } catch (const std::exception& error) {
@@ -127,6 +118,20 @@ class Builder {
     progress_shown_ = true;
     run_.ui.SetProgress(0, kWaitText);
     claim_count_ = dm_.tblClaim.RecordCount();
+  }
+
+  // The build reads the practice record by record, mostly by key: one read
+  // transaction for many reads, and no second read of a record the data set
+  // stands on already. The snapshot ends before the closing messages wait
+  // for the person.
+  void WriteClaims() {
+    db::ReadSnapshot snapshot(dm_.AdsConnection());
+    Start();
+    while (!dm_.tblClaim.Eof()) {
+      VisitClaim();
+      dm_.tblClaim.Next();
+      ShowProgress(++claims_visited_);
+    }
   }
 
   void ShowProgress(std::int64_t visited) {
