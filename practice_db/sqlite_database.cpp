@@ -70,8 +70,9 @@ std::uint64_t NextSnapshotId() {
 }
 
 // Statements that SQLite counts as read-only but that must not run inside
-// the snapshot's read transaction: SQLite refuses ATTACH, DETACH and VACUUM
-// there, and transaction control would end or nest it.
+// the snapshot's read transaction: transaction control would end or nest it,
+// SQLite refuses VACUUM there, and an attached file has its journal mode set
+// right after ATTACH, which SQLite refuses inside a transaction too.
 bool RunsOutsideReadTransaction(sqlite3_stmt* stmt) {
   const char* sql = sqlite3_sql(stmt);
   while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n') ++sql;

@@ -148,7 +148,7 @@ TEST_F(SnapshotTest, TransactionsWritesAndFreeTablesWorkInsideASnapshot) {
   }
   Table custom(connection_);
   custom.SetTableName("qzccd");
-  custom.Open();  // attaches its file, which SQLite refuses inside a transaction
+  custom.Open();  // attaches its file
   Add(custom, {{"N", "1"}});
 
   ASSERT_TRUE(claims_.FindKey({std::string("A")}));
