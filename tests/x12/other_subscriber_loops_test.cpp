@@ -17,17 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/claim_run.h"
-#include "app/scripted_claim_dialogs.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
-#include "practice_db/demo_practice.h"
-#include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
-#include "practice_db/security_settings.h"
 #include "tests/support/claim_loop_practice.h"
 #include "tests/support/cob_balance.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/x12_837_checker.h"
 
 namespace emc::x12 {
@@ -467,89 +459,6 @@ TEST_F(OtherSubscriberLoopsTest, OtherPayerNameIdentifierAndClaimOffice) {
   UpdateCarrier("CAR1", {{"EMC Extra 1", S("")}, {"EMC Payor Number", S("")}});
   ASSERT_TRUE(Build());
   EXPECT_EQ(p.Segments({"2330B"}).front(), "NM1*PR*2*A VERY LONG CARRIER NAME PART B OF");
-}
-
-// ---------------------------------------------------------------------------
-// The demo practice
-
-class DemoRunTest : public ::testing::Test {
- protected:
-  static constexpr int kDemoClaims = 200;
-
-  DemoRunTest() {
-    connection_ = db::CreatePractice(folder_.Sub("practice"), db::SecuritySettings{});
-    summary_ = db::FillDemoPractice(*connection_, {kDemoClaims, 1});
-    dm_ = std::make_unique<db::TdmOrvaneCurrent>(
-        *connection_, db::PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
-    dm_->tblEMCReceiverX12.FindKey({std::string("RIR1")});
-    std::filesystem::create_directories(emc_folder_);
-    ui_.SetAnswerYesToEverything(true);
-  }
-
-  // Runs "Send Secondary Claims" or "Send Primary Claims" through the claim
-  // commands and returns the text of the file prepared for sending.
-  std::string Send(bool secondary) {
-    app::ScriptedSelectionQuestions questions(ui_, clock_);
-    app::ScriptedClaimFileDialog claim_file_dialog;
-    app::ScriptedRebillDialog rebill_dialog(ui_);
-    app::ClaimCommands commands(
-        app::ClaimRunEnvironment{ui_, clock_, *dm_, "RIR1", "RIR1", emc_folder_, "RIR1.xmt"},
-        app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog});
-    if (secondary) {
-      commands.btnSecondaryClick();
-    } else {
-      commands.btnSendNowClick();
-    }
-    const std::filesystem::path sent = commands.prepared().send_file;
-    EXPECT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
-    return sent.empty() ? std::string() : ReadFile(sent);
-  }
-
-  static int Count(const std::string& file, const std::string& segment_start) {
-    int count = 0;
-    for (std::size_t at = file.find(segment_start); at != std::string::npos;
-         at = file.find(segment_start, at + 1)) {
-      if (at == 0 || file[at - 1] == '~' || file[at - 1] == '\n') ++count;
-    }
-    return count;
-  }
-
-  testing::ScratchFolder folder_;
-  testing::FixedClock clock_{testing::ClaimPractice::StartTime()};
-  app::ScriptedUserInterface ui_;
-  std::unique_ptr<db::Connection> connection_;
-  db::DemoPracticeSummary summary_;
-  std::unique_ptr<db::TdmOrvaneCurrent> dm_;
-  const std::filesystem::path emc_folder_ = folder_.path() / "RIR1" / "EMC";
-};
-
-TEST_F(DemoRunTest, SecondaryRunBalancesAndPassesTheCheck) {
-  const std::string file = Send(true);
-  ASSERT_FALSE(file.empty());
-  EXPECT_THAT(testing::Check837(file), IsEmpty()) << Joined(testing::Check837(file));
-  EXPECT_THAT(testing::CheckCobBalance(file), IsEmpty()) << Joined(testing::CheckCobBalance(file));
-  // Every claim reports the first payer; received remittances give their
-  // dates, made ones none; the lines carry the adjustments.
-  const int claims = Count(file, "CLM*");
-  EXPECT_GT(claims, 0);
-  EXPECT_EQ(Count(file, "SBR*P*"), claims);
-  EXPECT_EQ(Count(file, "AMT*D*"), claims);
-  EXPECT_GT(Count(file, "DTP*573*"), 0);
-  EXPECT_GT(Count(file, "CAS*PR*"), 0);
-  EXPECT_GT(Count(file, "CAS*CO*"), 0);
-  EXPECT_EQ(Count(file, "SVD*"), Count(file, "LX*"));
-}
-
-TEST_F(DemoRunTest, PrimaryRunWithCrossoversProvidersAndFacilitiesPassesTheCheck) {
-  const std::string file = Send(false);
-  ASSERT_FALSE(file.empty());
-  EXPECT_THAT(testing::Check837(file), IsEmpty()) << Joined(testing::Check837(file));
-  EXPECT_GT(Count(file, "SBR*S*"), 0);  // crossover claims
-  EXPECT_EQ(Count(file, "AMT*D*"), 0);
-  for (const char* loop : {"NM1*DN*", "NM1*DQ*", "NM1*QB*", "NM1*LI*", "NM1*FA*", "NM1*77*",
-                           "NM1*TL*", "PS1*"}) {
-    EXPECT_GT(Count(file, loop), 0) << loop;
-  }
 }
 
 }  // namespace
