@@ -1,5 +1,7 @@
 #include "tests/support/claim_loop_practice.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,15 @@ std::string ClaimLoopPractice::Shown() const {
   std::string shown;
   for (const std::string& text : ui.MessageTexts()) shown += text + "\n";
   return shown;
+}
+
+void ClaimLoopPractice::ExpectHalted(const std::vector<std::string>& messages) const {
+  EXPECT_EQ(ui.MessageTexts(), messages);
+  for (const auto& message : ui.messages()) EXPECT_EQ(message.kind, app::MessageKind::kError);
+  EXPECT_TRUE(halted());
+  EXPECT_FALSE(std::filesystem::exists(working_file()));
+  EXPECT_FALSE(dialog.ClaimFileCreated);
+  EXPECT_EQ(dialog.lbStatus, "No transmission file was created.");
 }
 
 std::vector<std::pair<std::string, std::string>> ClaimLoopPractice::Lines() const {

@@ -24,6 +24,9 @@ class ClaimLoopPractice : public BillingPractice {
   bool halted() const { return halted_; }
   // The messages shown so far, one a line, for the report of a failed test.
   std::string Shown() const;
+  // Expects the last build halted with exactly these error messages and
+  // left no file.
+  void ExpectHalted(const std::vector<std::string>& messages) const;
 
   // The segments of the last build whose trace label names one of `loops`
   // ("2000B", "2010BA", ..., "2305"), upper-cased as sent, without "~".

@@ -59,14 +59,6 @@ class ClaimInformationTest : public ::testing::Test {
     return found;
   }
 
-  void ExpectHalted(const std::vector<std::string>& messages) {
-    EXPECT_EQ(p.ui.MessageTexts(), messages);
-    for (const auto& message : p.ui.messages()) EXPECT_EQ(message.kind, app::MessageKind::kError);
-    EXPECT_TRUE(p.halted());
-    EXPECT_FALSE(std::filesystem::exists(p.working_file()));
-    EXPECT_FALSE(p.dialog.ClaimFileCreated);
-  }
-
   ClaimLoopPractice p;
 };
 
@@ -331,7 +323,7 @@ TEST_F(ClaimInformationTest, AccidentWithoutDateHaltsTheRun) {
   const std::int64_t second =
       p.AddCaseClaim({{"Related to Accident", S("Yes")}, {"Date of Injury/Illness", S("gradual")}});
   EXPECT_TRUE(p.Build()) << p.Shown();
-  ExpectHalted({"Date of Accident is required for CH1 Case 1, creation halted.",
+  p.ExpectHalted({"Date of Accident is required for CH1 Case 1, creation halted.",
                 "Date of Accident is required for CH1 Case " + std::to_string(second) +
                     ", creation halted."});
 }
@@ -339,7 +331,7 @@ TEST_F(ClaimInformationTest, AccidentWithoutDateHaltsTheRun) {
 TEST_F(ClaimInformationTest, MenstrualPeriodWithoutDateHaltsTheRun) {
   AddClaim({{"Illness Indicator", S("LMP")}});
   EXPECT_TRUE(p.Build()) << p.Shown();
-  ExpectHalted({"Date of Injury/Illness is required for CH1 Case 1, creation halted."});
+  p.ExpectHalted({"Date of Injury/Illness is required for CH1 Case 1, creation halted."});
 }
 
 // PWK: an attachment sent apart names its control number.

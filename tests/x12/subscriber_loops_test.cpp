@@ -52,15 +52,6 @@ class SubscriberLoopsTest : public ::testing::Test {
     p.AddPatient("INS1", fields);
   }
 
-  void ExpectHalted(const std::vector<std::string>& messages) {
-    EXPECT_EQ(p.ui.MessageTexts(), messages);
-    for (const auto& message : p.ui.messages()) EXPECT_EQ(message.kind, app::MessageKind::kError);
-    EXPECT_TRUE(p.halted());
-    EXPECT_FALSE(std::filesystem::exists(p.working_file()));
-    EXPECT_FALSE(p.dialog.ClaimFileCreated);
-    EXPECT_EQ(p.dialog.lbStatus, "No transmission file was created.");
-  }
-
   void ExpectStopped(const std::string& message) {
     EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"Error: " + message});
     EXPECT_FALSE(std::filesystem::exists(p.working_file()));
@@ -445,7 +436,7 @@ TEST_F(SubscriberLoopsTest, SubscriberWithoutDateOfBirthHaltsTheRun) {
   AddClaim();
   AddClaim();
   EXPECT_TRUE(p.Build()) << p.Shown();
-  ExpectHalted({"Date of Birth is required for patient/guarantor CH1, creation halted.",
+  p.ExpectHalted({"Date of Birth is required for patient/guarantor CH1, creation halted.",
                 "Date of Birth is required for patient/guarantor CH1, creation halted."});
 }
 
@@ -454,13 +445,13 @@ TEST_F(SubscriberLoopsTest, DependantWithoutDateOfBirthHaltsTheRun) {
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Date of Birth", db::Date{}}});
   AddClaim({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("19")}});
   EXPECT_TRUE(p.Build()) << p.Shown();
-  ExpectHalted({"Date of Birth is required for patient CH1, creation halted."});
+  p.ExpectHalted({"Date of Birth is required for patient CH1, creation halted."});
 }
 
 TEST_F(SubscriberLoopsTest, DeceasedWithoutDateOfDeathHaltsTheRun) {
   AddClaim({{"Death Indicator", S("Dead")}, {"Date Tot Disability From", S("GRADUAL")}});
   EXPECT_TRUE(p.Build()) << p.Shown();
-  ExpectHalted({"Date Total Disability From is required for CH1, creation halted."});
+  p.ExpectHalted({"Date Total Disability From is required for CH1, creation halted."});
 }
 
 TEST_F(SubscriberLoopsTest, SelfRelationshipOfAnotherInsuredStopsTheRun) {
