@@ -26,13 +26,10 @@
 // claim's receiver, tblTransaction on the claim's first line, tblInsurance
 // on its carrier and tblCase on its case; the loops and the report read
 // those records. tblCase must be on its "PRIMARY" index and tblTransaction
-// on "idxClaim". The key searches on tblEMCReceivers, tblInsurance and
-// tblCase go through a KeySearch, so that a caller that knows where those
-// data sets stand (the builder) can spare searches.
+// on "idxClaim".
 
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
