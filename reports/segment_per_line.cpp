@@ -112,9 +112,12 @@ class SegmentCutter {
 
   void LineEnd() {
     if (state_ == State::kIsa) {
-      // The ISA ends with its line: so do the segments that follow.
-      terminator_.reset();
-      EndSegment();
+      // An ISA that ends with its line makes the line ends the terminators;
+      // a line end inside it is the wrapping of a fixed-width file.
+      if (held_.size() == kIsaLength) {
+        terminator_.reset();
+        EndSegment();
+      }
     } else if (!terminator_ && state_ != State::kBetween) {
       EndSegment();
     }

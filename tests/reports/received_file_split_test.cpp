@@ -13,10 +13,9 @@
 namespace emc::reports {
 namespace {
 
-using testing::IsaSegment;
 using testing::JoinSegments;
 using testing::ReadLines;
-using testing::WriteText;
+using testing::WriteWholeFile;
 using Lines = std::vector<std::string>;
 
 class ReceivedFileSplitTest : public ::testing::Test {
@@ -24,14 +23,14 @@ class ReceivedFileSplitTest : public ::testing::Test {
   std::filesystem::path Base() const { return folder_.path() / "ANSI"; }
   std::filesystem::path Received(int n) const { return NumberedPath(Base(), n, ".RPT"); }
   void Receive(int n, const Lines& segments, std::string_view terminator = "~") {
-    WriteText(Received(n), JoinSegments(segments, terminator, ""));
+    WriteWholeFile(Received(n), JoinSegments(segments, terminator, ""));
   }
 
   testing::ScratchFolder folder_;
 };
 
 Lines Interchange(const std::string& control, const Lines& body) {
-  Lines lines{IsaSegment('*', ':', control), "GS*HC*S*R*20101231*1200*" + control + "*X*004010"};
+  Lines lines{testing::IsaWithControl(control), "GS*HC*S*R*20101231*1200*" + control + "*X*004010"};
   lines.insert(lines.end(), body.begin(), body.end());
   lines.push_back("GE*1*" + control);
   lines.push_back("IEA*1*" + control);
@@ -85,7 +84,7 @@ TEST_F(ReceivedFileSplitTest, StrayLinesAfterTheLastInterchangeAreDropped) {
 }
 
 TEST_F(ReceivedFileSplitTest, ByTransactionSetEverySetIsWrappedInTheEnvelopeInForce) {
-  const std::string isa = IsaSegment('*', ':', "000000042");
+  const std::string isa = testing::IsaWithControl("000000042");
   const std::string gs = "GS*HP*PAYER*PRACTICE*20101231*1200*7*X*004010X091A1";
   Receive(1, {isa, gs, "ST*835*0001", "CLP*A*1*10*5", "SE*3*0001", "ST*835*0002", "CLP*B*1*20*5",
               "SE*3*0002", "ST*835*0003", "CLP*C*1*30*5", "SE*3*0003", "GE*3*7", "IEA*1*000000042"});
@@ -101,7 +100,7 @@ TEST_F(ReceivedFileSplitTest, ByTransactionSetEverySetIsWrappedInTheEnvelopeInFo
 }
 
 TEST_F(ReceivedFileSplitTest, ByTransactionSetTheLastGroupHeaderSeenWraps) {
-  const std::string isa = IsaSegment('*', ':', "000000042");
+  const std::string isa = testing::IsaWithControl("000000042");
   Receive(1, {isa, "GS*HP*A", "ST*835*0001", "SE*2*0001", "GE*1*1", "GS*HP*B", "ST*835*0002",
               "SE*2*0002", "GE*1*2", "IEA*2*000000042"});
   EXPECT_EQ(SplitReceivedFiles(Base(), 1, true), 2);
@@ -140,7 +139,7 @@ TEST_F(ReceivedFileSplitTest, ASecondInterchangeEndsTheCuttingBySet) {
 }
 
 TEST_F(ReceivedFileSplitTest, FilesThatAreNotX12AreCopiedWithoutEmptyLines) {
-  WriteText(Received(1), "Dear doctor,\n\nyour claims arrived.\r\n");
+  WriteWholeFile(Received(1), "Dear doctor,\n\nyour claims arrived.\r\n");
   EXPECT_EQ(SplitReceivedFiles(Base(), 1, true), 1);
   EXPECT_EQ(ReadLines(Received(1)), (Lines{"Dear doctor,", "your claims arrived."}));
 }

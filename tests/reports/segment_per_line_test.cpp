@@ -14,8 +14,8 @@ namespace {
 using testing::IsaSegment;
 using testing::JoinSegments;
 using testing::ReadLines;
-using testing::ReadText;
-using testing::WriteText;
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
 
 const std::vector<std::string> kSegments = {
     "GS*HP*SENDER*RECEIVER*20101231*1200*1*X*004010X091A1", "ST*835*0001", "BPR*I*100*C",
@@ -60,10 +60,10 @@ class SegmentPerLineTest : public ::testing::TestWithParam<Layout> {
 TEST_P(SegmentPerLineTest, GivesOneSegmentPerLineWithoutTerminators) {
   const auto source = folder_.path() / "ANSI1.RPT";
   const auto target = folder_.path() / "ANSI1.TMP";
-  WriteText(source, GetParam().text);
+  WriteWholeFile(source, GetParam().text);
   ASSERT_TRUE(SegmentPerLine(source, target));
   EXPECT_EQ(ReadLines(target), Expected());
-  EXPECT_EQ(ReadText(target).substr(ReadText(target).size() - 2), "\r\n");
+  EXPECT_EQ(ReadWholeFile(target).substr(ReadWholeFile(target).size() - 2), "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SegmentPerLine, KeepsTheReceivedSeparatorsAndCutsAtTheIsaTerminator) {
   testing::ScratchFolder folder;
-  const std::string isa = IsaSegment('|', '^');
-  WriteText(folder.path() / "in", isa + "\\GS|HP|A^B\\ST|835|1\\");
+  const std::string isa = IsaSegment({'|', '^'});
+  WriteWholeFile(folder.path() / "in", isa + "\\GS|HP|A^B\\ST|835|1\\");
   ASSERT_TRUE(SegmentPerLine(folder.path() / "in", folder.path() / "out"));
   EXPECT_EQ(ReadLines(folder.path() / "out"),
             (std::vector<std::string>{isa, "GS|HP|A^B", "ST|835|1"}));
@@ -93,9 +93,9 @@ TEST(SegmentPerLine, KeepsTheReceivedSeparatorsAndCutsAtTheIsaTerminator) {
 
 TEST(SegmentPerLine, EachInterchangeBringsItsOwnTerminator) {
   testing::ScratchFolder folder;
-  const std::string first = IsaSegment('*', ':', "000000001");
-  const std::string second = IsaSegment('*', ':', "000000002");
-  WriteText(folder.path() / "in", first + "~ST*997*1~IEA*1*000000001~" + second + "!ST*997*2!IEA*1*000000002!");
+  const std::string first = testing::IsaWithControl("000000001");
+  const std::string second = testing::IsaWithControl("000000002");
+  WriteWholeFile(folder.path() / "in", first + "~ST*997*1~IEA*1*000000001~" + second + "!ST*997*2!IEA*1*000000002!");
   ASSERT_TRUE(SegmentPerLine(folder.path() / "in", folder.path() / "out"));
   EXPECT_EQ(ReadLines(folder.path() / "out"),
             (std::vector<std::string>{first, "ST*997*1", "IEA*1*000000001", second, "ST*997*2",
@@ -105,32 +105,32 @@ TEST(SegmentPerLine, EachInterchangeBringsItsOwnTerminator) {
 TEST(SegmentPerLine, LeavesFilesThatAreNotX12) {
   testing::ScratchFolder folder;
   for (const std::string text : {"ISB*00*\r\n", "Dear doctor,\r\nISA*...\r\n", "100 NSF file\r\n"}) {
-    WriteText(folder.path() / "in", text);
+    WriteWholeFile(folder.path() / "in", text);
     EXPECT_FALSE(SegmentPerLine(folder.path() / "in", folder.path() / "out")) << text;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out"));
-    EXPECT_EQ(ReadText(folder.path() / "in"), text);
+    EXPECT_EQ(ReadWholeFile(folder.path() / "in"), text);
   }
 }
 
 TEST(SegmentPerLine, AnEmptyFileSaysSo) {
   testing::ScratchFolder folder;
   for (const std::string text : {"", "\r\n  \r\n"}) {
-    WriteText(folder.path() / "in", text);
+    WriteWholeFile(folder.path() / "in", text);
     EXPECT_FALSE(SegmentPerLine(folder.path() / "in", folder.path() / "out"));
-    EXPECT_EQ(ReadText(folder.path() / "in"), std::string(kEmptyReportText) + "\r\n");
+    EXPECT_EQ(ReadWholeFile(folder.path() / "in"), std::string(kEmptyReportText) + "\r\n");
   }
 }
 
 TEST(SegmentPerLine, SampleFilesLoseNoSegment) {
   testing::ScratchFolder folder;
   for (const char* sample : {"835_4010_bom_example.x12", "835_4010_deidentified.x12"}) {
-    ASSERT_TRUE(SegmentPerLine(testing::SampleX12(sample), folder.path() / "out")) << sample;
+    ASSERT_TRUE(SegmentPerLine(testing::SampleX12File(sample), folder.path() / "out")) << sample;
     const std::vector<std::string> lines = ReadLines(folder.path() / "out");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().substr(0, 4), "ISA*");
     EXPECT_EQ(lines.back().substr(0, 4), "IEA*");
     std::size_t terminators = 0;
-    for (char c : ReadText(testing::SampleX12(sample))) terminators += c == '~';
+    for (char c : ReadWholeFile(testing::SampleX12File(sample))) terminators += c == '~';
     EXPECT_EQ(lines.size(), terminators) << sample;
     for (const std::string& line : lines) EXPECT_NE(line.front(), ' ') << sample;
   }
