@@ -28,6 +28,12 @@ reports::ReceiverFiling ReceiverFilingOf(MainWindowState& state) {
   return receiver;
 }
 
+reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
+                                                         reports::ReportViewer& preview) {
+  reports::ReceivedReportHandlers handlers;
+  return handlers;
+}
+
 void ViewReportsClick(MainWindowState& state, reports::FilingPorts& ports) {
   const std::string path = state.PickExistingFile(state.folders().emc);
   if (path.empty()) return;

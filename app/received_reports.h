@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "reports/report_filing.h"
+#include "reports/report_viewer.h"
 
 namespace emc::app {
 
@@ -12,6 +13,12 @@ namespace emc::app {
 // the running program holds them; the receiver's "Extension" "ST:" cuts
 // received files per transaction set.
 reports::ReceiverFiling ReceiverFilingOf(MainWindowState& state);
+
+// The report writers of acknowledgements and claim status responses, the
+// printed acknowledgement report shown in `preview`. The remittance import
+// is left to the caller, which owns the practice's remittance tables.
+reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
+                                                         reports::ReportViewer& preview);
 
 // "&View Reports": the open-file dialog in the EMC folder; a chosen file is
 // filed as a received one ("ANSIView"), unless it is empty: "The file you

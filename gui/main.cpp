@@ -14,6 +14,7 @@
 #include "app/headless_keyboard.h"
 #include "app/host.h"
 #include "app/ini_registry.h"
+#include "app/received_reports.h"
 #include "app/posix_program_runner.h"
 #include "app/startup.h"
 #include "app/system_clock.h"
@@ -22,6 +23,7 @@
 #include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
+#include "gui/received_report_windows.h"
 #include "gui/report_preview.h"
 #include "verify/verification_report.h"
 
@@ -60,6 +62,13 @@ int main(int argc, char* argv[]) {
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
+
+    // Received reports: filing, its windows and the report writers.
+    emc::gui::QtReceivedReportWindows received_report_windows(&window);
+    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
+                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
+    window.SetCommandHandler(MainCommand::kViewReports,
+                             [&] { emc::app::ViewReportsClick(state, filing); });
 
     ui.SetParentWindow(&window);
     window.show();

@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
 };
 
 void PrintUsage(std::FILE* out) {

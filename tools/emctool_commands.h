@@ -30,4 +30,8 @@ extern const char kRebillUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
+// emctool file-reports RECEIVER PRACTICE FILE... [--yes] [...]
+int FileReportsCommand(const std::vector<std::string>& args);
+extern const char kFileReportsUsage[];
+
 }  // namespace emc::tools
