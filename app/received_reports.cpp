@@ -4,6 +4,9 @@
 #include <system_error>
 
 #include "practice_db/practice_data.h"
+#include "reports/ack_text_report.h"
+#include "reports/claim_status_report.h"
+#include "reports/functional_ack_report.h"
 
 namespace emc::app {
 
@@ -30,7 +33,20 @@ reports::ReceiverFiling ReceiverFilingOf(MainWindowState& state) {
 
 reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
                                                          reports::ReportViewer& preview) {
+  const std::filesystem::path emc_folder = state.folders().emc;
+  app::Clock& clock = state.host().clock;
   reports::ReceivedReportHandlers handlers;
+  handlers.write_acknowledgement_text = [emc_folder](const std::string& x12,
+                                                     const std::string& report) {
+    reports::WriteAcknowledgementTextReport(x12, report, emc_folder);
+  };
+  handlers.preview_acknowledgement = [emc_folder, &clock, &preview](const std::string& x12,
+                                                                    const std::string& report) {
+    reports::ShowFunctionalAckReport(x12, report, emc_folder, clock, preview);
+  };
+  handlers.write_claim_status_text = [](const std::string& x12, const std::string& report) {
+    reports::WriteClaimStatusReport(x12, report);
+  };
   return handlers;
 }
 

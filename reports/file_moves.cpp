@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "reports/line_reader.h"
+#include "reports/seekable_line_reader.h"
 
 namespace emc::reports {
 
@@ -29,25 +29,8 @@ void RemoveIfPresent(const fs::path& path) {
   if (failed) throw std::system_error(failed, "cannot delete " + path.string());
 }
 
-TextFileWriter::TextFileWriter(const fs::path& path)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_)
-    throw std::system_error(errno ? errno : EACCES, std::generic_category(),
-                            "cannot write " + path.string());
-}
-
-void TextFileWriter::Line(std::string_view line) {
-  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out_.write("\r\n", 2);
-}
-
-void TextFileWriter::Close() {
-  out_.close();
-  if (!out_) throw std::system_error(EIO, std::generic_category(), "cannot write " + path_.string());
-}
-
-void CopyLines(const fs::path& source, TextFileWriter& writer) {
-  LineReader reader(source);
+void CopyLines(const fs::path& source, TextReportWriter& writer) {
+  SeekableLineReader reader(source);
   std::string line;
   while (reader.Next(line)) writer.Line(line);
 }

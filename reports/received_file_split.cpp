@@ -10,7 +10,7 @@
 
 #include "reports/file_moves.h"
 #include "reports/filed_names.h"
-#include "reports/line_reader.h"
+#include "reports/seekable_line_reader.h"
 #include "reports/segment_per_line.h"
 
 namespace emc::reports {
@@ -75,7 +75,7 @@ class Splitter {
     std::error_code ignored;
     if (!fs::exists(received, ignored)) return false;
     if (!SegmentPerLine(received, copy)) {
-      TextFileWriter writer(copy);
+      TextReportWriter writer(copy);
       CopyLines(received, writer);
       writer.Close();
     }
@@ -85,7 +85,7 @@ class Splitter {
   // A piece after the end of an interchange is kept only when it holds two
   // lines or more, not all of them trailers.
   bool WorthAPiece(int source, std::uint64_t offset) const {
-    LineReader reader(WorkingCopy(source));
+    SeekableLineReader reader(WorkingCopy(source));
     reader.Seek(offset);
     std::string line;
     int lines = 0;
@@ -102,9 +102,9 @@ class Splitter {
   // Writes `piece` as base + number + ".RPT" and returns the piece cut off
   // after it, if any.
   std::optional<Piece> Write(const Piece& piece) {
-    LineReader reader(WorkingCopy(piece.source));
+    SeekableLineReader reader(WorkingCopy(piece.source));
     reader.Seek(piece.offset);
-    TextFileWriter out(NumberedPath(base_, piece.number, ".RPT"));
+    TextReportWriter out(NumberedPath(base_, piece.number, ".RPT"));
 
     std::string isa;
     std::string group;

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 void NormalizeLineBreaks(const fs::path& path) {
   fs::path rewritten = path;
   rewritten += ".crlf";
-  TextFileWriter writer(rewritten);
+  TextReportWriter writer(rewritten);
   CopyLines(path, writer);
   writer.Close();
   std::error_code failed;

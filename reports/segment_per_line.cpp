@@ -156,7 +156,7 @@ bool SegmentPerLine(const fs::path& source, const fs::path& target) {
     }
   }
   if (!start) {
-    TextFileWriter empty(source);
+    TextReportWriter empty(source);
     empty.Line(kEmptyReportText);
     empty.Close();
     return false;

@@ -56,6 +56,21 @@ TEST_F(ViewReportsTest, APickedFileIsFiledAndOpened) {
   EXPECT_EQ(practice_.env.programs.documents, std::vector<std::string>{Emc("RIR11.RPT").string()});
 }
 
+TEST_F(ViewReportsTest, AnAcknowledgementOfARunIsReportedWithItsMatchFile) {
+  Start();
+  const fs::path data = fs::path(EMC_SOURCE_DIR) / "tests" / "data" / "reports";
+  fs::copy_file(data / "2.TCH", Emc("2.TCH"));
+  fs::copy_file(data / "rejected_claims.997", Emc("ANSI1.RPT"));
+  const reports::ReceiverFiling receiver = ReceiverFilingOf(*state_);
+  EXPECT_EQ(reports::PrepareReceivedFiles(reports::SessionFiles(receiver, 1), receiver, *ports_), 0);
+  EXPECT_EQ(preview_.times_shown(), 1);
+  const std::string text = testing::ReadWholeFile(Emc("ACK1.RPT"));
+  EXPECT_NE(text.find("Report Filename: " + Emc("RIR11.RPT").string()), std::string::npos);
+  EXPECT_NE(text.find(Emc("2.TCH").string()), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(Emc("RIR11.RPT")));
+  EXPECT_TRUE(windows_.count_boxes().empty());
+}
+
 TEST_F(ViewReportsTest, AnEmptyFileIsNotOpened) {
   Start();
   testing::WriteWholeFile(Emc("empty.txt"), "");

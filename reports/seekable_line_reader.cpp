@@ -1,4 +1,4 @@
-#include "reports/line_reader.h"
+#include "reports/seekable_line_reader.h"
 
 #include <cerrno>
 #include <system_error>
@@ -11,14 +11,14 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-LineReader::LineReader(const std::filesystem::path& path)
+SeekableLineReader::SeekableLineReader(const std::filesystem::path& path)
     : path_(path), in_(path, std::ios::binary), buffer_(kBufferSize) {
   if (!in_)
     throw std::system_error(errno ? errno : ENOENT, std::generic_category(),
                             "cannot read " + path.string());
 }
 
-int LineReader::Peek() {
+int SeekableLineReader::Peek() {
   if (position_ == filled_) {
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     filled_ = static_cast<std::size_t>(in_.gcount());
@@ -28,7 +28,7 @@ int LineReader::Peek() {
   return static_cast<unsigned char>(buffer_[position_]);
 }
 
-int LineReader::Get() {
+int SeekableLineReader::Get() {
   const int c = Peek();
   if (c >= 0) {
     ++position_;
@@ -37,7 +37,7 @@ int LineReader::Get() {
   return c;
 }
 
-bool LineReader::Next(std::string& line) {
+bool SeekableLineReader::Next(std::string& line) {
   line.clear();
   int c = Get();
   if (c < 0) return false;
@@ -49,7 +49,7 @@ bool LineReader::Next(std::string& line) {
   return true;
 }
 
-void LineReader::Seek(std::uint64_t offset) {
+void SeekableLineReader::Seek(std::uint64_t offset) {
   in_.clear();
   in_.seekg(static_cast<std::streamoff>(offset));
   if (!in_)

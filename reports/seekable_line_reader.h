@@ -1,10 +1,12 @@
-// Reading a text file line by line without holding more than one line.
+// Reading received files line by line as they came, without holding more
+// than one line.
 //
 // Received files come with CR LF, lone CR or lone LF line ends, sometimes
 // mixed; each of them ends a line here (a CR LF pair ends one line). The
 // offset of every line is kept so that a reader can start again at a line
-// it has seen: the split of received files hands the rest of a file on that
-// way instead of copying it.
+// it has seen: the cutting of received files hands the rest of a file on
+// that way instead of copying it. (Prepared files, one segment per line,
+// are read with LineReader of received_segments.h.)
 
 #pragma once
 
@@ -16,10 +18,10 @@
 
 namespace emc::reports {
 
-class LineReader {
+class SeekableLineReader {
  public:
   // Opens `path`; throws std::system_error when it cannot be read.
-  explicit LineReader(const std::filesystem::path& path);
+  explicit SeekableLineReader(const std::filesystem::path& path);
 
   // The next line without its line end; false at the end of the file.
   bool Next(std::string& line);
