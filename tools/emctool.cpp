@@ -23,6 +23,8 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
+    {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
 };
 
 void PrintUsage(std::FILE* out) {
