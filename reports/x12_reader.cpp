@@ -359,7 +359,7 @@ bool TX12Obj::Normalize() {
   const bool split = first.only_line;
   const bool replace_terminator = !split && first.length > kIsaLength;
 
-  if (std::fseek(input.get(), static_cast<long>(first.start), SEEK_SET) != 0) {
+  if (fseeko(input.get(), static_cast<off_t>(first.start), SEEK_SET) != 0) {
     ThrowFileError("cannot read", input_path_);
   }
   OutputFile out(output_path_);
