@@ -1,10 +1,13 @@
 #include "reports/x12_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -56,6 +59,16 @@ class ChunkReader {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
+// The first CR or LF of `text` (npos when none), at memchr's speed.
+std::size_t FindLineBreak(std::string_view text) {
+  const void* cr = std::memchr(text.data(), '\r', text.size());
+  const void* lf = std::memchr(text.data(), '\n', text.size());
+  const char* first = static_cast<const char*>(cr == nullptr ? lf
+                                                : lf == nullptr ? cr
+                                                                : std::min(cr, lf));
+  return first == nullptr ? std::string_view::npos : static_cast<std::size_t>(first - text.data());
+}
+
 // Where the first line starts and what the rules need to know of it,
 // found without holding more than a chunk of the file.
 struct FirstLine {
@@ -84,14 +97,28 @@ FirstLine ProbeFirstLine(std::FILE* file, const std::filesystem::path& path) {
           line.found = true;
           line.start = offset + i;
           [[fallthrough]];
-        case Phase::kLine:
-          if (IsLineBreak(c)) {
-            phase = Phase::kAfter;
+        case Phase::kLine: {
+          if (line.head.size() <= kIsaLength) {
+            if (IsLineBreak(c)) {
+              phase = Phase::kAfter;
+            } else {
+              line.head.push_back(c);
+              ++line.length;
+            }
             continue;
           }
-          if (line.head.size() <= kIsaLength) line.head.push_back(c);
-          ++line.length;
+          // The rest of a long first line (all of a one-line file) is only
+          // measured.
+          const std::size_t end = FindLineBreak(chunk.substr(i));
+          line.length += std::min(end, chunk.size() - i);
+          if (end == std::string_view::npos) {
+            i = chunk.size();
+          } else {
+            i += end;
+            phase = Phase::kAfter;
+          }
           continue;
+        }
         case Phase::kAfter:
           if (IsBlank(c) || IsLineBreak(c)) continue;
           line.only_line = false;
@@ -127,6 +154,13 @@ class OutputFile {
   void Put(std::string_view text) {
     for (char c : text) Put(c);
   }
+  // Space for at least one byte; write there, then Advance by what was
+  // written (at most Room().size()).
+  std::span<char> Room() {
+    if (used_ == buffer_.size()) Flush();
+    return std::span<char>(buffer_).subspan(used_);
+  }
+  void Advance(std::size_t written) { used_ += written; }
 
   void Commit() {
     Flush();
@@ -175,6 +209,16 @@ std::array<char, 256> ReplacementTable(const X12Separators& separators, bool rep
   return table;
 }
 
+// The bytes that end a run of segment text: line breaks, and in a one-line
+// file the terminator.
+std::array<bool, 256> SpecialBytes(char terminator, bool split) {
+  std::array<bool, 256> special{};
+  special[static_cast<unsigned char>('\r')] = true;
+  special[static_cast<unsigned char>('\n')] = true;
+  if (split) special[static_cast<unsigned char>(terminator)] = true;
+  return special;
+}
+
 // The segments of the file from the start of its first line to the output.
 // A one-line file is cut at its terminators (the first character of a
 // segment never cuts, so two terminators in a row make no empty segment);
@@ -186,7 +230,7 @@ class SegmentWriter {
                 bool replace_terminator, bool join_lines)
       : out_(out),
         table_(ReplacementTable(separators, replace_terminator)),
-        terminator_(separators.terminator),
+        special_(SpecialBytes(separators.terminator, split_one_line)),
         split_(split_one_line),
         append_tilde_(!replace_terminator),
         join_(join_lines) {}
@@ -194,21 +238,43 @@ class SegmentWriter {
   // Takes the next bytes; false once the one line of a split file has
   // ended (what follows is blank).
   bool Take(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (split_ && c == terminator_ && !at_segment_start_) {
-        EndSegment();
-        continue;
-      }
-      if (IsLineBreak(c)) {
-        EndSegment();
-        if (split_) return false;
+    for (std::size_t i = 0; i < bytes.size();) {
+      const char c = bytes[i];
+      if (special_[static_cast<unsigned char>(c)]) {
+        ++i;
+        if (IsLineBreak(c)) {
+          EndSegment();
+          if (split_) return false;
+          continue;
+        }
+        if (!at_segment_start_) {  // a terminator that cuts
+          EndSegment();
+          continue;
+        }
+        // A terminator that begins a segment is text of it.
+        at_segment_start_ = false;
+        in_indent_ = false;
+        wrote_segment_ = true;
+        out_.Put(table_[static_cast<unsigned char>(c)]);
         continue;
       }
       at_segment_start_ = false;
-      if (in_indent_ && IsBlank(c)) continue;
+      if (in_indent_ && IsBlank(c)) {
+        ++i;
+        continue;
+      }
       in_indent_ = false;
       wrote_segment_ = true;
-      out_.Put(table_[static_cast<unsigned char>(c)]);
+      // The segment's text up to the next line break or terminator, by the
+      // table, straight into the output buffer.
+      const std::span<char> room = out_.Room();
+      const std::size_t end = i + std::min(room.size(), bytes.size() - i);
+      std::size_t j = i;
+      for (; j < end && !special_[static_cast<unsigned char>(bytes[j])]; ++j) {
+        room[j - i] = table_[static_cast<unsigned char>(bytes[j])];
+      }
+      out_.Advance(j - i);
+      i = j;
     }
     return true;
   }
@@ -231,7 +297,7 @@ class SegmentWriter {
 
   OutputFile& out_;
   const std::array<char, 256> table_;
-  const char terminator_;
+  const std::array<bool, 256> special_;
   const bool split_;
   const bool append_tilde_;
   const bool join_;
@@ -293,7 +359,7 @@ bool TX12Obj::Normalize() {
   const bool split = first.only_line;
   const bool replace_terminator = !split && first.length > kIsaLength;
 
-  if (std::fseek(input.get(), static_cast<long>(first.start), SEEK_SET) != 0) {
+  if (fseeko(input.get(), static_cast<off_t>(first.start), SEEK_SET) != 0) {
     ThrowFileError("cannot read", input_path_);
   }
   OutputFile out(output_path_);

@@ -24,6 +24,8 @@ const Command kCommands[] = {
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
     {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
+    {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
+    {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -124,3 +124,22 @@ TEST(TextReportsTest, MissingInputThrows) {
 
 }  // namespace
 }  // namespace emc::reports
+
+namespace emc::reports {
+namespace {
+
+TEST(AckTextReportNoteTest, BlankNoteCodeWritesNoNoteLine) {
+  ScratchFolder emc;
+  testing::WriteWholeFile(emc.path() / "in.rpt", testing::IsaSegment() +
+                                                     "~\nTA1*000000002*090408*1230*A*   ~\n"
+                                                     "IEA*0*000000123~\n");
+  WriteAcknowledgementTextReport(emc.path() / "in.rpt", emc.path() / "out.rpt", emc.path());
+  const std::string text = ReadWholeFile(emc.path() / "out.rpt");
+  EXPECT_TRUE(text.ends_with("Status of Submission : Accepted\r\n"
+                             "A modified copy (this is the .TCH referred to below) of the original "
+                             "claims file has been saved as: Not Found\r\n"))
+      << text;
+}
+
+}  // namespace
+}  // namespace emc::reports
