@@ -1,7 +1,8 @@
-// emctool file-reports: files received files as a session does when its
-// downloads are done. The files given are copied into the receiver's EMC
-// folder as the session's "ANSI1.RPT", "ANSI2.RPT", ... (the originals stay
-// as they are) and filed: every message box, the count box, the preview of
+// emctool file-reports: files received files as a session does. The text
+// reports of the last run are retired first, as when a session connects;
+// the files given are copied into the receiver's EMC folder as the
+// session's "ANSI1.RPT", "ANSI2.RPT", ... (the originals stay as they are)
+// and filed: every message box, the count box, the preview of
 // each acknowledgement report and every report opened is printed instead
 // of shown.
 
@@ -19,6 +20,7 @@
 #include "app/startup.h"
 #include "reports/received_report_windows.h"
 #include "reports/report_filing.h"
+#include "reports/report_rotation.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
@@ -30,9 +32,10 @@ const char kFileReportsUsage[] =
     "      [--registry FILE]\n"
     "      Files received files (X12 acknowledgements, claim status responses,\n"
     "      remittance advice, NSF remittance and text files) as a session does:\n"
-    "      copies them into the receiver's EMC folder as its received files,\n"
-    "      then prepares, recognises and files them, printing every box and\n"
-    "      every report it would open. Questions stop the run unless --yes\n"
+    "      retires the text reports of the last run (to .OLD), copies the files\n"
+    "      into the receiver's EMC folder as its received files, then prepares,\n"
+    "      recognises and files them, printing every box and every report it\n"
+    "      would open. Questions stop the run unless --yes\n"
     "      answers them; each --payee-folder answers one question for a\n"
     "      payee's remittance folder, in order.\n";
 
@@ -79,6 +82,7 @@ int FileReportsCommand(const std::vector<std::string>& args) {
     state.CheckDataVersion();
     const reports::ReceiverFiling receiver = app::ReceiverFilingOf(state);
 
+    reports::RotateReportFiles(receiver.emc_folder, receiver.code);
     std::vector<std::string> received;
     for (std::size_t i = 2; i < positional.size(); ++i) {
       const std::string name = "ANSI" + std::to_string(received.size() + 1) + ".RPT";

@@ -62,6 +62,16 @@ TEST_F(FileReportsCommandTest, FilesEveryKindAndPrintsEveryBox) {
   EXPECT_TRUE(fs::exists(remittance));
 }
 
+TEST_F(FileReportsCommandTest, ASecondRunRetiresTheReportsOfTheFirst) {
+  testing::WriteWholeFile(folder_.path() / "first.txt", "first\r\n");
+  testing::WriteWholeFile(folder_.path() / "second.txt", "second\r\n");
+  ASSERT_EQ(Run("file-reports RIR1 '" + practice_ + "' '" + folder_.Sub("first.txt") + "'" + Registry()), 0);
+  ASSERT_EQ(Run("file-reports RIR1 '" + practice_ + "' '" + folder_.Sub("second.txt") + "'" + Registry()), 0);
+  const fs::path emc = fs::path(practice_) / "RIR1" / "EMC";
+  EXPECT_NE(testing::ReadWholeFile(emc / "RIR11.OLD").find("first"), std::string::npos);
+  EXPECT_NE(testing::ReadWholeFile(emc / "RIR11.RPT").find("second"), std::string::npos);
+}
+
 TEST_F(FileReportsCommandTest, WrongArgumentsShowTheUsage) {
   EXPECT_EQ(Run("file-reports RIR1 '" + practice_ + "'" + Registry()), 2);
 }
