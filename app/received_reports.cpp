@@ -59,8 +59,14 @@ void ViewReportsClick(MainWindowState& state, reports::FilingPorts& ports) {
                          " is EMPTY and cannot be opened.");
     return;
   }
-  const reports::ReceiverFiling receiver = ReceiverFilingOf(state);
-  reports::PrepareReceivedFiles(reports::PickedFile(receiver, path), receiver, ports);
+  // A file that cannot be read or written ends the command with the
+  // failure's own message, as the platform reports it.
+  try {
+    const reports::ReceiverFiling receiver = ReceiverFilingOf(state);
+    reports::PrepareReceivedFiles(reports::PickedFile(receiver, path), receiver, ports);
+  } catch (const std::system_error& failure) {
+    ports.ui.Error(failure.what());
+  }
 }
 
 }  // namespace emc::app

@@ -22,7 +22,8 @@ reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
 
 // "&View Reports": the open-file dialog in the EMC folder; a chosen file is
 // filed as a received one ("ANSIView"), unless it is empty: "The file you
-// tried to open at " + path + " is EMPTY and cannot be opened.".
+// tried to open at " + path + " is EMPTY and cannot be opened.". A file
+// error shows its message and ends the command.
 void ViewReportsClick(MainWindowState& state, reports::FilingPorts& ports);
 
 }  // namespace emc::app
