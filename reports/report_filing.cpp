@@ -7,8 +7,9 @@
 #include "reports/eob_copy.h"
 #include "reports/file_moves.h"
 #include "reports/filed_names.h"
-#include "reports/seekable_line_reader.h"
 #include "reports/received_file_split.h"
+#include "reports/received_segments.h"
+#include "reports/seekable_line_reader.h"
 #include "reports/report_file_viewer.h"
 
 namespace emc::reports {
@@ -50,7 +51,7 @@ struct X12Contents {
 X12Contents ReadX12Contents(const fs::path& source, char element_separator) {
   bool acknowledgement = false, claim_status = false, remittance = false, payee_found = false;
   X12Contents contents;
-  SeekableLineReader reader(source);
+  LineReader reader(source);
   std::string line;
   while (!acknowledgement && reader.Next(line)) {
     acknowledgement = StartsWith(line, "AK") || StartsWith(line, "TA1");
