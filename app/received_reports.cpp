@@ -34,7 +34,7 @@ reports::ReceiverFiling ReceiverFilingOf(MainWindowState& state) {
 reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
                                                          reports::ReportViewer& preview) {
   const std::filesystem::path emc_folder = state.folders().emc;
-  app::Clock& clock = state.host().clock;
+  base::Clock& clock = state.host().clock;
   reports::ReceivedReportHandlers handlers;
   handlers.write_acknowledgement_text = [emc_folder](const std::string& x12,
                                                      const std::string& report) {

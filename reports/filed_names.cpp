@@ -10,9 +10,9 @@ std::filesystem::path NumberedPath(const std::filesystem::path& base, int n,
   return name;
 }
 
-std::string DatedStem(const db::DateTime& now) {
+std::string DatedStem(const base::DateTime& now) {
   const int day_of_year =
-      now.date.SerialDay() - db::Date{now.date.year, 1, 1}.SerialDay() + 1;
+      now.date.SerialDay() - base::Date{now.date.year, 1, 1}.SerialDay() + 1;
   return std::to_string(day_of_year) + std::to_string(now.hour) + std::to_string(now.minute);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice_db/datetime.h"
+#include "base/datetime.h"
 
 namespace emc::reports {
 
@@ -19,7 +19,7 @@ std::filesystem::path NumberedPath(const std::filesystem::path& base, int n,
                                    std::string_view extension);
 
 // Day of the year (1 January is 1), hour and minute of `now`, unpadded.
-std::string DatedStem(const db::DateTime& now);
+std::string DatedStem(const base::DateTime& now);
 
 // folder/`prefix` + `stem` + n + `extension` for the first n from `first` up
 // whose file does not exist yet. Two files received in the same minute, in

@@ -331,7 +331,7 @@ class BlockRecords : public RecordSource {
 class TFormFuncAck {
  public:
   TFormFuncAck(Acknowledgement content, std::string_view report_file_name,
-               const db::DateTime& printed_at)
+               const base::DateTime& printed_at)
       : content_(std::move(content)),
         report_file_name_(report_file_name),
         printed_at_(printed_at),
@@ -498,7 +498,7 @@ class TFormFuncAck {
 
   const Acknowledgement content_;
   const std::string report_file_name_;
-  const db::DateTime printed_at_;
+  const base::DateTime printed_at_;
   BlockRecords records_;
   std::size_t group_in_print_ = 0;
   BandedReport report_;
@@ -509,7 +509,7 @@ class TFormFuncAck {
 PreparedReport PrepareFunctionalAckReport(const std::filesystem::path& acknowledgement,
                                           std::string_view report_file_name,
                                           const std::filesystem::path& emc_folder,
-                                          const db::DateTime& printed_at) {
+                                          const base::DateTime& printed_at) {
   std::vector<std::string> lines;
   LineReader in(acknowledgement);
   for (std::string line; in.Next(line);) lines.push_back(std::move(line));
@@ -520,7 +520,7 @@ PreparedReport PrepareFunctionalAckReport(const std::filesystem::path& acknowled
 
 void ShowFunctionalAckReport(const std::filesystem::path& acknowledgement,
                              std::string_view report_file_name,
-                             const std::filesystem::path& emc_folder, app::Clock& clock,
+                             const std::filesystem::path& emc_folder, base::Clock& clock,
                              ReportViewer& viewer) {
   viewer.ShowModal(
       PrepareFunctionalAckReport(acknowledgement, report_file_name, emc_folder, clock.Now()));

@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/platform.h"
-#include "practice_db/datetime.h"
+#include "base/platform.h"
+#include "base/datetime.h"
 #include "reports/prepared_report.h"
 #include "reports/report_viewer.h"
 
@@ -35,13 +35,13 @@ namespace emc::reports {
 PreparedReport PrepareFunctionalAckReport(const std::filesystem::path& acknowledgement,
                                           std::string_view report_file_name,
                                           const std::filesystem::path& emc_folder,
-                                          const db::DateTime& printed_at);
+                                          const base::DateTime& printed_at);
 
 // Prepares the report, printed at the clock's present moment, and shows it
 // in `viewer` until the person closes it.
 void ShowFunctionalAckReport(const std::filesystem::path& acknowledgement,
                              std::string_view report_file_name,
-                             const std::filesystem::path& emc_folder, app::Clock& clock,
+                             const std::filesystem::path& emc_folder, base::Clock& clock,
                              ReportViewer& viewer);
 
 }  // namespace emc::reports

@@ -25,7 +25,7 @@ void NormalizeLineBreaks(const fs::path& path) {
 
 namespace {
 
-bool ReadyToView(const std::string& path, app::UserInterface& ui) {
+bool ReadyToView(const std::string& path, base::UserInterface& ui) {
   std::error_code ignored;
   if (!fs::is_regular_file(path, ignored)) {
     ui.Error("File " + path + " not found.");

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/platform.h"
-#include "app/user_interface.h"
+#include "base/platform.h"
+#include "base/user_interface.h"
 #include "reports/received_report_windows.h"
 
 namespace emc::reports {
@@ -17,8 +17,8 @@ namespace emc::reports {
 void NormalizeLineBreaks(const std::filesystem::path& path);
 
 struct ReportFileViewer {
-  app::UserInterface& ui;
-  app::ProgramRunner& programs;
+  base::UserInterface& ui;
+  base::ProgramRunner& programs;
   ReceivedReportWindows& windows;
 
   // A missing file gives the error box "File " + path + " not found.";

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform.h"
-#include "app/user_interface.h"
+#include "base/platform.h"
+#include "base/user_interface.h"
 #include "reports/received_report_windows.h"
 
 namespace emc::reports {
@@ -71,10 +71,10 @@ struct ReceivedReportHandlers {
 
 // The person and the machine, as filing reaches them.
 struct FilingPorts {
-  app::UserInterface& ui;
-  app::Registry& registry;
-  app::Clock& clock;
-  app::ProgramRunner& programs;
+  base::UserInterface& ui;
+  base::Registry& registry;
+  base::Clock& clock;
+  base::ProgramRunner& programs;
   ReceivedReportWindows& windows;
   ReceivedReportHandlers handlers;
 };

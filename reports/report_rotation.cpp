@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "reports/file_moves.h"
 
 namespace emc::reports {
@@ -34,10 +34,10 @@ std::optional<ReportGeneration> ParseReportName(const fs::path& path, std::strin
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) return std::nullopt;
   const std::string stem = name.substr(0, dot);
-  const std::string extension = app::UpperCaseAscii(name.substr(dot + 1));
-  const std::string upper_stem = app::UpperCaseAscii(stem);
+  const std::string extension = base::UpperCaseAscii(name.substr(dot + 1));
+  const std::string upper_stem = base::UpperCaseAscii(stem);
   const bool report_stem =
-      (upper_stem.rfind(app::UpperCaseAscii(code), 0) == 0 && AllDigits(upper_stem.substr(code.size()))) ||
+      (upper_stem.rfind(base::UpperCaseAscii(code), 0) == 0 && AllDigits(upper_stem.substr(code.size()))) ||
       (upper_stem.rfind("ACK", 0) == 0 && AllDigits(upper_stem.substr(3)));
   if (!report_stem) return std::nullopt;
   if (extension == "RPT") return ReportGeneration{path, stem, 0};

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/startup.h"
+#include "base/build_constants.h"
 
 namespace emc::reports {
 
 inline std::string VersionLine() {
-  return std::string("Using Version ") + app::kProgramVersion + " dated " + app::kBuildDate + ".";
+  return std::string("Using Version ") + base::kProgramVersion + " dated " + base::kBuildDate + ".";
 }
 
 }  // namespace emc::reports

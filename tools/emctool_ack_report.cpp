@@ -37,7 +37,7 @@ struct AckReportArgs {
   std::string file;
   std::string pdf;
   std::string text;
-  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
 std::optional<AckReportArgs> ParseArgs(const std::vector<std::string>& args) {
@@ -104,7 +104,7 @@ int AckReportCommand(const std::vector<std::string>& args) {
     std::printf("Functional acknowledgement report: %d %s written to %s\n", report.page_count(),
                 report.page_count() == 1 ? "page" : "pages", out.c_str());
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool: %s\n", failure.what());

@@ -16,7 +16,7 @@
 
 #include "app/command_line.h"
 #include "app/received_reports.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "reports/received_report_windows.h"
 #include "reports/report_filing.h"
@@ -42,7 +42,7 @@ const char kFileReportsUsage[] =
 namespace {
 
 // Documents are named, not opened: a headless run has nobody to read them.
-class PrintedDocuments : public app::ProgramRunner {
+class PrintedDocuments : public base::ProgramRunner {
  public:
   bool RunAndWait(const std::vector<std::string>& command) override { return false; }
   bool OpenDocument(std::string_view path) override {
@@ -56,7 +56,7 @@ class PrintedDocuments : public app::ProgramRunner {
 int FileReportsCommand(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   std::vector<std::string> payee_folders;
-  std::filesystem::path registry_file = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
   bool yes = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--yes") {
@@ -102,7 +102,7 @@ int FileReportsCommand(const std::vector<std::string>& args) {
     const int count = reports::FileDownloadedReports(received, receiver, ports);
     std::cout << "Reports: " << count << std::endl;
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool file-reports: %s\n", failure.what());

@@ -38,7 +38,7 @@ class AckReportPreviewTest : public ::testing::Test {
   reports::PreparedReport Prepare() {
     return reports::PrepareFunctionalAckReport(kData / "rejected_claims.997", "ACK1.RPT",
                                                emc_.path(),
-                                               db::DateTime{db::Date{2009, 4, 10}, 14, 5});
+                                               base::DateTime{base::Date{2009, 4, 10}, 14, 5});
   }
 
   emc::testing::ScratchFolder emc_;

@@ -14,7 +14,7 @@ TEST(FiledNames, NumbersAreNeverPadded) {
   EXPECT_EQ(NumberedPath("/r/EMC/ANSI", 3, ".RPT"), "/r/EMC/ANSI3.RPT");
   EXPECT_EQ(NumberedPath("/r/EMC/ANSIView", 12, ".TMP"), "/r/EMC/ANSIView12.TMP");
   struct Case {
-    db::DateTime now;
+    base::DateTime now;
     const char* stem;
   };
   for (const Case& c : {Case{{{2026, 1, 1}, 0, 0}, "100"}, Case{{{2026, 2, 2}, 9, 5}, "3395"},

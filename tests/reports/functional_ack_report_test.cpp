@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/rename_claims_file.h"
+#include "comm/rename_claims_file.h"
 #include "reports/received_segments.h"
 #include "reports/text_renderer.h"
 #include "tests/support/billing_practice.h"
@@ -24,7 +24,7 @@ using testing::ScratchFolder;
 using testing::WriteWholeFile;
 
 const std::filesystem::path kData = std::filesystem::path(EMC_SOURCE_DIR) / "tests/data/reports";
-const db::DateTime kPrintedAt{db::Date{2009, 4, 10}, 14, 5};
+const base::DateTime kPrintedAt{base::Date{2009, 4, 10}, 14, 5};
 
 // One printed band's texts, by item name.
 struct Texts {
@@ -234,8 +234,8 @@ TEST(FunctionalAckReportOfARunTest, NamesTheRejectedClaimAndPatient) {
   testing::BillingPractice p;
   p.AddLines(p.AddBillableClaim(), 2);
   ASSERT_TRUE(p.BuildClaimFile());
-  const app::PreparedClaimsFile sent =
-      app::RenameClaimsFile(p.emc_folder(), "RIR1", p.dm().tblEMCReceiverX12);
+  const comm::PreparedClaimsFile sent =
+      comm::RenameClaimsFile(p.emc_folder(), "RIR1", p.dm().tblEMCReceiverX12);
 
   // The claim's CLM and the run's numbers, as the receiver would read them
   // from the file it got.

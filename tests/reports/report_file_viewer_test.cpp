@@ -11,7 +11,7 @@
 namespace emc::reports {
 namespace {
 
-class NoEditor : public app::ProgramRunner {
+class NoEditor : public base::ProgramRunner {
  public:
   bool RunAndWait(const std::vector<std::string>&) override { return false; }
   bool OpenDocument(std::string_view) override { return false; }
@@ -51,7 +51,7 @@ TEST_F(ReportFileViewerTest, AMissingFileIsNotFound) {
   viewer.ViewFileAndWait(Report());
   EXPECT_EQ(host_.ui.MessageTexts(),
             (std::vector<std::string>{"File " + Report() + " not found.", "File " + Report() + " not found."}));
-  EXPECT_EQ(host_.ui.messages().front().kind, app::MessageKind::kError);
+  EXPECT_EQ(host_.ui.messages().front().kind, base::MessageKind::kError);
   EXPECT_TRUE(host_.programs.documents.empty());
 }
 

@@ -163,7 +163,7 @@ TEST_F(ReportFilingTest, ARemittanceFileThatCannotBeMovedStaysAndIsNotImported) 
             (Lines{"The ANSI remittance file could not be renamed to " +
                    (host_.scratch() / "missing" / "33951.ERA").string() +
                    " and is in a temporary file named: " + host_.Emc("ANSI1.RPT").string()}));
-  EXPECT_EQ(host_.ui.messages().front().kind, app::MessageKind::kError);
+  EXPECT_EQ(host_.ui.messages().front().kind, base::MessageKind::kError);
   EXPECT_TRUE(fs::exists(host_.Emc("ANSI1.RPT")));
   EXPECT_TRUE(host_.calls.empty());
 }

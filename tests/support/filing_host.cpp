@@ -16,7 +16,7 @@ std::string NameOf(const std::string& path) { return fs::path(path).filename().s
 
 FilingHost::FilingHost()
     : registry(folder_.path() / "registry.ini"),
-      clock(db::DateTime{db::Date{2026, 2, 2}, 9, 5, 0, 0}),
+      clock(base::DateTime{base::Date{2026, 2, 2}, 9, 5, 0, 0}),
       ports{ui, registry, clock, programs, windows, {}} {
   receiver.code = "RIR1";
   receiver.name = "Indiana AdminaStar";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_registry.h"
-#include "app/scripted_ui.h"
+#include "base/ini_registry.h"
+#include "base/scripted_ui.h"
 #include "reports/received_report_windows.h"
 #include "reports/report_filing.h"
 #include "tests/support/scratch_folder.h"
@@ -28,8 +28,8 @@ class FilingHost {
 
   // The receiver "RIR1" with its folders under <scratch>/root/RIR1.
   reports::ReceiverFiling receiver;
-  app::ScriptedUserInterface ui;
-  app::IniRegistry registry;
+  base::ScriptedUserInterface ui;
+  base::IniRegistry registry;
   FixedClock clock;
   RecordingProgramRunner programs;
   reports::RecordingReceivedReportWindows windows;
