@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -30,4 +30,8 @@ extern const char kRebillUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
+// emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
+int Make835Command(const std::vector<std::string>& args);
+extern const char kMake835Usage[];
+
 }  // namespace emc::tools
