@@ -13,6 +13,7 @@
 
 #include "tests/support/x12_return_checks.h"
 #include "tools/x12_returns/cents.h"
+#include "tools/x12_returns/interchange_writer.h"
 #include "tools/x12_returns/return_files.h"
 
 namespace emc::tools {
@@ -323,6 +324,30 @@ TEST(ReturnFilesTest, AnUploadThatIsNoInterchangeGetsNoAnswer) {
         std::string_view("ISB*00*") }) {
     EXPECT_TRUE(MakeReturnFiles(upload, {}).empty()) << upload;
   }
+}
+
+// Values are data: separators in them become blanks, empty elements at a
+// segment's end are left off, and the ISA keeps its width whatever its IDs.
+TEST(InterchangeWriterTest, WritesValuesAsDataAndKeepsTheEnvelope) {
+  InterchangeHeader header{"ZZ", "A SENDER ID THAT IS TOO LONG", "ZZ", "R", "090408", "1230", 42,
+                           "P"};
+  InterchangeWriter writer(header, false);
+  writer.BeginGroup("HP", {"APP*S", "APP~R", "20090408", "1230"}, "004010X091A1");
+  writer.BeginSet("835");
+  writer.Add({"N1", "PR", "ACME*PAYER~INC", "", ""});
+  writer.Add({"SVC", Composite({"HC", "99213", "", ""}), "95", "", "", ""});
+  writer.Add(std::vector<std::string>{"REF", "6R", "1:2"});
+  writer.EndSet();
+  writer.EndGroup();
+  const std::string text = writer.Finish();
+  EXPECT_EQ(text,
+            "ISA*00*          *00*          *ZZ*A SENDER ID THA*ZZ*R              *090408*1230*U*"
+            "00401*000000042*0*P*:~"
+            "GS*HP*APP S*APP R*20090408*1230*1*X*004010X091A1~"
+            "ST*835*0001~N1*PR*ACME PAYER INC~SVC*HC:99213*95~REF*6R*1:2~SE*5*0001~"
+            "GE*1*1~IEA*1*000000042~");
+  EXPECT_THAT(testing::CheckInterchangeEnvelope(text), ::testing::IsEmpty());
+  EXPECT_EQ(Composite({"HC", "A:B", "", "25"}), "HC:A B::25");
 }
 
 struct AmountCase {

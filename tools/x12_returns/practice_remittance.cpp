@@ -15,8 +15,12 @@ namespace emc::tools {
 
 namespace {
 
+// A field's value for the advice; a ":" in it would split it into
+// components there.
 std::string Text(db::DataSet& record, std::string_view field) {
-  return record.FieldByName(field).AsString();
+  std::string text = record.FieldByName(field).AsString();
+  std::replace(text.begin(), text.end(), ':', ' ');
+  return text;
 }
 
 // The practice's records for one claim: who the claim is for and whom the
