@@ -275,6 +275,20 @@ TEST(ReturnFilesTest, ClaimStatusAnswersEveryClaimByItsPatientControlNumber) {
                                 "EJ JON00001", "FJ 103", "1K 71200003", "EJ BRO00001"));
 }
 
+// A claim billed to its second payer is processed as secondary, which the
+// remittance import of the submitter leaves alone.
+TEST(ReturnFilesTest, SecondaryClaimsAreProcessedAsSecondary) {
+  std::string secondary(kClaimFile);
+  const std::string primary_sbr = "SBR*P*18*GRP1******MB~";
+  secondary.replace(secondary.find(primary_sbr), primary_sbr.size(), "SBR*S*18*GRP1******MB~");
+  std::vector<std::string> statuses;
+  for (const Seg& clp : Only(X12Segments(ByExtension(MakeReturnFiles(secondary, {}))["835"].text),
+                             "CLP")) {
+    statuses.push_back(clp[1] + " " + clp[2]);
+  }
+  EXPECT_THAT(statuses, ElementsAre("SMI00001 2", "JON00001 1", "BRO00001 1"));
+}
+
 // The upload's separators are its own; the answers are the same.
 TEST(ReturnFilesTest, ReadsAnySeparatorsTheUploadNames) {
   std::string other(kClaimFile);
