@@ -34,7 +34,7 @@ namespace {
 struct Make835Args {
   std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
   std::string out;
-  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
 std::optional<Make835Args> ParseArgs(const std::vector<std::string>& args) {
@@ -99,7 +99,7 @@ int Make835Command(const std::vector<std::string>& args) {
                 ClaimCount(remittance->payments), remittance->payments.size(),
                 AmountText(total).c_str());
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool make-835: %s\n", failure.what());

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/claim_run.h"
-#include "app/scripted_claim_dialogs.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_claim_dialogs.h"
+#include "base/scripted_ui.h"
 #include "practice_db/demo_practice.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
+#include "practice_db/scripted_selection_questions.h"
 #include "practice_db/security_settings.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/scratch_folder.h"
@@ -81,9 +81,9 @@ class DemoReturnsTest : public ::testing::Test {
 
   // The file "Send Primary Claims" or "Send Secondary Claims" prepares.
   std::string SendClaims(bool secondary) {
-    app::ScriptedSelectionQuestions questions(ui_, clock_);
-    app::ScriptedClaimFileDialog claim_file_dialog;
-    app::ScriptedRebillDialog rebill_dialog(ui_);
+    db::ScriptedSelectionQuestions questions(ui_, clock_);
+    base::ScriptedClaimFileDialog claim_file_dialog;
+    base::ScriptedRebillDialog rebill_dialog(ui_);
     app::ClaimCommands commands(
         app::ClaimRunEnvironment{ui_, clock_, *dm_, "RIR1", "RIR1", emc_folder_, "RIR1.xmt"},
         app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog, {}, {}, {}, {}, {}});
@@ -97,7 +97,7 @@ class DemoReturnsTest : public ::testing::Test {
 
   testing::ScratchFolder folder_;
   testing::FixedClock clock_{testing::ClaimPractice::StartTime()};
-  app::ScriptedUserInterface ui_;
+  base::ScriptedUserInterface ui_;
   std::unique_ptr<db::Connection> connection_;
   db::DemoPracticeSummary summary_;
   std::unique_ptr<db::TdmOrvaneCurrent> dm_;

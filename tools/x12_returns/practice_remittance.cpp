@@ -5,7 +5,8 @@
 #include <map>
 #include <utility>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
+#include "base/datetime.h"
 #include "x12_837/claims_of_run.h"
 #include "x12_837/code_sets.h"
 #include "x12_837/element_values.h"
@@ -161,8 +162,8 @@ class SecondaryReadyClaims {
     paid.charge = CentsOf(line.FieldByName("Amount").AsFloat());
     paid.paid = -CentsOf(line.FieldByName("Insurance 1 Amount Paid").AsFloat());
     paid.units = x12::QuantityOfLine(line).quantity;
-    const db::Date from = line.FieldByName("Date From").AsDate();
-    const db::Date to = line.FieldByName("Date To").AsDate();
+    const base::Date from = line.FieldByName("Date From").AsDate();
+    const base::Date to = line.FieldByName("Date To").AsDate();
     if (!to.empty() && to != from) {
       paid.date_format = "RD8";
       paid.service_date = from.ToCCYYMMDD() + "-" + to.ToCCYYMMDD();
@@ -190,7 +191,7 @@ class SecondaryReadyClaims {
   std::string LatestPrimaryPayment(std::int64_t claim_number) {
     db::Table& transactions = dm_.tblTransactionRebill;
     transactions.SetRange({claim_number}, {claim_number});
-    db::Date latest;
+    base::Date latest;
     for (; !transactions.Eof(); transactions.Next()) {
       if (Text(transactions, "Transaction Type") != "I") continue;
       latest = std::max(latest, transactions.FieldByName("Date From").AsDate());
@@ -259,7 +260,7 @@ std::optional<PracticeRemittance> RemittanceOfSecondaryReadyClaims(
   header.sender_id = Text(receiver, "Interchange_ReceiverID");
   header.receiver_qualifier = "ZZ";
   header.receiver_id = Text(receiver, "Interchange_SenderID");
-  header.usage = app::UpperCaseAscii(Text(receiver, "Transmission Mode")) == "TEST" ? "T" : "P";
+  header.usage = base::UpperCaseAscii(Text(receiver, "Transmission Mode")) == "TEST" ? "T" : "P";
   header.control_number = 1;
   GroupHeader group{ApplicationCode(Text(receiver, "Application_Receiver_Code")),
                     ApplicationCode(Text(receiver, "Application_Sender_Code")), "", "1200"};
@@ -277,7 +278,7 @@ std::optional<PracticeRemittance> RemittanceOfSecondaryReadyClaims(
   WriteRemittanceGroup(writer, group, remittance.payments);
   // Upper case, as the program sends its own files: the basic character
   // set of X12 has no small letters, and the practice stores names as typed.
-  remittance.text = app::UpperCaseAscii(writer.Finish());
+  remittance.text = base::UpperCaseAscii(writer.Finish());
   return remittance;
 }
 
