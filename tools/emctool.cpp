@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
     {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
     {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
+    {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -42,4 +42,8 @@ extern const char kNormalizeUsage[];
 int FileReportsCommand(const std::vector<std::string>& args);
 extern const char kFileReportsUsage[];
 
+// emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
+int Make835Command(const std::vector<std::string>& args);
+extern const char kMake835Usage[];
+
 }  // namespace emc::tools
