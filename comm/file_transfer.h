@@ -49,7 +49,7 @@ struct ProtocolPrograms {
 };
 
 struct TransferProgress {
-  std::uint64_t bytes = 0;        // bytes of file data so far (all files)
+  std::uint64_t bytes = 0;        // bytes moved over the line so far, both ways
   std::string file;               // the file being moved, as its last component
   double bytes_per_second = 0;
 };
@@ -88,7 +88,7 @@ class FileTransfer {
   void Start(bool sending);
   void Finish(int code, std::string message);
   void OnProgramEnded();
-  int DeliverReceivedFiles(std::string* message);
+  int DeliverReceivedFiles(const std::string& folder, std::string* message);
 
   SerialLine& line_;
   EventLoop& loop_;
@@ -97,6 +97,8 @@ class FileTransfer {
   std::string file_mask_ = "*.*";
   std::string destination_folder_ = ".";
   std::unique_ptr<Running> running_;
+  // Posted events of a transfer object that is gone are dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace emc::comm
