@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kProgressInterval = std::chrono::milliseconds(250);
-
 // What makes a Zmodem peer give up at once: eight CAN, then backspaces to
 // wipe them from a terminal that shows them.
 const std::string kZmodemCancel = std::string(8, '\x18') + std::string(8, '\b');
@@ -147,9 +145,9 @@ void FileTransfer::Start(bool sending) {
   });
 
   // The progress timer ticks in real time, whatever the loop's speed.
-  const Duration interval =
-      Duration(kProgressInterval) * Duration(kProgressInterval).count() /
-      std::max<long long>(1, loop_.Real(kProgressInterval).count());
+  const Duration interval = Duration(static_cast<long long>(
+      static_cast<double>(progress_interval_.count()) * progress_interval_.count() /
+      std::max<long long>(1, loop_.Real(progress_interval_).count())));
   auto report = std::make_shared<std::function<void()>>();
   *report = [this, raw, interval, report] {
     if (running_.get() != raw) return;

@@ -69,6 +69,9 @@ class FileTransfer {
   // Where received files land unless on_accept_file says otherwise.
   void set_destination_folder(std::string folder) { destination_folder_ = std::move(folder); }
 
+  // How often on_progress fires, in real time (a quarter second unless set).
+  void set_progress_interval(Duration real) { progress_interval_ = real; }
+
   // Both return at once; the transfer runs until on_finished.
   void StartSending();
   void StartReceiving();
@@ -96,6 +99,7 @@ class FileTransfer {
   Protocol protocol_ = Protocol::kZmodem;
   std::string file_mask_ = "*.*";
   std::string destination_folder_ = ".";
+  Duration progress_interval_ = std::chrono::milliseconds(250);
   std::unique_ptr<Running> running_;
   // Posted events of a transfer object that is gone are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
