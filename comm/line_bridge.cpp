@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 // How long a stopped program may take to go before it is killed outright.
 constexpr auto kTermGrace = std::chrono::seconds(2);
+// How long the program's last output may wait for a line that takes
+// nothing (nobody reads the other end) before it is dropped.
+constexpr auto kFlushLimit = std::chrono::seconds(5);
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
@@ -80,12 +83,13 @@ void LineBridge::Run() {
   bool stopping = false;
   bool killed = false;
   auto stop_at = std::chrono::steady_clock::now();
+  auto last_written = std::chrono::steady_clock::now();
   char buffer[kChunk];
 
   const auto stop_program = [&] {
     if (stopping) return;
     stopping = true;
-    stop_at = std::chrono::steady_clock::now();
+    stop_at = last_written = std::chrono::steady_clock::now();
     kill(child_.pid, SIGTERM);
     if (child_in_open) {
       close(child_.stdin_write);
@@ -102,14 +106,22 @@ void LineBridge::Run() {
   while (child_out_open || (line_ok && !to_line.empty())) {
     pollfd fds[4];
     fds[0] = {stop_read_, POLLIN, 0};
-    fds[1] = {child_out_open && to_line.size() < kChunk ? child_.stdout_read : -1, POLLIN, 0};
+    // A stopped program's output is read (and dropped when the line takes
+    // nothing) until it ends, so that it never blocks on a full pipe.
+    fds[1] = {child_out_open && (stopping || to_line.size() < kChunk) ? child_.stdout_read : -1,
+              POLLIN, 0};
     short line_events = 0;
     if (line_ok && child_in_open && !stopping && to_child_.size() < kChunk) line_events |= POLLIN;
     if (line_ok && !to_line.empty()) line_events |= POLLOUT;
     fds[2] = {line_events ? line_fd_ : -1, line_events, 0};
     fds[3] = {child_in_open && !to_child_.empty() ? child_.stdin_write : -1, POLLOUT, 0};
-    const int ready = poll(fds, 4, stopping ? 100 : -1);
+    const int ready = poll(fds, 4, stopping || !child_out_open ? 100 : -1);
     if (ready < 0 && errno != EINTR) break;
+    if ((stopping || !child_out_open) &&
+        std::chrono::steady_clock::now() - last_written > kFlushLimit) {
+      to_line.clear();
+      if (!child_out_open) break;
+    }
 
     if (fds[0].revents) {
       while (read(stop_read_, buffer, sizeof buffer) > 0) {
@@ -123,9 +135,10 @@ void LineBridge::Run() {
     if (fds[1].revents) {
       const ssize_t n = read(child_.stdout_read, buffer, sizeof buffer);
       if (n > 0) {
-        to_line.append(buffer, static_cast<std::size_t>(n));
+        if (to_line.size() < kChunk) to_line.append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0 || !WouldBlock()) {
         child_out_open = false;
+        last_written = std::chrono::steady_clock::now();
       }
     }
     if (fds[2].revents & POLLIN) {
@@ -144,6 +157,7 @@ void LineBridge::Run() {
       if (n > 0) {
         to_line.erase(0, static_cast<std::size_t>(n));
         bytes_sent_ += static_cast<std::uint64_t>(n);
+        last_written = std::chrono::steady_clock::now();
       } else if (n < 0 && !WouldBlock()) {
         lose_line();
       }

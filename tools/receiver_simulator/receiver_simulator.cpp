@@ -204,7 +204,7 @@ void ReceiverSimulator::Online() {
   }
   loop_.Pause(500ms);
   Put("\r\nEMC RECEIVER BULLETIN BOARD\r\n");
-  if (!LogOn() || options_.scenario == SimScenario::kHangUp) {
+  if (!LogOn()) {
     Put("\r\nNO CARRIER\r\n");
     return;
   }
@@ -222,6 +222,7 @@ bool ReceiverSimulator::LogOn() {
       Put("\r\nLogin incorrect\r\n");
       continue;
     }
+    if (options_.scenario == SimScenario::kHangUp) return false;  // the line drops mid-session
     if (options_.scenario == SimScenario::kExpiredPassword && !password_changed_) ChangePassword();
     Put("\r\nAECN: START\r\nCommand: ");
     return true;
@@ -284,10 +285,14 @@ void ReceiverSimulator::Upload(bool kermit) {
   if (!newest.empty() && options_.scenario != SimScenario::kNoReports) {
     ReturnFileOptions return_options;
     return_options.interchange_ack_only = options_.interchange_ack_only;
+    // Offered in the order they are made (acknowledgement first): their
+    // times are set a moment apart.
+    const auto made = fs::file_time_type::clock::now();
+    int order = 0;
     for (const ReturnFile& file : MakeReturnFiles(ReadFile(newest), return_options)) {
-      std::ofstream(fs::path(options_.mailbox) / comm::LastNameComponent(file.name),
-                    std::ios::binary)
-          << file.text;
+      const fs::path path = fs::path(options_.mailbox) / comm::LastNameComponent(file.name);
+      std::ofstream(path, std::ios::binary) << file.text;
+      fs::last_write_time(path, made + std::chrono::milliseconds(++order), error);
     }
   }
   PromptUntil("\r\nFILE RECEIVED\r\n",
