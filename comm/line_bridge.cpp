@@ -19,7 +19,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr auto kTermGrace = std::chrono::seconds(2);
 // How long the program's last output may wait for a line that takes
 // nothing (nobody reads the other end) before it is dropped.
-constexpr auto kFlushLimit = std::chrono::seconds(5);
+constexpr auto kFlushLimit = std::chrono::seconds(2);
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
