@@ -42,6 +42,8 @@ QMessageBox::StandardButtons ButtonsOf(app::Buttons buttons) {
     case app::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case app::Buttons::kRetry: return QMessageBox::Retry;
     case app::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case app::Buttons::kYesNoNoToAllYesToAll:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll;
   }
   return QMessageBox::Ok;
 }
@@ -52,6 +54,8 @@ app::Answer AnswerOf(int button) {
     case QMessageBox::Yes: return app::Answer::kYes;
     case QMessageBox::No: return app::Answer::kNo;
     case QMessageBox::Retry: return app::Answer::kRetry;
+    case QMessageBox::NoToAll: return app::Answer::kNoToAll;
+    case QMessageBox::YesToAll: return app::Answer::kYesToAll;
     default: return app::Answer::kCancel;  // Cancel, or the box closed
   }
 }

@@ -1,0 +1,412 @@
+#include "remittance/remittance_import.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "practice_db/engine_value.h"
+#include "remittance/amount_text.h"
+
+namespace emc::remittance {
+
+namespace {
+
+constexpr int kClaimAdjustmentGroups = 5;
+constexpr int kReasonsPerGroup = 6;
+
+// The claim-level AMT qualifiers and the fields their AMT02 goes into.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kClaimAmounts{{
+    {"D8", "Discount Amount"},
+    {"DY", "Per Day Limit"},
+    {"T", "Tax"},
+    {"T2", "Pre-Tax Claim Total"},
+    {"AU", "Coverage Amount"},
+    {"F5", "Patient Amount Paid"},
+}};
+
+// A segment of a normalised line: the line without its terminator.
+class Segment {
+ public:
+  Segment(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+  // "CLP" for "CLP*...": the tag followed by the separator.
+  bool Is(std::string_view tag) const {
+    return text_.size() > tag.size() && text_.starts_with(tag) && text_[tag.size()] == separator_;
+  }
+
+  // The text after the n-th separator up to the next one (or the end); ""
+  // when the segment has fewer elements.
+  std::string_view Element(int n) const {
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+      start = text_.find(separator_, start);
+      if (start == std::string_view::npos) return {};
+      ++start;
+    }
+    const std::size_t end = text_.find(separator_, start);
+    return text_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  }
+
+ private:
+  std::string_view text_;
+  char separator_;
+};
+
+std::string ElementName(std::string_view tag, int n) {
+  return std::string(tag) + (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The field values of one record to append, checked as they are taken: the
+// first element that is not what its field needs becomes the refusal.
+class RecordValues {
+ public:
+  void Text(std::string field, std::string_view value) {
+    if (!value.empty()) values_.emplace_back(std::move(field), std::string(value));
+  }
+  void Integer(std::string field, std::int64_t value) {
+    values_.emplace_back(std::move(field), value);
+  }
+  void Date(std::string field, db::Date value) {
+    if (!value.empty()) values_.emplace_back(std::move(field), value);
+  }
+  void Money(std::string field, const std::string& element, std::string_view value) {
+    if (value.empty()) return;
+    if (const std::optional<std::int64_t> cents = ParseCents(value)) {
+      values_.emplace_back(std::move(field), DollarsOf(*cents));
+    } else {
+      Refuse(element, value, field);
+    }
+  }
+  void Quantity(std::string field, const std::string& element, std::string_view value) {
+    if (value.empty()) return;
+    if (const std::optional<double> quantity = ParseQuantity(value)) {
+      values_.emplace_back(std::move(field), *quantity);
+    } else {
+      Refuse(element, value, field);
+    }
+  }
+  void Refuse(std::string_view element, std::string_view value, std::string_view field) {
+    if (refusal_.empty()) {
+      refusal_ = std::string(element) + " \"" + std::string(value) + "\" (" + std::string(field) +
+                 ") is not a number";
+    }
+  }
+  void RefuseWith(const std::string& refusal) {
+    if (refusal_.empty()) refusal_ = refusal;
+  }
+
+  const std::string& refusal() const { return refusal_; }
+
+  void AppendTo(db::Table& table) const {
+    table.Append();
+    for (const auto& [field, value] : values_) table.FieldByName(field).SetValue(value);
+    table.Post();
+  }
+
+ private:
+  std::vector<std::pair<std::string, db::Value>> values_;
+  std::string refusal_;
+};
+
+// CAS01 into `prefix` + "Group Code", then CAS02 to CAS19 in triples into
+// `prefix` + "Reason Code m", "Amount m", "Units m".
+void TakeAdjustment(RecordValues& record, const Segment& cas, const std::string& prefix) {
+  record.Text(prefix + "Group Code", cas.Element(1));
+  for (int m = 1; m <= kReasonsPerGroup; ++m) {
+    const int first = 3 * m - 1;
+    const std::string suffix = " " + std::to_string(m);
+    record.Text(prefix + "Reason Code" + suffix, cas.Element(first));
+    record.Money(prefix + "Amount" + suffix, ElementName("CAS", first + 1), cas.Element(first + 1));
+    record.Quantity(prefix + "Units" + suffix, ElementName("CAS", first + 2),
+                    cas.Element(first + 2));
+  }
+}
+
+// What is known of the CLP being read.
+struct ClaimPayment {
+  std::string chart_number;         // CLP01
+  std::string patient_responsible;  // CLP05
+  std::string paid;                 // CLP04
+  bool processed_as_primary = false;
+  std::vector<std::string> claim_adjustments;  // up to five claim-level CAS
+  std::string moa;
+  std::array<std::string, kClaimAmounts.size()> amounts;
+  bool service_level = false;
+  std::vector<std::string> service_adjustments;  // CAS of the current SVC
+  int matched_services = 0;
+
+  // The claim's records, written when the claim ends.
+  enum class Decision { kNone, kWrite, kKeep } decision = Decision::kNone;
+  std::int64_t claim_number = 0;
+  bool overwrite = false;
+  RecordValues claim_row;
+  std::vector<RecordValues> line_rows;
+};
+
+// The standing answer of "Yes to All" or "No to All".
+enum class StandingAnswer { kNone, kYesToAll, kNoToAll };
+
+class Import {
+ public:
+  Import(db::Connection& connection, app::UserInterface& ui)
+      : connection_(connection),
+        ui_(ui),
+        transactions_(connection),
+        claims_(connection),
+        claim_rows_(connection),
+        line_rows_(connection) {
+    Open(transactions_, "qztrn", "IDXENTRYNUMBER");
+    Open(claims_, "qzcla", "PRIMARY");
+    Open(claim_rows_, "qzERC", "IDXCLAIMNUMBER");
+    Open(line_rows_, "qzERT", "IDXCLAIMNUMBER");
+  }
+
+  RemittanceImport Run(std::istream& in) {
+    result_.file_read = true;
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+      std::string_view text = line;
+      if (first) {
+        first = false;
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        text = WithoutLeadingBlanks(text);
+        // The element separator is the fourth character of the ISA.
+        if (text.size() < 4) break;
+        separator_ = text[3];
+      }
+      Read(text);
+    }
+    EndClaim();
+    return std::move(result_);
+  }
+
+ private:
+  static void Open(db::Table& table, const char* name, const char* index) {
+    table.SetTableName(name);
+    table.Open();
+    table.SetIndexName(index);
+  }
+
+  static std::string_view WithoutLeadingBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    return text;
+  }
+
+  // Indented segments (as some payers lay their files out) read as others.
+  void Read(std::string_view text) {
+    text = WithoutLeadingBlanks(text);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    if (text.empty()) return;
+    text.remove_suffix(1);  // the segment terminator
+    const Segment segment(text, separator_);
+    if (segment.Is("BPR")) {
+      TakePaymentDate(segment.Element(16));
+    } else if (segment.Is("CLP")) {
+      StartClaim(segment);
+    } else if (segment.Is("SVC")) {
+      claim_.service_adjustments.clear();
+      claim_.service_level = true;
+    } else if (segment.Is("CAS")) {
+      if (claim_.service_level) {
+        claim_.service_adjustments.emplace_back(text);
+      } else if (claim_.claim_adjustments.size() < kClaimAdjustmentGroups) {
+        claim_.claim_adjustments.emplace_back(text);
+      }
+    } else if (segment.Is("MOA")) {
+      if (!claim_.service_level) claim_.moa = text;
+    } else if (segment.Is("AMT")) {
+      if (!claim_.service_level) TakeClaimAmount(segment);
+    } else if (segment.Is("REF") && segment.Element(1) == "6R") {
+      TakeService(segment.Element(2));
+    }
+  }
+
+  // BPR16, CCYYMMDD. It stays in force for the claims that follow.
+  void TakePaymentDate(std::string_view text) {
+    payment_date_ = {};
+    payment_date_refusal_.clear();
+    if (text.empty()) return;
+    std::optional<db::Date> date;
+    if (text.size() == 8 && ParseQuantity(text) && text.front() != '-') {
+      date = db::Date::Parse(std::string(text.substr(4, 2)) + "/" + std::string(text.substr(6, 2)) +
+                             "/" + std::string(text.substr(0, 4)));
+    }
+    if (date) {
+      payment_date_ = *date;
+    } else {
+      payment_date_refusal_ = "BPR16 \"" + std::string(text) + "\" (Adjudication Date) is not a date";
+    }
+  }
+
+  void StartClaim(const Segment& clp) {
+    EndClaim();
+    claim_ = ClaimPayment{};
+    const std::string_view status = clp.Element(2);
+    claim_.processed_as_primary = status == "1" || status == "19";
+    claim_.chart_number = clp.Element(1);
+    claim_.patient_responsible = clp.Element(5);
+    claim_.paid = clp.Element(4);
+  }
+
+  void TakeClaimAmount(const Segment& amt) {
+    for (std::size_t n = 0; n < kClaimAmounts.size(); ++n) {
+      if (amt.Element(1) == kClaimAmounts[n].first) claim_.amounts[n] = amt.Element(2);
+    }
+  }
+
+  // A REF*6R: the service's practice transaction, by entry number.
+  void TakeService(std::string_view control_number) {
+    const std::optional<std::int64_t> entry = db::ParseInteger(control_number);
+    if (!entry || *entry == 0) return;
+    if (!transactions_.FindKey({*entry})) return;
+    if (db::TrimRight(transactions_.FieldByName("Chart Number").AsString()) !=
+        db::TrimRight(claim_.chart_number)) {
+      return;
+    }
+    const std::int64_t claim_number = transactions_.FieldByName("Claim Number").AsInteger();
+    if (!claims_.FindKey({claim_number})) return;
+    if (claims_.FieldByName("Insurance Carrier 2").AsString().empty()) return;
+    if (!claim_.processed_as_primary) return;
+
+    if (++claim_.matched_services == 1) Decide(claim_number);
+    if (claim_.decision != ClaimPayment::Decision::kWrite) return;
+    for (const std::string& cas : claim_.service_adjustments) {
+      RecordValues& row = claim_.line_rows.emplace_back();
+      row.Integer("Entry Number", *entry);
+      row.Text("Chart Number", claim_.chart_number);
+      row.Integer("Claim Number", claim_number);
+      TakeAdjustment(row, Segment(cas, separator_), "");
+    }
+  }
+
+  // The first matched service of the CLP: write the claim, or keep the
+  // tracking it has.
+  void Decide(std::int64_t claim_number) {
+    claim_.claim_number = claim_number;
+    if (claim_rows_.FindKey({claim_number})) {
+      if (!OverwriteExisting(claim_number)) {
+        claim_.decision = ClaimPayment::Decision::kKeep;
+        ++result_.claims_kept;
+        return;
+      }
+      claim_.overwrite = true;
+    }
+    claim_.decision = ClaimPayment::Decision::kWrite;
+    TakeClaimRow();
+  }
+
+  bool OverwriteExisting(std::int64_t claim_number) {
+    if (standing_ != StandingAnswer::kNone) return standing_ == StandingAnswer::kYesToAll;
+    const app::Answer answer = ui_.ShowMessage(
+        app::MessageKind::kConfirmation,
+        "Remittance tracking already exists for claim " + std::to_string(claim_number) +
+            ", would you like to overwrite this information?",
+        app::Buttons::kYesNoNoToAllYesToAll);
+    switch (answer) {
+      case app::Answer::kYesToAll:
+        standing_ = StandingAnswer::kYesToAll;
+        return true;
+      case app::Answer::kNoToAll:
+        standing_ = StandingAnswer::kNoToAll;
+        return false;
+      case app::Answer::kYes:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void TakeClaimRow() {
+    RecordValues& row = claim_.claim_row;
+    row.Integer("Claim Number", claim_.claim_number);
+    row.Text("Chart Number", claim_.chart_number);
+    if (!payment_date_refusal_.empty()) row.RefuseWith(payment_date_refusal_);
+    row.Date("Adjudication Date", payment_date_);
+    row.Money("Patient Responsible", "CLP05", claim_.patient_responsible);
+    row.Money("Payer Amount Paid", "CLP04", claim_.paid);
+    for (std::size_t n = 0; n < claim_.claim_adjustments.size(); ++n) {
+      TakeAdjustment(row, Segment(claim_.claim_adjustments[n], separator_),
+                     std::to_string(n + 1) + " ");
+    }
+    if (!claim_.moa.empty()) {
+      const Segment moa(claim_.moa, separator_);
+      row.Quantity("Reimbursement Rate", "MOA01", moa.Element(1));
+      row.Money("HCPCS Payable", "MOA02", moa.Element(2));
+      for (int n = 1; n <= 5; ++n) row.Text("Remark Code " + std::to_string(n), moa.Element(n + 2));
+      row.Money("ESRD Paid", "MOA08", moa.Element(8));
+      row.Money("Professional Component Billed", "MOA09", moa.Element(9));
+    }
+    for (std::size_t n = 0; n < kClaimAmounts.size(); ++n) {
+      row.Money(std::string(kClaimAmounts[n].second), "AMT02", claim_.amounts[n]);
+    }
+  }
+
+  // The claim's records go in one transaction, or not at all.
+  void EndClaim() {
+    if (claim_.decision != ClaimPayment::Decision::kWrite) return;
+    claim_.decision = ClaimPayment::Decision::kNone;
+    std::string refusal = claim_.claim_row.refusal();
+    for (const RecordValues& row : claim_.line_rows) {
+      if (refusal.empty()) refusal = row.refusal();
+    }
+    if (!refusal.empty()) {
+      const std::string text = "Remittance tracking for claim " +
+                               std::to_string(claim_.claim_number) +
+                               " was not imported: " + refusal + ".";
+      result_.refused.push_back(text);
+      ui_.Error(text);
+      return;
+    }
+    connection_.BeginTransaction();
+    try {
+      if (claim_.overwrite) DeleteTracking(claim_.claim_number);
+      claim_.claim_row.AppendTo(claim_rows_);
+      for (const RecordValues& row : claim_.line_rows) row.AppendTo(line_rows_);
+      connection_.Commit();
+    } catch (...) {
+      for (db::Table* table : {&claim_rows_, &line_rows_}) {
+        if (table->state() != db::DataSetState::kBrowse) table->Cancel();
+      }
+      connection_.Rollback();
+      throw;
+    }
+    ++result_.claims_written;
+    if (claim_.overwrite) ++result_.claims_overwritten;
+    result_.line_rows_written += static_cast<int>(claim_.line_rows.size());
+  }
+
+  void DeleteTracking(std::int64_t claim_number) {
+    line_rows_.SetRange({claim_number}, {claim_number});
+    while (!line_rows_.Eof()) line_rows_.Delete();
+    line_rows_.CancelRange();
+    while (claim_rows_.FindKey({claim_number})) claim_rows_.Delete();
+  }
+
+  db::Connection& connection_;
+  app::UserInterface& ui_;
+  db::Table transactions_;
+  db::Table claims_;
+  db::Table claim_rows_;
+  db::Table line_rows_;
+  char separator_ = '*';
+  db::Date payment_date_;
+  std::string payment_date_refusal_;
+  StandingAnswer standing_ = StandingAnswer::kNone;
+  ClaimPayment claim_;
+  RemittanceImport result_;
+};
+
+}  // namespace
+
+RemittanceImport ImportRemittanceTracking(db::Connection& connection, app::UserInterface& ui,
+                                          const std::filesystem::path& era_file) {
+  std::ifstream in(era_file, std::ios::binary);
+  if (!in) return {};
+  return Import(connection, ui).Run(in);
+}
+
+}  // namespace emc::remittance
