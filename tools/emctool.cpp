@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -30,4 +30,8 @@ extern const char kRebillUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
+// emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
+int Import835Command(const std::vector<std::string>& args);
+extern const char kImport835Usage[];
+
 }  // namespace emc::tools
