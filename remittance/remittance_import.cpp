@@ -63,8 +63,8 @@ std::string ElementName(std::string_view tag, int n) {
 // first element that is not what its field needs becomes the refusal.
 class RecordValues {
  public:
-  void Text(std::string field, std::string_view value) {
-    if (!value.empty()) values_.emplace_back(std::move(field), std::string(value));
+  void Text(const std::string& field, std::string_view value) {
+    if (!value.empty()) values_.emplace_back(field, std::string(value));
   }
   void Integer(std::string field, std::int64_t value) {
     values_.emplace_back(std::move(field), value);
@@ -72,18 +72,18 @@ class RecordValues {
   void Date(std::string field, db::Date value) {
     if (!value.empty()) values_.emplace_back(std::move(field), value);
   }
-  void Money(std::string field, const std::string& element, std::string_view value) {
+  void Money(const std::string& field, const std::string& element, std::string_view value) {
     if (value.empty()) return;
     if (const std::optional<std::int64_t> cents = ParseCents(value)) {
-      values_.emplace_back(std::move(field), DollarsOf(*cents));
+      values_.emplace_back(field, DollarsOf(*cents));
     } else {
       Refuse(element, value, field);
     }
   }
-  void Quantity(std::string field, const std::string& element, std::string_view value) {
+  void Quantity(const std::string& field, const std::string& element, std::string_view value) {
     if (value.empty()) return;
     if (const std::optional<double> quantity = ParseQuantity(value)) {
-      values_.emplace_back(std::move(field), *quantity);
+      values_.emplace_back(field, *quantity);
     } else {
       Refuse(element, value, field);
     }
@@ -111,19 +111,64 @@ class RecordValues {
   std::string refusal_;
 };
 
-// CAS01 into `prefix` + "Group Code", then CAS02 to CAS19 in triples into
-// `prefix` + "Reason Code m", "Amount m", "Units m".
-void TakeAdjustment(RecordValues& record, const Segment& cas, const std::string& prefix) {
-  record.Text(prefix + "Group Code", cas.Element(1));
+// The fields one CAS fills: a group code, then per triple a reason, an
+// amount and units.
+struct AdjustmentFields {
+  std::string group_code;
+  std::array<std::array<std::string, 3>, kReasonsPerGroup> triples;
+  std::array<std::array<std::string, 2>, kReasonsPerGroup> element_names;  // amount, units
+
+  explicit AdjustmentFields(const std::string& prefix) : group_code(prefix + "Group Code") {
+    for (int m = 1; m <= kReasonsPerGroup; ++m) {
+      const std::string suffix = " " + std::to_string(m);
+      triples[m - 1] = {prefix + "Reason Code" + suffix, prefix + "Amount" + suffix,
+                        prefix + "Units" + suffix};
+      element_names[m - 1] = {ElementName("CAS", 3 * m), ElementName("CAS", 3 * m + 1)};
+    }
+  }
+};
+
+// The line table's fields ("Group Code", "Reason Code 1", ...) and the
+// claim table's groups ("1 Group Code", ... "5 Units 6"), named once.
+const AdjustmentFields& LineAdjustmentFields() {
+  static const AdjustmentFields fields("");
+  return fields;
+}
+
+const AdjustmentFields& ClaimAdjustmentFields(int group) {
+  static const std::array<AdjustmentFields, kClaimAdjustmentGroups> fields{
+      AdjustmentFields("1 "), AdjustmentFields("2 "), AdjustmentFields("3 "),
+      AdjustmentFields("4 "), AdjustmentFields("5 ")};
+  return fields[group - 1];
+}
+
+// CAS01 into the group code, then CAS02 to CAS19 in triples into reason,
+// amount and units.
+void TakeAdjustment(RecordValues& record, const Segment& cas, const AdjustmentFields& fields) {
+  record.Text(fields.group_code, cas.Element(1));
   for (int m = 1; m <= kReasonsPerGroup; ++m) {
     const int first = 3 * m - 1;
-    const std::string suffix = " " + std::to_string(m);
-    record.Text(prefix + "Reason Code" + suffix, cas.Element(first));
-    record.Money(prefix + "Amount" + suffix, ElementName("CAS", first + 1), cas.Element(first + 1));
-    record.Quantity(prefix + "Units" + suffix, ElementName("CAS", first + 2),
-                    cas.Element(first + 2));
+    const auto& [reason, amount, units] = fields.triples[m - 1];
+    const auto& [amount_element, units_element] = fields.element_names[m - 1];
+    record.Text(reason, cas.Element(first));
+    record.Money(amount, amount_element, cas.Element(first + 1));
+    record.Quantity(units, units_element, cas.Element(first + 2));
   }
 }
+
+// The records of one claim to write.
+struct ClaimTracking {
+  std::int64_t claim_number = 0;
+  bool overwrite = false;
+  RecordValues claim_row;
+  std::vector<RecordValues> line_rows;
+};
+
+// Claims to write are kept until this many wait, then written together:
+// each transaction costs the disk a flush, which would otherwise bound the
+// import to a few hundred claims a second. A claim is never split between
+// transactions.
+constexpr std::size_t kClaimsPerTransaction = 500;
 
 // What is known of the CLP being read.
 struct ClaimPayment {
@@ -138,12 +183,9 @@ struct ClaimPayment {
   std::vector<std::string> service_adjustments;  // CAS of the current SVC
   int matched_services = 0;
 
-  // The claim's records, written when the claim ends.
+  // What becomes of the claim, decided at its first matched service.
   enum class Decision { kNone, kWrite, kKeep } decision = Decision::kNone;
-  std::int64_t claim_number = 0;
-  bool overwrite = false;
-  RecordValues claim_row;
-  std::vector<RecordValues> line_rows;
+  ClaimTracking tracking;
 };
 
 // The standing answer of "Yes to All" or "No to All".
@@ -181,6 +223,7 @@ class Import {
       Read(text);
     }
     EndClaim();
+    WritePending();
     return std::move(result_);
   }
 
@@ -258,8 +301,11 @@ class Import {
     }
   }
 
-  // A REF*6R: the service's practice transaction, by entry number.
+  // A REF*6R: the service's practice transaction, by entry number. (The
+  // checks are those of the claim's tracking in any order; the cheap ones
+  // come first.)
   void TakeService(std::string_view control_number) {
+    if (!claim_.processed_as_primary) return;
     const std::optional<std::int64_t> entry = db::ParseInteger(control_number);
     if (!entry || *entry == 0) return;
     if (!transactions_.FindKey({*entry})) return;
@@ -268,32 +314,49 @@ class Import {
       return;
     }
     const std::int64_t claim_number = transactions_.FieldByName("Claim Number").AsInteger();
-    if (!claims_.FindKey({claim_number})) return;
-    if (claims_.FieldByName("Insurance Carrier 2").AsString().empty()) return;
-    if (!claim_.processed_as_primary) return;
+    if (!HasSecondInsurance(claim_number)) return;
 
     if (++claim_.matched_services == 1) Decide(claim_number);
     if (claim_.decision != ClaimPayment::Decision::kWrite) return;
     for (const std::string& cas : claim_.service_adjustments) {
-      RecordValues& row = claim_.line_rows.emplace_back();
+      RecordValues& row = claim_.tracking.line_rows.emplace_back();
       row.Integer("Entry Number", *entry);
       row.Text("Chart Number", claim_.chart_number);
       row.Integer("Claim Number", claim_number);
-      TakeAdjustment(row, Segment(cas, separator_), "");
+      TakeAdjustment(row, Segment(cas, separator_), LineAdjustmentFields());
     }
+  }
+
+  // Whether the practice claim exists and has a second insurance. The
+  // services of a CLP are mostly of one claim: its answer is kept.
+  bool HasSecondInsurance(std::int64_t claim_number) {
+    if (claim_number != last_claim_number_) {
+      last_claim_number_ = claim_number;
+      last_claim_has_second_insurance_ =
+          claims_.FindKey({claim_number}) &&
+          !claims_.FieldByName("Insurance Carrier 2").AsString().empty();
+    }
+    return last_claim_has_second_insurance_;
   }
 
   // The first matched service of the CLP: write the claim, or keep the
   // tracking it has.
   void Decide(std::int64_t claim_number) {
-    claim_.claim_number = claim_number;
+    claim_.tracking.claim_number = claim_number;
+    // A claim paid twice in one file finds the tracking of its first CLP.
+    for (const ClaimTracking& waiting : pending_) {
+      if (waiting.claim_number == claim_number) {
+        WritePending();
+        break;
+      }
+    }
     if (claim_rows_.FindKey({claim_number})) {
       if (!OverwriteExisting(claim_number)) {
         claim_.decision = ClaimPayment::Decision::kKeep;
         ++result_.claims_kept;
         return;
       }
-      claim_.overwrite = true;
+      claim_.tracking.overwrite = true;
     }
     claim_.decision = ClaimPayment::Decision::kWrite;
     TakeClaimRow();
@@ -321,8 +384,8 @@ class Import {
   }
 
   void TakeClaimRow() {
-    RecordValues& row = claim_.claim_row;
-    row.Integer("Claim Number", claim_.claim_number);
+    RecordValues& row = claim_.tracking.claim_row;
+    row.Integer("Claim Number", claim_.tracking.claim_number);
     row.Text("Chart Number", claim_.chart_number);
     if (!payment_date_refusal_.empty()) row.RefuseWith(payment_date_refusal_);
     row.Date("Adjudication Date", payment_date_);
@@ -330,7 +393,7 @@ class Import {
     row.Money("Payer Amount Paid", "CLP04", claim_.paid);
     for (std::size_t n = 0; n < claim_.claim_adjustments.size(); ++n) {
       TakeAdjustment(row, Segment(claim_.claim_adjustments[n], separator_),
-                     std::to_string(n + 1) + " ");
+                     ClaimAdjustmentFields(static_cast<int>(n) + 1));
     }
     if (!claim_.moa.empty()) {
       const Segment moa(claim_.moa, separator_);
@@ -345,38 +408,53 @@ class Import {
     }
   }
 
-  // The claim's records go in one transaction, or not at all.
+  // A refused claim is told about; the others wait for their transaction.
   void EndClaim() {
     if (claim_.decision != ClaimPayment::Decision::kWrite) return;
     claim_.decision = ClaimPayment::Decision::kNone;
-    std::string refusal = claim_.claim_row.refusal();
-    for (const RecordValues& row : claim_.line_rows) {
+    ClaimTracking& tracking = claim_.tracking;
+    std::string refusal = tracking.claim_row.refusal();
+    for (const RecordValues& row : tracking.line_rows) {
       if (refusal.empty()) refusal = row.refusal();
     }
     if (!refusal.empty()) {
       const std::string text = "Remittance tracking for claim " +
-                               std::to_string(claim_.claim_number) +
+                               std::to_string(tracking.claim_number) +
                                " was not imported: " + refusal + ".";
       result_.refused.push_back(text);
       ui_.Error(text);
       return;
     }
+    pending_.push_back(std::move(tracking));
+    if (pending_.size() >= kClaimsPerTransaction) WritePending();
+  }
+
+  // Each claim's old records go and its new ones come in the transaction,
+  // so a claim is written whole or not at all.
+  void WritePending() {
+    if (pending_.empty()) return;
     connection_.BeginTransaction();
     try {
-      if (claim_.overwrite) DeleteTracking(claim_.claim_number);
-      claim_.claim_row.AppendTo(claim_rows_);
-      for (const RecordValues& row : claim_.line_rows) row.AppendTo(line_rows_);
+      for (const ClaimTracking& tracking : pending_) {
+        if (tracking.overwrite) DeleteTracking(tracking.claim_number);
+        tracking.claim_row.AppendTo(claim_rows_);
+        for (const RecordValues& row : tracking.line_rows) row.AppendTo(line_rows_);
+      }
       connection_.Commit();
     } catch (...) {
       for (db::Table* table : {&claim_rows_, &line_rows_}) {
         if (table->state() != db::DataSetState::kBrowse) table->Cancel();
       }
       connection_.Rollback();
+      pending_.clear();
       throw;
     }
-    ++result_.claims_written;
-    if (claim_.overwrite) ++result_.claims_overwritten;
-    result_.line_rows_written += static_cast<int>(claim_.line_rows.size());
+    for (const ClaimTracking& tracking : pending_) {
+      ++result_.claims_written;
+      if (tracking.overwrite) ++result_.claims_overwritten;
+      result_.line_rows_written += static_cast<int>(tracking.line_rows.size());
+    }
+    pending_.clear();
   }
 
   void DeleteTracking(std::int64_t claim_number) {
@@ -393,10 +471,13 @@ class Import {
   db::Table claim_rows_;
   db::Table line_rows_;
   char separator_ = '*';
+  std::int64_t last_claim_number_ = -1;
+  bool last_claim_has_second_insurance_ = false;
   db::Date payment_date_;
   std::string payment_date_refusal_;
   StandingAnswer standing_ = StandingAnswer::kNone;
   ClaimPayment claim_;
+  std::vector<ClaimTracking> pending_;
   RemittanceImport result_;
 };
 
@@ -406,6 +487,9 @@ RemittanceImport ImportRemittanceTracking(db::Connection& connection, app::UserI
                                           const std::filesystem::path& era_file) {
   std::ifstream in(era_file, std::ios::binary);
   if (!in) return {};
+  // Look-ups of the same claim's transactions and claim repeat from one
+  // service to the next; the snapshot answers them without reading.
+  db::ReadSnapshot snapshot(connection);
   return Import(connection, ui).Run(in);
 }
 

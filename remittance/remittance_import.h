@@ -13,9 +13,10 @@
 // overwritten only when the person says so ("Yes", "No", "No to All", "Yes
 // to All"; the last two hold for the rest of the file).
 //
-// Each claim is written in one database transaction: its old records (the
-// claim row and every line row of that claim number) go and the new ones
-// come, or nothing changes. An amount or quantity that is not a number
+// Each claim is written whole inside one database transaction: its old
+// records (the claim row and every line row of that claim number) go and
+// the new ones come, or nothing of the claim changes. (Several claims share
+// a transaction, since each costs the disk a flush.) An amount or quantity that is not a number
 // refuses the whole claim: it is written not at all, its old tracking stays,
 // and the person is told which element and field held what.
 //
@@ -47,7 +48,8 @@ struct RemittanceImport {
 // Imports `era_file` into the practice's remittance tables on `connection`
 // (which must not be in a transaction). Asks the overwrite question and
 // shows each refusal as an error box through `ui`. Database failures
-// propagate; the claims written before them stay written.
+// propagate; the claims of the failed transaction are not written, those
+// written before it stay.
 RemittanceImport ImportRemittanceTracking(db::Connection& connection, app::UserInterface& ui,
                                           const std::filesystem::path& era_file);
 
