@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/host.h"
 #include "app/scripted_ui.h"
+#include "remittance/headless_tracker.h"
 #include "remittance/claim_boxes.h"
 #include "tests/support/claim_practice.h"
 
@@ -402,6 +404,20 @@ TEST_F(RemittanceTrackerTest, OkAsksToSaveAndCancelDropsTheChanges) {
   EXPECT_EQ(ui.messages()[0].text, kSaveQuestion);
   EXPECT_EQ(ClaimRow(claim, "Tax"), "2");
   EXPECT_FALSE(tracker.editing());
+}
+
+TEST_F(RemittanceTrackerTest, WithoutAWindowTheTrackerOpensAndGoesOnAsOk) {
+  try {
+    RunTrackerWithoutWindow(p.dm(), ui);
+    ADD_FAILURE() << "the program should end";
+  } catch (const app::EndProgram& end) {
+    EXPECT_EQ(end.exit_code(), 0);
+  }
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"There are no secondary claims to send."});
+
+  AddSecondaryClaim();
+  EXPECT_TRUE(RunTrackerWithoutWindow(p.dm(), ui));
+  EXPECT_EQ(ui.messages().size(), 1u);
 }
 
 TEST(ClaimBoxesTest, EveryBoxOfThePageHasItsField) {
