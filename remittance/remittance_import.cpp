@@ -199,11 +199,15 @@ class Import {
         transactions_(connection),
         claims_(connection),
         claim_rows_(connection),
-        line_rows_(connection) {
+        line_rows_(connection),
+        remove_claim_rows_(connection),
+        remove_line_rows_(connection) {
     Open(transactions_, "qztrn", "IDXENTRYNUMBER");
     Open(claims_, "qzcla", "PRIMARY");
     Open(claim_rows_, "qzERC", "IDXCLAIMNUMBER");
     Open(line_rows_, "qzERT", "IDXCLAIMNUMBER");
+    remove_claim_rows_.SetSql("delete from qzERC where [Claim Number] = ?");
+    remove_line_rows_.SetSql("delete from qzERT where [Claim Number] = ?");
   }
 
   RemittanceImport Run(std::istream& in) {
@@ -457,11 +461,12 @@ class Import {
     pending_.clear();
   }
 
+  // The claim number is bound, as every value from the file.
   void DeleteTracking(std::int64_t claim_number) {
-    line_rows_.SetRange({claim_number}, {claim_number});
-    while (!line_rows_.Eof()) line_rows_.Delete();
-    line_rows_.CancelRange();
-    while (claim_rows_.FindKey({claim_number})) claim_rows_.Delete();
+    for (db::Query* remove : {&remove_line_rows_, &remove_claim_rows_}) {
+      remove->Bind(1, claim_number);
+      remove->ExecSql();
+    }
   }
 
   db::Connection& connection_;
@@ -470,6 +475,8 @@ class Import {
   db::Table claims_;
   db::Table claim_rows_;
   db::Table line_rows_;
+  db::Query remove_claim_rows_;
+  db::Query remove_line_rows_;
   char separator_ = '*';
   std::int64_t last_claim_number_ = -1;
   bool last_claim_has_second_insurance_ = false;
