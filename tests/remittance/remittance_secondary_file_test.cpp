@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/claim_run.h"
-#include "app/scripted_claim_dialogs.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_claim_dialogs.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "practice_db/demo_practice.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
@@ -153,9 +153,9 @@ class RemittanceSecondaryFileTest : public ::testing::Test {
   }
 
   std::filesystem::path SendSecondaryClaims() {
-    app::ScriptedSelectionQuestions questions(ui_, clock_);
-    app::ScriptedClaimFileDialog claim_file_dialog;
-    app::ScriptedRebillDialog rebill_dialog(ui_);
+    db::ScriptedSelectionQuestions questions(ui_, clock_);
+    base::ScriptedClaimFileDialog claim_file_dialog;
+    base::ScriptedRebillDialog rebill_dialog(ui_);
     app::ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
     windows.remittance_tracker = [&] { return RunTrackerWithoutWindow(*dm_, ui_); };
     app::ClaimCommands commands(
@@ -167,7 +167,7 @@ class RemittanceSecondaryFileTest : public ::testing::Test {
 
   testing::ScratchFolder folder_;
   testing::FixedClock clock_{testing::ClaimPractice::StartTime()};
-  app::ScriptedUserInterface ui_;
+  base::ScriptedUserInterface ui_;
   std::unique_ptr<db::Connection> connection_;
   db::DemoPracticeSummary summary_;
   std::unique_ptr<db::TdmOrvaneCurrent> dm_;
