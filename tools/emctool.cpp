@@ -29,6 +29,7 @@ const Command kCommands[] = {
     {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
     {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
     {"receiver-sim", emc::tools::kReceiverSimUsage, emc::tools::ReceiverSimCommand},
+    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
 };
 
 void PrintUsage(std::FILE* out) {
