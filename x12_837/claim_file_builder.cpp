@@ -45,6 +45,18 @@ void UseIndex(Table& table, std::string_view index_name) {
   if (!app::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
 }
 
+// One box names every claim left out; a practice with thousands of broken
+// claims gets the first ones and their count.
+std::string LeftOutMessage(const std::vector<std::string>& claims) {
+  constexpr std::size_t kListed = 20;
+  std::string text = "These claims are ready to bill but were left out of the claims file:";
+  for (std::size_t n = 0; n < claims.size() && n < kListed; ++n) text += "\r\n" + claims[n];
+  if (claims.size() > kListed) {
+    text += "\r\n... and " + std::to_string(claims.size() - kListed) + " more.";
+  }
+  return text;
+}
+
 std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }
 bool IsFound(const std::string& state) { return state == kFound; }
 
@@ -149,7 +161,12 @@ class Builder {
     // The tests leave tblEMCReceivers on the claim's receiver,
     // tblTransaction on its first line, tblInsurance on its carrier and
     // tblCase on its case, where the loops below read them.
-    if (!ClaimGoesIntoFile(dm_, run_kind_)) return;
+    if (!ClaimReceiverUsesRunProgram(dm_, run_kind_) || !ClaimOpenForRun(dm_, run_kind_)) return;
+    if (const std::string why = MissingFileRecord(dm_, file_.Secondary); !why.empty()) {
+      left_out_.push_back("Claim " + Text(claim, "Claim Number") + " of chart " +
+                          Text(claim, "Chart Number") + ": " + why + ".");
+      return;
+    }
     const std::string receiver = Text(claim, payer_.receiver);
 
     const std::string provider = Text(claim, "Provider");
@@ -168,6 +185,20 @@ class Builder {
     last_claim_number_ = claim_number;
     WriteServiceLines(claim_number);
     EndClaim(claim_number);
+    HaltForUnwritableValues();
+  }
+
+  // A value whose every character lay outside the file's character set
+  // left its element empty; a required one would make the file invalid,
+  // and a dropped optional one would be lost without a word.
+  void HaltForUnwritableValues() {
+    for (const TANSIFile::UnwritableValue& value : file_.UnwritableValues) {
+      run_.ui.Error(value.segment_id + (value.element < 10 ? "0" : "") +
+                    std::to_string(value.element) + " of " + value.label +
+                    " has no character that a claim file can carry, creation halted.");
+      file_.Halted = true;
+    }
+    file_.UnwritableValues.clear();
   }
 
   // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
@@ -334,6 +365,7 @@ class Builder {
           // the walk meets later; tblTransaction now stands past them.
           db::SplitClaim(dm_, claim_number, limit);
           claim_split_ = true;
+          file_.ClaimLinesCut = true;
           file_.LineNumber = 0;
           return;
         }
@@ -364,6 +396,7 @@ class Builder {
   // Closes the envelope and keeps the file, or discards it when no claim
   // was written or a loop halted the run; then tells the person.
   void Finish() {
+    HaltForUnwritableValues();
     const bool keep = has_content_ && !file_.Halted;
     if (keep) {
       WriteSE(file_);
@@ -384,6 +417,10 @@ class Builder {
     if (!keep && run_.dialog.rebill) run_.ui.Information(db::kNoTransactionsMessage);
     if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
     claim_split_ = false;
+    if (!left_out_.empty()) {
+      run_.ui.ShowMessage(app::MessageKind::kWarning, LeftOutMessage(left_out_), app::Buttons::kOk);
+    }
+    left_out_.clear();
   }
 
   TANSIFile& file_;
@@ -405,6 +442,8 @@ class Builder {
   // A transaction set was started (and, until the run ends, is open).
   bool has_content_ = false;
   bool claim_split_ = false;
+  // Claims ready for the run that the file cannot carry, each with why.
+  std::vector<std::string> left_out_;
 };
 
 }  // namespace

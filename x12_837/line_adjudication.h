@@ -1,7 +1,11 @@
 // Loop 2430 of a service line in a secondary claim run: how the primary
 // payer adjudicated the line. SVD reports the primary payment, one CAS per
 // adjustment row of the line (tblEOBTransLevel) its adjustments, and DTP*573
-// the adjudication date of the claim's received remittance.
+// the adjudication date: that of the claim's received remittance, else the
+// day the primary payer's payment applied to the line was posted (its
+// "Date From"). A line without either halts the run, since the guide
+// rejects a 2430 loop without its date. The latest date written for the
+// claim is kept in ClaimAdjudicationDate for the claim's derived row.
 //
 // Adjustment rows come from the remittance import when the primary payer's
 // remittance was received (RemittanceState "Found"). Otherwise the line

@@ -24,9 +24,9 @@
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
 #include "tests/support/claim_practice.h"
-#include "tests/support/cob_balance.h"
+#include "x12_837/cob_balance.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(DemoClaimFileTest, PrimaryClaimFileIsSound) {
   ASSERT_EQ(summary_.primary_claims, kDemoClaims);
   const std::filesystem::path sent = SendClaims(false);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
-  const std::vector<std::string> findings = testing::Check837File(sent);
+  const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
   const std::string file = ReadFile(sent);
   EXPECT_GT(Count(file, "SBR*S*"), 0);  // crossover claims
@@ -114,10 +114,10 @@ TEST_F(DemoClaimFileTest, SecondaryClaimFileIsSoundAndBalances) {
   ASSERT_GT(summary_.secondary_claims, 0);
   const std::filesystem::path sent = SendClaims(true);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
-  const std::vector<std::string> findings = testing::Check837File(sent);
+  const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
   const std::string file = ReadFile(sent);
-  EXPECT_THAT(testing::CheckCobBalance(file), IsEmpty()) << Joined(testing::CheckCobBalance(file));
+  EXPECT_THAT(CheckCobBalance(file), IsEmpty()) << Joined(CheckCobBalance(file));
   // Every claim reports the first payer; received remittances give their
   // dates, made ones none; the lines carry the adjustments.
   const int claims = Count(file, "CLM*");

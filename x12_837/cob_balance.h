@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-namespace emc::testing {
+namespace emc::x12 {
 
 // One finding a line, e.g.
 //   claim CH1 (CLM02 100): AMT*D 60 + claim CAS 10 + line CAS 20 make 90
 // Empty when every claim balances.
 std::vector<std::string> CheckCobBalance(std::string_view file_text);
 
-}  // namespace emc::testing
+}  // namespace emc::x12

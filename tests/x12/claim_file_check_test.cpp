@@ -1,4 +1,4 @@
-// The claim file checker of the tests on hand-made files: a sound file in
+// The claim file check on hand-made files: a sound file in
 // both forms gives no finding, and every fault planted in it is found and
 // named.
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
-namespace emc::testing {
+namespace emc::x12 {
 namespace {
 
 using ::testing::HasSubstr;
@@ -253,4 +253,4 @@ TEST(X12837CheckerTest, EmptyAndUnreadableFiles) {
 }
 
 }  // namespace
-}  // namespace emc::testing
+}  // namespace emc::x12

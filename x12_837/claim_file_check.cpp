@@ -1,4 +1,4 @@
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,15 +11,12 @@
 #include <set>
 #include <string>
 
-#include "tests/support/x12_837_elements.h"
+#include "x12_837/segment_rules.h"
 
-namespace emc::testing {
+namespace emc::x12 {
 
 namespace {
 
-using x12check::CheckElements;
-using x12check::IsCalendarDate;
-using x12check::IsKnownSegment;
 
 // ---------------------------------------------------------------------------
 // Segments of the file
@@ -643,4 +640,4 @@ std::vector<std::string> Check837File(const std::filesystem::path& path) {
   return Check837(text);
 }
 
-}  // namespace emc::testing
+}  // namespace emc::x12

@@ -1,4 +1,4 @@
-#include "tests/support/cob_balance.h"
+#include "x12_837/cob_balance.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-namespace emc::testing {
+namespace emc::x12 {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::vector<std::string> CheckCobBalance(std::string_view file_text) {
   return findings;
 }
 
-}  // namespace emc::testing
+}  // namespace emc::x12

@@ -41,7 +41,7 @@
 #include <string_view>
 #include <vector>
 
-namespace emc::testing {
+namespace emc::x12 {
 
 // Checks the text of a claim file, in either form.
 std::vector<std::string> Check837(std::string_view file_text);
@@ -49,4 +49,4 @@ std::vector<std::string> Check837(std::string_view file_text);
 // Reads the file and checks it; a file that cannot be read is one finding.
 std::vector<std::string> Check837File(const std::filesystem::path& path);
 
-}  // namespace emc::testing
+}  // namespace emc::x12
