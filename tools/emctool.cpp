@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"check-837", emc::tools::kCheck837Usage, emc::tools::Check837Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -30,4 +30,8 @@ extern const char kRebillUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
+// emctool check-837 FILE
+int Check837Command(const std::vector<std::string>& args);
+extern const char kCheck837Usage[];
+
 }  // namespace emc::tools

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "app/ascii_text.h"
 #include "practice_db/claim_selection.h"
 #include "x12_837/billing_provider_loops.h"
+#include "x12_837/claim_file_check.h"
 #include "x12_837/claim_information_loop.h"
 #include "x12_837/claim_provider_loops.h"
 #include "x12_837/claims_of_run.h"
@@ -55,6 +57,16 @@ std::string LeftOutMessage(const std::vector<std::string>& claims) {
     text += "\r\n... and " + std::to_string(claims.size() - kListed) + " more.";
   }
   return text;
+}
+
+std::string FindingsMessage(const std::vector<std::string>& findings) {
+  constexpr std::size_t kListed = 20;
+  std::string text = "The claims file did not pass its check before sending:";
+  for (std::size_t n = 0; n < findings.size() && n < kListed; ++n) text += "\r\n" + findings[n];
+  if (findings.size() > kListed) {
+    text += "\r\n... and " + std::to_string(findings.size() - kListed) + " more.";
+  }
+  return text + "\r\nNo file was kept, creation halted.";
 }
 
 std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }
@@ -449,5 +461,18 @@ class Builder {
 }  // namespace
 
 bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) { return Builder(file, run).Run(); }
+
+bool CheckBuiltClaimFile(const std::filesystem::path& working_file, app::UserInterface& ui,
+                         app::TformANSIMain& dialog) {
+  if (!dialog.ClaimFileCreated) return false;
+  const std::vector<std::string> findings = Check837File(working_file);
+  if (findings.empty()) return true;
+  std::error_code ignored;
+  std::filesystem::remove(working_file, ignored);
+  dialog.ClaimFileCreated = false;
+  dialog.NoFileCreated();
+  ui.Error(FindingsMessage(findings));
+  return false;
+}
 
 }  // namespace emc::x12

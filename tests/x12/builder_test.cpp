@@ -313,11 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "", "it has no chart number"},
         LeftOutCase{"ChartLongerThanTheLabels",
                     [](BillingPractice& p) {
-                      p.AddPatient("CHART0009");
-                      const std::int64_t kase = p.AddCase("CHART0009");
-                      const std::int64_t claim = p.AddBillableClaim(
-                          {{"Chart Number", S("CHART0009")}, {"Case Number", kase}});
-                      p.AddLines(claim, 1, {{"Chart Number", S("CHART0009")}, {"Case Number", kase}});
+                      // Another program wrote the chart number past the
+                      // field's size, where this one never would.
+                      const std::int64_t claim = p.AddBillableClaim();
+                      p.AddLines(claim, 1);
+                      db::Query longer(p.connection());
+                      longer.SetSql("UPDATE qzcla SET \"Chart Number\" = 'CHART0009' WHERE "
+                                    "\"Claim Number\" = ?");
+                      longer.Bind(1, claim);
+                      longer.ExecSql();
                       return claim;
                     },
                     "CHART0009", "its chart number is longer than 8 characters"},

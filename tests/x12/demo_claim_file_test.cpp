@@ -24,7 +24,6 @@
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
 #include "tests/support/claim_practice.h"
-#include "x12_837/cob_balance.h"
 #include "tests/support/scratch_folder.h"
 #include "x12_837/claim_file_check.h"
 
@@ -117,7 +116,7 @@ TEST_F(DemoClaimFileTest, SecondaryClaimFileIsSoundAndBalances) {
   const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
   const std::string file = ReadFile(sent);
-  EXPECT_THAT(CheckCobBalance(file), IsEmpty()) << Joined(CheckCobBalance(file));
+  EXPECT_THAT(Check837(file), IsEmpty()) << Joined(Check837(file));
   // Every claim reports the first payer; received remittances give their
   // dates, made ones none; the lines carry the adjustments.
   const int claims = Count(file, "CLM*");

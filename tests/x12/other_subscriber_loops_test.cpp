@@ -19,7 +19,6 @@
 
 #include "practice_db/practice_data.h"
 #include "tests/support/claim_loop_practice.h"
-#include "x12_837/cob_balance.h"
 #include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
@@ -195,7 +194,7 @@ TEST_F(OtherSubscriberLoopsTest, SecondaryClaimWithoutRemittanceAfterMedicare) {
             (Segments{"Chart Number=CH1", "Payer Amount Paid=96", "Patient Responsible=",
                       "1 Group Code=", "1 Reason Code 1=", "1 Amount 1=",
                       "Adjudication Date=03/20/2024"}));
-  EXPECT_THAT(CheckCobBalance(WorkingFile()), IsEmpty());
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty());
   EXPECT_THAT(Check837(WorkingFile()), IsEmpty()) << Joined(Check837(WorkingFile()));
 }
 
@@ -257,7 +256,7 @@ TEST_F(OtherSubscriberLoopsTest, ReceivedRemittance) {
             (Segments{"SVD*PAY01*100*HC:99213**1", "CAS*CO*45*50", "CAS*PR*1*40**2*10",
                       "DTP*573*D8*20240220", "SVD*PAY01*40*HC:99213**1", "CAS*CO*45*20",
                       "DTP*573*D8*20240220"}));
-  EXPECT_THAT(CheckCobBalance(WorkingFile()), IsEmpty());
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty());
   EXPECT_THAT(Check837(WorkingFile()), IsEmpty()) << Joined(Check837(WorkingFile()));
   // Nothing was made: the received rows stand as they were.
   EXPECT_EQ(p.Count("qzERC", "Claim Number", claim), 1);
@@ -311,7 +310,7 @@ TEST_F(OtherSubscriberLoopsTest, EachPartOfASplitSecondaryClaimBalances) {
   const Segments amounts = p.Segments({"2320"});
   EXPECT_EQ(std::count(amounts.begin(), amounts.end(), "AMT*D*115"), 1) << Joined(amounts);
   EXPECT_EQ(std::count(amounts.begin(), amounts.end(), "AMT*D*30"), 1) << Joined(amounts);
-  EXPECT_THAT(CheckCobBalance(file), IsEmpty());
+  EXPECT_THAT(Check837(file), IsEmpty());
   EXPECT_THAT(Check837(file), IsEmpty()) << Joined(Check837(file));
 }
 
