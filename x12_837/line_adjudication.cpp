@@ -245,10 +245,15 @@ bool BuildLineAdjustments(LoopContext& context) {
   db::TdmOrvaneCurrent& dm = context.practice;
   TANSIFile& file = context.file;
   const std::int64_t claim_number = db::CurrentClaimNumber(dm);
-  if (!ClaimHasInsurancePayment(dm, claim_number)) return false;
-
   db::Table& line = dm.tblTransaction;
   const std::int64_t entry_number = line.FieldByName("Entry Number").AsInteger();
+  // A part split off a claim keeps the payments applied to its lines, while
+  // the payment transaction may stay with the claim it was split from.
+  if (!ClaimHasInsurancePayment(dm, claim_number) &&
+      LinePaymentDate(dm, entry_number).empty()) {
+    return false;
+  }
+
   const AppliedPayments paid = PaymentsAppliedTo(dm, entry_number);
 
   std::string deductible, copay, adjustment, non_covered;

@@ -30,7 +30,8 @@ void WriteLineAdjudication(LoopContext& context, std::string_view chart);
 
 // The line adjustment builder, for the line on which tblTransaction
 // stands. When the claim has an insurance payment ("Transaction Type" "I"
-// among its transactions), it sums the payments applied to the line
+// among its transactions) or one is applied to the line (a line split off
+// its claim), it sums the payments applied to the line
 // (tblPax, "Charge Reference" the line's "Entry Number") by the type of the
 // paying transaction: "P..." deductible, "J...", "K...", "L..." copay,
 // "T..." insurance adjustment.

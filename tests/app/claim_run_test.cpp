@@ -44,12 +44,17 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   return false;
 }
 
+// What a service line needs to pass the check before sending: units, a
+// place of service and a diagnosis pointer.
+const testing::Fields kCompleteLine = {
+    {"Units", 1.0}, {"Place of Service", S("11")}, {"Diagnosis 1", true}};
+
 class ClaimRunTest : public ::testing::Test {
  protected:
   ClaimRunTest() {
     p.ui.SetAnswerYesToEverything(true);
     claim = p.AddBillableClaim();
-    p.AddLines(claim, 2);
+    p.AddLines(claim, 2, kCompleteLine);
   }
 
   // The claim commands with the windows of the test; hooks as the test set
@@ -83,6 +88,33 @@ class ClaimRunTest : public ::testing::Test {
  private:
   std::optional<ClaimCommands> commands_;
 };
+
+// A file a receiver would reject is never sent: the run checks it first,
+// shows the findings and keeps no file.
+TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
+  // A line without units, place of service and diagnosis pointer.
+  p.AddLines(p.AddBillableClaim(), 1);
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  Commands().btnSendNowClick();
+
+  EXPECT_TRUE(transmitted.empty());
+  EXPECT_FALSE(fs::exists(p.working_file()));
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  EXPECT_FALSE(Commands().claim_file_dialog()->ClaimFileCreated);
+  EXPECT_EQ(Commands().claim_file_dialog()->lbStatus, "No transmission file was created.");
+  bool shown = false;
+  for (const auto& message : p.ui.messages()) {
+    if (message.text.starts_with("The claims file did not pass its check before sending:")) {
+      shown = true;
+      EXPECT_EQ(message.kind, app::MessageKind::kError);
+      EXPECT_NE(message.text.find("(CLM, loop 2300, claim CH1): CLM05-1 is required but empty"),
+                std::string::npos)
+          << message.text;
+      EXPECT_TRUE(message.text.ends_with("No file was kept, creation halted.")) << message.text;
+    }
+  }
+  EXPECT_TRUE(shown) << p.ui.MessageTexts().size();
+}
 
 TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
   windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
@@ -233,7 +265,15 @@ std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
                                                  {"Secondary Billing Date", billed}});
   p.AddLine(claim, {{"Insurance 1 Paid", true},
                     {"Insurance 2 Responsible", true},
-                    {"Insurance 1 Amount Paid", -60.0}});
+                    {"Insurance 1 Amount Paid", -60.0},
+                    {"Units", 1.0},
+                    {"Place of Service", S("11")},
+                    {"Diagnosis 1", true}});
+  // The primary payment, which dates the line's adjudication.
+  p.AddLine(claim, {{"Transaction Type", S("I")},
+                    {"Amount", -60.0},
+                    {"Date From", db::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 70)},
+                    {"Insurance 1 Responsible", false}});
   return claim;
 }
 
