@@ -252,7 +252,6 @@ void TANSIFile::ClearClaimMoney() {
   ClaimCopay = 0;
   ClaimAdjustment = 0;
   ClaimAdjudicationDate.clear();
-  ClaimLinesCut = false;
 }
 
 TANSIFile::OutputFile& TANSIFile::FileOf(Target target) {

@@ -193,9 +193,6 @@ class TANSIFile {
   double ClaimDeductible = 0;
   double ClaimCopay = 0;
   double ClaimAdjustment = 0;
-  // The line limit cut the current claim: its last lines moved to a new
-  // claim, so the claim reports only its own lines' payment.
-  bool ClaimLinesCut = false;
   // "yyyymmdd", the latest line adjudication date (DTP*573) of the claim
   // in a secondary run; "" before its first line.
   std::string ClaimAdjudicationDate;

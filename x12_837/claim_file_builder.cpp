@@ -377,7 +377,6 @@ class Builder {
           // the walk meets later; tblTransaction now stands past them.
           db::SplitClaim(dm_, claim_number, limit);
           claim_split_ = true;
-          file_.ClaimLinesCut = true;
           file_.LineNumber = 0;
           return;
         }

@@ -140,14 +140,15 @@ class OtherSubscriberLoops {
     return rows;
   }
 
-  // AMT*D. The remittance row's payment is the whole claim's; a claim whose
-  // lines the line limit cut off carries the payment of its own lines
-  // (their SVD02), less the claim-level adjustments it reports, so that it
-  // balances: CLM02 = AMT*D + claim CAS + line CAS.
+  // AMT*D. A received remittance row tells the payment of the claim as the
+  // payer adjudicated it, which for a claim split by the line limit (at
+  // the selection or during the build) is more than the lines this claim
+  // carries. The claim reports the payment of its own lines (their SVD02)
+  // less the claim-level adjustments it reports, so that it balances:
+  // CLM02 = AMT*D + claim CAS + line CAS. For an unsplit claim whose
+  // remittance balances this is the row's "Payer Amount Paid".
   double PayerPaid(db::DataSet& row) {
-    if (!file_.ClaimLinesCut || file_.RemittanceState != kFound) {
-      return Amount(row, "Payer Amount Paid");
-    }
+    if (file_.RemittanceState != kFound) return Amount(row, "Payer Amount Paid");
     double claim_adjustments = 0;
     for (int group = 1; group <= kClaimAdjustmentGroups; ++group) {
       for (int reason = 1; reason <= kReasonsPerGroup; ++reason) {

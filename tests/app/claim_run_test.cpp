@@ -263,17 +263,23 @@ std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
                                                  {"Claim Status 1", S("2")},
                                                  {"Claim Status 2", S("2")},
                                                  {"Secondary Billing Date", billed}});
-  p.AddLine(claim, {{"Insurance 1 Paid", true},
-                    {"Insurance 2 Responsible", true},
-                    {"Insurance 1 Amount Paid", -60.0},
-                    {"Units", 1.0},
-                    {"Place of Service", S("11")},
-                    {"Diagnosis 1", true}});
-  // The primary payment, which dates the line's adjudication.
-  p.AddLine(claim, {{"Transaction Type", S("I")},
-                    {"Amount", -60.0},
-                    {"Date From", db::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 70)},
-                    {"Insurance 1 Responsible", false}});
+  const std::int64_t line = p.AddLine(claim, {{"Insurance 1 Paid", true},
+                                              {"Insurance 2 Responsible", true},
+                                              {"Insurance 1 Amount Paid", -60.0},
+                                              {"Units", 1.0},
+                                              {"Place of Service", S("11")},
+                                              {"Diagnosis 1", true}});
+  // The primary payer's remittance: what the secondary claim reports.
+  p.Add("qzERC", {{"Claim Number", claim},
+                  {"Chart Number", S("CH1")},
+                  {"Adjudication Date", billed},
+                  {"Payer Amount Paid", 60.0}});
+  p.Add("qzERT", {{"Entry Number", line},
+                  {"Claim Number", claim},
+                  {"Chart Number", S("CH1")},
+                  {"Group Code", S("CO")},
+                  {"Reason Code 1", S("45")},
+                  {"Amount 1", 40.0}});
   return claim;
 }
 
@@ -285,7 +291,7 @@ TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
   Commands().RebillClaimsClick();
 
   EXPECT_NE(p.dm().tblClaim.filter().find("Claim Status 2 = \"2\""), std::string::npos);
-  EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(secondary));
+  EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(secondary)) << p.ui.MessageTexts().back();
   EXPECT_TRUE(Commands().claim_file_dialog()->rebill);
   EXPECT_EQ(Commands().claim_file_dialog()->rebill_days, 30);
   EXPECT_EQ(transmitted, std::vector<bool>{false});
