@@ -254,7 +254,9 @@ TEST_F(ClaimRunTest, SecondaryCommandGoesThroughTheTracker) {
 // A claim billed to the secondary payer 60 days ago, whose primary payer
 // paid part of its line.
 std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
-  p.AddCarrier("CAR0");
+  // The primary payer and the policy the 2320 to 2430 loops name.
+  p.AddCarrier("CAR0", {{"EMC Payor Number", S("PAY00")}});
+  p.Update("qzcas", "PRIMARY", {S("CH1"), std::int64_t{1}}, {{"Policy Number #1", S("POL1")}});
   const db::Date billed = db::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 60);
   const std::int64_t claim = p.AddBillableClaim({{"EMC Receiver 2", S("RIR1")},
                                                  {"Insurance Carrier 1", S("CAR0")},
@@ -291,10 +293,12 @@ TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
   Commands().RebillClaimsClick();
 
   EXPECT_NE(p.dm().tblClaim.filter().find("Claim Status 2 = \"2\""), std::string::npos);
-  EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(secondary)) << p.ui.MessageTexts().back();
+  EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(secondary));
   EXPECT_TRUE(Commands().claim_file_dialog()->rebill);
   EXPECT_EQ(Commands().claim_file_dialog()->rebill_days, 30);
-  EXPECT_EQ(transmitted, std::vector<bool>{false});
+  std::string shown;
+  for (const std::string& text : p.ui.MessageTexts()) shown += text + "\n";
+  EXPECT_EQ(transmitted, std::vector<bool>{false}) << shown;
 }
 
 TEST_F(ClaimRunTest, RebillDaysThatAreNoNumberEndTheCommand) {
