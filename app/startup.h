@@ -33,7 +33,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/host.h"
+#include "base/build_constants.h"
+#include "base/host.h"
 #include "app/receiver_folders.h"
 
 namespace emc::db {
@@ -44,10 +45,10 @@ namespace emc::app {
 
 // The build's constants.
 inline constexpr char kApplicationTitle[] = "EMCDX12";
-inline constexpr char kReceiverCode[] = "RIR1";
-inline constexpr char kReceiverName[] = "Indiana AdminaStar";
-inline constexpr char kProgramVersion[] = "14.2.9.1";
-inline constexpr char kBuildDate[] = "4/8/2009";
+using base::kBuildDate;
+using base::kProgramVersion;
+using base::kReceiverCode;
+using base::kReceiverName;
 inline constexpr char kAnsiVersionText[] = "ANSI ASC X12N 837 (004010X098A1)";
 inline constexpr char kGroupBoxCaption[] = " Send electronic claims to: ";
 // The help context of the main window in the help file.
@@ -98,7 +99,7 @@ class MainWindowState {
   // Runs the start-up. Throws EndProgram after its message when the
   // receiver or a folder for files cannot be found; failures of the
   // database session propagate.
-  MainWindowState(Host& host, CommandLine command_line);
+  MainWindowState(base::Host& host, CommandLine command_line);
   ~MainWindowState();
   MainWindowState(const MainWindowState&) = delete;
   MainWindowState& operator=(const MainWindowState&) = delete;
@@ -110,7 +111,7 @@ class MainWindowState {
 
   bool IsEnabled(MainCommand command) const;
 
-  Host& host() { return host_; }
+  base::Host& host() { return host_; }
   const CommandLine& command_line() const { return command_line_; }
   db::TdmOrvaneCurrent& practice() { return *practice_; }
 
@@ -146,7 +147,7 @@ class MainWindowState {
   void FindReceiver();
   void MakeReceiverFolders();
 
-  Host& host_;
+  base::Host& host_;
   const CommandLine command_line_;
   std::unique_ptr<db::TdmOrvaneCurrent> practice_;
 

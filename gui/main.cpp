@@ -8,20 +8,24 @@
 #include <QUrl>
 
 #include <exception>
+#include <utility>
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
+#include "base/headless_keyboard.h"
+#include "base/host.h"
+#include "base/ini_registry.h"
+#include "base/posix_program_runner.h"
+#include "app/received_reports.h"
 #include "app/startup.h"
-#include "app/system_clock.h"
+#include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
+#include "gui/form_remittance.h"
 #include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
+#include "gui/received_report_windows.h"
 #include "gui/report_preview.h"
 #include "verify/verification_report.h"
 
@@ -30,43 +34,54 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(emc::app::kApplicationTitle);
 
   emc::gui::QtUserInterface ui;
-  emc::app::IniRegistry registry(emc::app::IniRegistry::DefaultLocation());
-  emc::app::SystemClock clock;
-  emc::app::PosixProgramRunner programs;
+  emc::base::IniRegistry registry(emc::base::IniRegistry::DefaultLocation());
+  emc::base::SystemClock clock;
+  emc::base::PosixProgramRunner programs;
   // Qt reads no key state outside its events, so F7/F8 at start-up cannot
   // be seen here; the registry values they clear can be edited instead.
-  emc::app::HeadlessKeyboard keyboard;
-  emc::app::Host host{ui,       registry, clock, programs, keyboard,
+  emc::base::HeadlessKeyboard keyboard;
+  emc::base::Host host{ui,       registry, clock, programs, keyboard,
                       QCoreApplication::applicationDirPath().toStdString()};
   try {
     emc::app::MainWindowState state(host, emc::app::CommandLine::FromMain(argc, argv));
     emc::gui::TformX12main window(state);
 
     // The claim commands and the windows they show.
-    emc::gui::RepQuestionsDialog questions(
-        state.practice().AdsConnection(), ui, clock,
-        [&state](int) {
-          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
-        },
-        &window);
+    // The help file opens at its start whatever the topic.
+    const auto show_help = [&state](int) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
+    };
+    emc::gui::RepQuestionsDialog questions(state.practice().AdsConnection(), ui, clock, show_help,
+                                           &window);
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
     emc::gui::QtReportViewer report_preview(&window);
-    emc::app::ClaimCommands claims(
-        emc::app::ClaimRunEnvironmentOf(state),
-        {questions, claim_file_dialog, rebill_dialog,
-         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)});
+    emc::app::ClaimRunWindows windows{
+        questions, claim_file_dialog, rebill_dialog,
+        emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)};
+    windows.remittance_tracker = [&] {
+      emc::gui::TFormRemittance tracker(state.practice(), ui, show_help, &window);
+      return tracker.Execute();
+    };
+    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
+
+    // Received reports: filing, its windows and the report writers.
+    emc::gui::QtReceivedReportWindows received_report_windows(&window);
+    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
+                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
+    window.SetCommandHandler(MainCommand::kViewReports,
+                             [&] { emc::app::ViewReportsClick(state, filing); });
 
     ui.SetParentWindow(&window);
     window.show();
     const int code = QApplication::exec();
     ui.SetParentWindow(nullptr);
     return code;
-  } catch (const emc::app::EndProgram& end) {
+  } catch (const emc::base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     // The default error report of a failure nothing else handles.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/emctool_commands.h"
+#include "tools/receiver_simulator/receiver_sim_command.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ const Command kCommands[] = {
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
     {"check-837", emc::tools::kCheck837Usage, emc::tools::Check837Command},
+    {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
+    {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
+    {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
+    {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
+    {"receiver-sim", emc::tools::kReceiverSimUsage, emc::tools::ReceiverSimCommand},
+    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -11,15 +11,17 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
-#include "app/scripted_claim_dialogs.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_claim_dialogs.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
+#include "remittance/headless_tracker.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
@@ -35,8 +37,9 @@ const char kSendPrimaryUsage[] =
     "      its match file (.TCH) under the receiver's folder.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
-    "      Runs \"Send Secondary Claims\" the same way for the secondary payer.\n"
-    "      Options as for send-primary.\n";
+    "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
+    "      after the remittance tracker's opening (it ends the program when no\n"
+    "      claim waits for its secondary bill). Options as for send-primary.\n";
 const char kRebillUsage[] =
     "  rebill RECEIVER PRACTICE --days N [--secondary] [selection answers] [--yes]\n"
     "      Runs \"Rebill Claims\" for the claims billed more than N days ago,\n"
@@ -52,7 +55,7 @@ struct ClaimRunArgs {
   std::optional<std::string> days;
   bool secondary = false;
   bool yes = false;
-  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
 const char* UsageOf(ClaimCommand command) {
@@ -103,19 +106,19 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
   }
 
   HeadlessHost headless(parsed->registry, std::cout);
-  app::ScriptedUserInterface& ui = headless.ui;
-  app::SystemClock& clock = headless.clock;
+  base::ScriptedUserInterface& ui = headless.ui;
+  base::SystemClock& clock = headless.clock;
   ui.SetAnswerYesToEverything(parsed->yes);
   try {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
 
-    app::ScriptedSelectionQuestions questions(ui, clock);
+    db::ScriptedSelectionQuestions questions(ui, clock);
     parsed->answers.AnswerQuestions(questions, parsed->secondary);
-    app::ScriptedClaimFileDialog claim_file_dialog;
-    claim_file_dialog.SetChoice(parsed->yes ? app::ScriptedClaimFileDialog::Choice::kSendNow
-                                            : app::ScriptedClaimFileDialog::Choice::kCancel);
-    app::ScriptedRebillDialog rebill_dialog(ui);
+    base::ScriptedClaimFileDialog claim_file_dialog;
+    claim_file_dialog.SetChoice(parsed->yes ? base::ScriptedClaimFileDialog::Choice::kSendNow
+                                            : base::ScriptedClaimFileDialog::Choice::kCancel);
+    base::ScriptedRebillDialog rebill_dialog(ui);
     rebill_dialog.SetDaysOld(parsed->days.value_or("0"));
     rebill_dialog.SetSecondary(parsed->secondary);
 
@@ -123,23 +126,25 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     reports::RecordingReportViewer report_viewer;
     report_viewer.SetEcho(&std::cout);
     report_viewer.SetKeepReports(false);
-    app::ClaimCommands commands(
-        app::ClaimRunEnvironmentOf(state),
-        app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog,
-                             verify::ShowVerificationReportIn(state.practice(), clock,
-                                                              report_viewer)});
+    app::ClaimRunWindows windows{
+        questions, claim_file_dialog, rebill_dialog,
+        verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+    windows.remittance_tracker = [&] {
+      return remittance::RunTrackerWithoutWindow(state.practice(), ui);
+    };
+    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
       case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;
       case ClaimCommand::kRebill: commands.RebillClaimsClick(); break;
     }
 
-    if (const app::TformANSIMain* dialog = commands.claim_file_dialog();
+    if (const base::TformANSIMain* dialog = commands.claim_file_dialog();
         dialog && claim_file_dialog.times_shown() > 0) {
-      std::printf("%s: %s\n", std::string(app::kClaimFileDialogCaption).c_str(),
+      std::printf("%s: %s\n", std::string(base::kClaimFileDialogCaption).c_str(),
                   claim_file_dialog.status_shown().c_str());
     }
-    const app::PreparedClaimsFile& prepared = commands.prepared();
+    const comm::PreparedClaimsFile& prepared = commands.prepared();
     if (prepared.send_file.empty()) {
       std::printf("No claims file was prepared for sending.\n");
       return 1;
@@ -147,7 +152,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool: %s\n", failure.what());

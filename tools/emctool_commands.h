@@ -33,5 +33,24 @@ extern const char kVerifyReportUsage[];
 // emctool check-837 FILE
 int Check837Command(const std::vector<std::string>& args);
 extern const char kCheck837Usage[];
+// emctool ack-report RECEIVER PRACTICE FILE [--pdf OUT | --text OUT]
+int AckReportCommand(const std::vector<std::string>& args);
+extern const char kAckReportUsage[];
+
+// emctool normalize IN OUT [--join]
+int NormalizeCommand(const std::vector<std::string>& args);
+extern const char kNormalizeUsage[];
+
+// emctool file-reports RECEIVER PRACTICE FILE... [--yes] [...]
+int FileReportsCommand(const std::vector<std::string>& args);
+extern const char kFileReportsUsage[];
+
+// emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
+int Make835Command(const std::vector<std::string>& args);
+extern const char kMake835Usage[];
+
+// emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
+int Import835Command(const std::vector<std::string>& args);
+extern const char kImport835Usage[];
 
 }  // namespace emc::tools

@@ -39,7 +39,7 @@ void AppendRow(LoopContext& context, double payer_paid,
   const std::string& adjudicated = context.file.ClaimAdjudicationDate;
   if (adjudicated.size() == 8) {
     row.FieldByName("Adjudication Date")
-        .SetDate(db::Date{std::stoi(adjudicated.substr(0, 4)), std::stoi(adjudicated.substr(4, 2)),
+        .SetDate(base::Date{std::stoi(adjudicated.substr(0, 4)), std::stoi(adjudicated.substr(4, 2)),
                           std::stoi(adjudicated.substr(6, 2))});
   }
   if (patient_responsible) row.FieldByName("Patient Responsible").SetFloat(*patient_responsible);

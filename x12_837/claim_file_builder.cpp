@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "practice_db/claim_selection.h"
 #include "x12_837/billing_provider_loops.h"
 #include "x12_837/claim_file_check.h"
@@ -44,7 +44,7 @@ std::string Text(db::DataSet& data_set, std::string_view field) {
 // Choosing an index cancels a range; the receiver range that the selection
 // left on tblClaim must survive, so an index already in use is kept as is.
 void UseIndex(Table& table, std::string_view index_name) {
-  if (!app::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
+  if (!base::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
 }
 
 // One box names every claim left out; a practice with thousands of broken
@@ -429,7 +429,7 @@ class Builder {
     if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
     claim_split_ = false;
     if (!left_out_.empty()) {
-      run_.ui.ShowMessage(app::MessageKind::kWarning, LeftOutMessage(left_out_), app::Buttons::kOk);
+      run_.ui.ShowMessage(base::MessageKind::kWarning, LeftOutMessage(left_out_), base::Buttons::kOk);
     }
     left_out_.clear();
   }
@@ -461,8 +461,8 @@ class Builder {
 
 bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) { return Builder(file, run).Run(); }
 
-bool CheckBuiltClaimFile(const std::filesystem::path& working_file, app::UserInterface& ui,
-                         app::TformANSIMain& dialog) {
+bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
+                         base::TformANSIMain& dialog) {
   if (!dialog.ClaimFileCreated) return false;
   const std::vector<std::string> findings = Check837File(working_file);
   if (findings.empty()) return true;

@@ -39,9 +39,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/claim_file_dialog.h"
-#include "app/platform.h"
-#include "app/user_interface.h"
+#include "base/claim_file_dialog.h"
+#include "base/platform.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -55,11 +55,11 @@ inline constexpr std::string_view kWaitText =
 // What a build works with besides its TANSIFile.
 struct ClaimFileRun {
   db::TdmOrvaneCurrent& practice;
-  app::UserInterface& ui;
-  app::Clock& clock;
+  base::UserInterface& ui;
+  base::Clock& clock;
   // The run's claim-file dialog: its rebill flag says what kind of run
   // this is; the builder records the outcome in it.
-  app::TformANSIMain& dialog;
+  base::TformANSIMain& dialog;
   // The run receiver's key (the first command-line argument).
   std::string receiver_key;
 };
@@ -76,7 +76,7 @@ bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);
 // findings are shown (an error ending in "creation halted."), the file is
 // erased and the dialog told that no file was created: a file a receiver
 // would reject is never sent. False too when the build kept no file.
-bool CheckBuiltClaimFile(const std::filesystem::path& working_file, app::UserInterface& ui,
-                         app::TformANSIMain& dialog);
+bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
+                         base::TformANSIMain& dialog);
 
 }  // namespace emc::x12

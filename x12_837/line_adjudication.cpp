@@ -177,8 +177,8 @@ void WriteServiceAdjudication(LoopContext& context, std::string_view chart) {
 // The day the primary payer paid the line: the latest "Date From" of the
 // insurance payments (type "I...") applied to it (tblPax). Empty when no
 // insurance payment is applied to the line.
-db::Date LinePaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
-  db::Date latest;
+base::Date LinePaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
+  base::Date latest;
   db::Table& applications = dm.tblPax;
   TemporaryFilter of_charge(applications, "Charge Reference = " + std::to_string(entry_number));
   for (applications.First(); !applications.Eof(); applications.Next()) {
@@ -186,7 +186,7 @@ db::Date LinePaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
       continue;
     }
     if (!Text(dm.tblTrnBill, "Transaction Type").starts_with('I')) continue;
-    const db::Date paid_on = dm.tblTrnBill.FieldByName("Date From").AsDate();
+    const base::Date paid_on = dm.tblTrnBill.FieldByName("Date From").AsDate();
     if (IsUsableDate(paid_on) && (latest.empty() || latest < paid_on)) latest = paid_on;
   }
   return latest;
@@ -194,13 +194,13 @@ db::Date LinePaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
 
 // The latest "Date From" of the claim's insurance payments (type "I..."),
 // for a line that no payment was applied to; empty when there is none.
-db::Date ClaimPaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t claim_number) {
-  db::Date latest;
+base::Date ClaimPaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t claim_number) {
+  base::Date latest;
   db::Table& transactions = dm.tblTransactionRebill;
   transactions.SetRange({claim_number}, {claim_number});
   for (; !transactions.Eof(); transactions.Next()) {
     if (!Text(transactions, "Transaction Type").starts_with('I')) continue;
-    const db::Date paid_on = transactions.FieldByName("Date From").AsDate();
+    const base::Date paid_on = transactions.FieldByName("Date From").AsDate();
     if (IsUsableDate(paid_on) && (latest.empty() || latest < paid_on)) latest = paid_on;
   }
   transactions.CancelRange();
@@ -215,7 +215,7 @@ db::Date ClaimPaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t claim_number) {
 // a 2430 loop without its date is rejected.
 void WriteAdjudicationDate(LoopContext& context, std::string_view chart,
                            std::int64_t claim_number, std::int64_t entry_number) {
-  db::Date adjudicated;
+  base::Date adjudicated;
   db::Table& remittance = context.practice.tblEOBClaimLevel;
   if (context.file.RemittanceState == kFound &&
       remittance.FieldByName("Claim Number").AsInteger() == claim_number) {
