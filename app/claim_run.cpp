@@ -91,8 +91,10 @@ bool ClaimCommands::Select(bool secondary) {
 
 bool ClaimCommands::Build(bool secondary) {
   x12::TANSIFile file(secondary, env_.emc_folder);
-  return x12::BuildClaimFile(
+  const bool built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, env_.receiver_key});
+  x12::CheckBuiltClaimFile(file.MainFilePath(), env_.ui, *dialog_);
+  return built;
 }
 
 void ClaimCommands::ClaimRun(bool secondary) {

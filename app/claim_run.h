@@ -24,7 +24,7 @@
 // "Dialing Suffix") the file is then final, so the claims are marked as
 // billed and the person is told where the file is.
 //
-// A command never lets an error escape except app::EndProgram: a failure of
+// A command never lets an error escape except base::EndProgram: a failure of
 // the database or of a file is shown as an error message and ends the
 // command.
 

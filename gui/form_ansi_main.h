@@ -1,6 +1,6 @@
 // The claim-file dialog "Creating Electronic Claims File": the status of the
 // build, the choice between "Send Claims Now" and "Send Claims Later", and
-// OK and Cancel. It shows and sets an app::TformANSIMain, which holds the
+// OK and Cancel. It shows and sets a base::TformANSIMain, which holds the
 // dialog's rules.
 
 #pragma once

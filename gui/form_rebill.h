@@ -1,6 +1,6 @@
 // The rebill dialog "Rebill Claims": the claim type ("Primary" or
 // "Secondary") and the claim age ("Rebill claims older than N days."). It
-// shows and sets an app::TformRebill, which holds the dialog's rules; the
+// shows and sets an base::TformRebill, which holds the dialog's rules; the
 // error of a days box that is not a number goes through the UserInterface.
 
 #pragma once

@@ -245,6 +245,23 @@ std::int64_t AppendClaimCopy(TdmOrvaneCurrent& dm) {
   return copy.FieldByName("Claim Number").AsInteger();
 }
 
+// The primary payer's adjustment rows of a line (qzERT, keyed by claim and
+// line) follow the line to its new claim: the part that carries the line
+// reports how it was adjudicated, and its amounts balance the part.
+void MoveLineRemittance(TdmOrvaneCurrent& dm, std::int64_t from_claim, std::int64_t entry,
+                        std::int64_t to_claim) {
+  Table& rows = dm.tblEOBTransLevel;
+  if (!rows.active()) return;
+  const std::string index = rows.index_name();
+  rows.SetIndexName("IDXCLAIMNUMBER");
+  while (rows.FindKey({from_claim, entry})) {
+    rows.Edit();
+    rows.FieldByName("Claim Number").SetInteger(to_claim);
+    rows.Post();
+  }
+  rows.SetIndexName(index);
+}
+
 // Leaves a data set in browse state after a failed edit, so that the next
 // operation does not trip over the half-made record.
 void CancelPendingEdit(Table& table) {
@@ -542,6 +559,7 @@ void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit) {
     moving.Edit();
     moving.FieldByName("Claim Number").SetInteger(newest);
     moving.Post();
+    MoveLineRemittance(dm, claim_number, entry, newest);
     ++on_newest;
   }
 }

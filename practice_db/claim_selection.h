@@ -108,7 +108,8 @@ bool ClaimHasTransactions(TdmOrvaneCurrent& dm);
 // tblTransaction stands to the end of the claim into new claims of at most
 // `limit` lines each, copies of the claim. tblClaim stands on the claim.
 // Afterwards tblTransaction stands on the first line after the claim's
-// lines (or at its end), so a walk over the claim's lines ends there.
+// lines (or at its end), so a walk over the claim's lines ends there. The
+// remittance rows of a moved line (tblEOBTransLevel) move with it.
 void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit);
 
 // False when a charge line ("Transaction Type" "A" to "H") of the current

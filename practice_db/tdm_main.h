@@ -55,7 +55,7 @@ class TdmMain {
   void SetConnectPath(std::string_view practice_folder_argument);
 
   // Signs on; on return AdsConnection() carries the user "Startup" and its
-  // password, ready to connect. May end the program (app::EndProgram) after
+  // password, ready to connect. May end the program (base::EndProgram) after
   // telling the person that the security table is broken.
   void SignOn();
 

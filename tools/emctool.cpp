@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"check-837", emc::tools::kCheck837Usage, emc::tools::Check837Command},
     {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
     {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
     {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},

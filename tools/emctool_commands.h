@@ -30,6 +30,9 @@ extern const char kRebillUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
+// emctool check-837 FILE
+int Check837Command(const std::vector<std::string>& args);
+extern const char kCheck837Usage[];
 // emctool ack-report RECEIVER PRACTICE FILE [--pdf OUT | --text OUT]
 int AckReportCommand(const std::vector<std::string>& args);
 extern const char kAckReportUsage[];

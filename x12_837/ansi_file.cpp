@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "x12_837/segment_fit.h"
+
 namespace emc::x12 {
 
 namespace {
@@ -249,6 +251,7 @@ void TANSIFile::ClearClaimMoney() {
   ClaimDeductible = 0;
   ClaimCopay = 0;
   ClaimAdjustment = 0;
+  ClaimAdjudicationDate.clear();
 }
 
 TANSIFile::OutputFile& TANSIFile::FileOf(Target target) {
@@ -261,19 +264,15 @@ TANSIFile::OutputFile& TANSIFile::FileOf(Target target) {
 void TANSIFile::Write(Target target, std::string_view label, std::string_view text,
                       bool line_end) {
   OutputFile& out = FileOf(target);
-  std::string_view safe_text = text;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsUnsafeInSegment(text[i])) {
-      scratch_.assign(text);
-      for (std::size_t j = i; j < scratch_.size(); ++j) {
-        if (IsUnsafeInSegment(scratch_[j])) scratch_[j] = ' ';
-      }
-      safe_text = scratch_;
-      break;
-    }
+  FitSegment(text, fitted_);
+  for (std::size_t element : fitted_.emptied_elements) {
+    std::string where(label.substr(0, label.find('\f')));
+    while (!where.empty() && where.back() == ' ') where.pop_back();
+    UnwritableValues.push_back(
+        {std::move(where), std::string(text.substr(0, text.find('*'))), element});
   }
   out.Append(label);
-  out.Append(safe_text);
+  out.Append(fitted_.text);
   if (line_end) out.Append("\r\n");
 }
 

@@ -47,6 +47,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "x12_837/segment_fit.h"
 
 namespace emc::x12 {
 
@@ -115,8 +118,11 @@ class TANSIFile {
   // --- Writing -----------------------------------------------------------
 
   // Adds 1 to SegmentCount, then writes label, text and CR LF to the
-  // target. Control characters and "~" inside the text would split the
-  // segment in the sent file; each is written as a blank.
+  // target. The text is fitted first (segment_fit.h): transliterated to
+  // ASCII, control characters and "~" (which would split the segment in
+  // the sent file) written as blanks, text values cut to their maximum
+  // length. A value that loses all its characters by it is added to
+  // UnwritableValues.
   void WriteSegment(Target target, std::string_view label, std::string_view text);
 
   // The same line without counting it: ISA, GS, GE and IEA, which lie
@@ -139,6 +145,15 @@ class TANSIFile {
   void ClearClaimMoney();
 
   // --- Fields shared by the writers ---------------------------------------
+
+  // A value that had characters, none of which the file's character set
+  // can carry; the builder halts the run for it.
+  struct UnwritableValue {
+    std::string label;       // the trace label, without its form feed
+    std::string segment_id;  // "NM1"
+    std::size_t element;     // from 1
+  };
+  std::vector<UnwritableValue> UnwritableValues;
 
   const bool Secondary;  // run type; set at creation, never changed
   bool Halted = false;   // a required value was missing: discard at the end
@@ -178,6 +193,9 @@ class TANSIFile {
   double ClaimDeductible = 0;
   double ClaimCopay = 0;
   double ClaimAdjustment = 0;
+  // "yyyymmdd", the latest line adjudication date (DTP*573) of the claim
+  // in a secondary run; "" before its first line.
+  std::string ClaimAdjudicationDate;
 
  private:
   class OutputFile;
@@ -187,7 +205,7 @@ class TANSIFile {
 
   std::unique_ptr<OutputFile> main_;
   std::unique_ptr<OutputFile> stages_[3];
-  std::string scratch_;  // a segment text with its unsafe bytes replaced
+  FittedSegment fitted_;  // the segment being written, reused
 };
 
 }  // namespace emc::x12

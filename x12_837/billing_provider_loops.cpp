@@ -136,18 +136,29 @@ class BillingProvider {
     Write("Loop1000A", nm1);
 
     std::string phone;
+    std::string phone_owner;
     if (billing_service) {
       phone = Text(dm_.tblBSPractice, "Phone");
+      phone_owner = "the billing service";
     } else if (practice_submitted_) {
       phone = Text(practice_, "Phone");
+      phone_owner = "the practice";
     } else {
       phone = Text(provider_, "Office");
+      phone_owner = "provider " + Text(provider_, "Code");
+    }
+    phone = CleanAlphaNumeric(RemoveBlanks(phone));
+    // PER*IC*NAME*TE without a number is no contact at all: receivers
+    // reject the whole file for it.
+    if (phone.empty()) {
+      context_.ui.Error("Phone number is required for " + phone_owner + ", creation halted.");
+      context_.file.Halted = true;
     }
     std::string per = BeginSegment("PER");
     AddElement(per, "IC");
     AddElement(per, WithoutSeparators(Text(dm_.tblEMCReceivers, "Office_Contact")));
     AddElement(per, "TE");
-    AddLastElement(per, CleanAlphaNumeric(RemoveBlanks(phone)));
+    AddLastElement(per, phone);
     Write("Loop1000A", StripTrailingDelimiters(per));
   }
 

@@ -26,14 +26,22 @@ struct AdjustmentGroup {
   }
 };
 
-void AppendRow(db::TdmOrvaneCurrent& dm, double payer_paid,
+void AppendRow(LoopContext& context, double payer_paid,
                std::optional<double> patient_responsible,
                const std::vector<AdjustmentGroup>& groups) {
+  db::TdmOrvaneCurrent& dm = context.practice;
   db::Table& row = dm.tblEOBClaimLevel;
   row.Append();
   row.FieldByName("Chart Number").SetString(FieldText(dm.tblClaim, "Chart Number"));
   row.FieldByName("Claim Number").SetInteger(db::CurrentClaimNumber(dm));
   row.FieldByName("Payer Amount Paid").SetFloat(payer_paid);
+  // The tracker and later runs read the date the lines were sent with.
+  const std::string& adjudicated = context.file.ClaimAdjudicationDate;
+  if (adjudicated.size() == 8) {
+    row.FieldByName("Adjudication Date")
+        .SetDate(base::Date{std::stoi(adjudicated.substr(0, 4)), std::stoi(adjudicated.substr(4, 2)),
+                          std::stoi(adjudicated.substr(6, 2))});
+  }
   if (patient_responsible) row.FieldByName("Patient Responsible").SetFloat(*patient_responsible);
   int number = 0;
   for (const AdjustmentGroup& group : groups) {
@@ -93,7 +101,7 @@ bool BuildClaimAdjustments(LoopContext& context) {
     }
     groups = {std::move(patient), std::move(contractual)};
   }
-  AppendRow(dm, RoundedToCents(paid), patient_responsible, groups);
+  AppendRow(context, RoundedToCents(paid), patient_responsible, groups);
   return true;
 }
 

@@ -6,6 +6,9 @@
 //
 // The row holds
 //   - "Payer Amount Paid" (AMT*D): the primary payment of the lines sent;
+//   - "Adjudication Date": the latest date the lines' 2430 loops carry
+//     (ClaimAdjudicationDate), so the tracker and later runs see when the
+//     primary payer paid;
 //   - "Patient Responsible" (AMT*F2), for a billed carrier of "Type"
 //     "Medicare": the deductible and the copay. A copay that no payment
 //     application recorded is derived as what the allowed amount leaves

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "base/ascii_text.h"
 #include "practice_db/claim_selection.h"
 #include "x12_837/billing_provider_loops.h"
+#include "x12_837/claim_file_check.h"
 #include "x12_837/claim_information_loop.h"
 #include "x12_837/claim_provider_loops.h"
 #include "x12_837/claims_of_run.h"
@@ -43,6 +45,28 @@ std::string Text(db::DataSet& data_set, std::string_view field) {
 // left on tblClaim must survive, so an index already in use is kept as is.
 void UseIndex(Table& table, std::string_view index_name) {
   if (!base::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
+}
+
+// One box names every claim left out; a practice with thousands of broken
+// claims gets the first ones and their count.
+std::string LeftOutMessage(const std::vector<std::string>& claims) {
+  constexpr std::size_t kListed = 20;
+  std::string text = "These claims are ready to bill but were left out of the claims file:";
+  for (std::size_t n = 0; n < claims.size() && n < kListed; ++n) text += "\r\n" + claims[n];
+  if (claims.size() > kListed) {
+    text += "\r\n... and " + std::to_string(claims.size() - kListed) + " more.";
+  }
+  return text;
+}
+
+std::string FindingsMessage(const std::vector<std::string>& findings) {
+  constexpr std::size_t kListed = 20;
+  std::string text = "The claims file did not pass its check before sending:";
+  for (std::size_t n = 0; n < findings.size() && n < kListed; ++n) text += "\r\n" + findings[n];
+  if (findings.size() > kListed) {
+    text += "\r\n... and " + std::to_string(findings.size() - kListed) + " more.";
+  }
+  return text + "\r\nNo file was kept, creation halted.";
 }
 
 std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }
@@ -149,7 +173,12 @@ class Builder {
     // The tests leave tblEMCReceivers on the claim's receiver,
     // tblTransaction on its first line, tblInsurance on its carrier and
     // tblCase on its case, where the loops below read them.
-    if (!ClaimGoesIntoFile(dm_, run_kind_)) return;
+    if (!ClaimReceiverUsesRunProgram(dm_, run_kind_) || !ClaimOpenForRun(dm_, run_kind_)) return;
+    if (const std::string why = MissingFileRecord(dm_, file_.Secondary); !why.empty()) {
+      left_out_.push_back("Claim " + Text(claim, "Claim Number") + " of chart " +
+                          Text(claim, "Chart Number") + ": " + why + ".");
+      return;
+    }
     const std::string receiver = Text(claim, payer_.receiver);
 
     const std::string provider = Text(claim, "Provider");
@@ -168,6 +197,20 @@ class Builder {
     last_claim_number_ = claim_number;
     WriteServiceLines(claim_number);
     EndClaim(claim_number);
+    HaltForUnwritableValues();
+  }
+
+  // A value whose every character lay outside the file's character set
+  // left its element empty; a required one would make the file invalid,
+  // and a dropped optional one would be lost without a word.
+  void HaltForUnwritableValues() {
+    for (const TANSIFile::UnwritableValue& value : file_.UnwritableValues) {
+      run_.ui.Error(value.segment_id + (value.element < 10 ? "0" : "") +
+                    std::to_string(value.element) + " of " + value.label +
+                    " has no character that a claim file can carry, creation halted.");
+      file_.Halted = true;
+    }
+    file_.UnwritableValues.clear();
   }
 
   // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
@@ -364,6 +407,7 @@ class Builder {
   // Closes the envelope and keeps the file, or discards it when no claim
   // was written or a loop halted the run; then tells the person.
   void Finish() {
+    HaltForUnwritableValues();
     const bool keep = has_content_ && !file_.Halted;
     if (keep) {
       WriteSE(file_);
@@ -384,6 +428,10 @@ class Builder {
     if (!keep && run_.dialog.rebill) run_.ui.Information(db::kNoTransactionsMessage);
     if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
     claim_split_ = false;
+    if (!left_out_.empty()) {
+      run_.ui.ShowMessage(base::MessageKind::kWarning, LeftOutMessage(left_out_), base::Buttons::kOk);
+    }
+    left_out_.clear();
   }
 
   TANSIFile& file_;
@@ -405,10 +453,25 @@ class Builder {
   // A transaction set was started (and, until the run ends, is open).
   bool has_content_ = false;
   bool claim_split_ = false;
+  // Claims ready for the run that the file cannot carry, each with why.
+  std::vector<std::string> left_out_;
 };
 
 }  // namespace
 
 bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) { return Builder(file, run).Run(); }
+
+bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
+                         base::TformANSIMain& dialog) {
+  if (!dialog.ClaimFileCreated) return false;
+  const std::vector<std::string> findings = Check837File(working_file);
+  if (findings.empty()) return true;
+  std::error_code ignored;
+  std::filesystem::remove(working_file, ignored);
+  dialog.ClaimFileCreated = false;
+  dialog.NoFileCreated();
+  ui.Error(FindingsMessage(findings));
+  return false;
+}
 
 }  // namespace emc::x12

@@ -6,9 +6,11 @@
 // that claims come grouped by receiver, provider and carrier:
 //
 //   - A claim whose receiver does not use the run receiver's program (the
-//     first seven characters of "Program File"), that is not eligible for a
-//     rebill or secondary run, or that lacks its lines, carrier, chart or
-//     case, is skipped without a word.
+//     first seven characters of "Program File") or that is not eligible for
+//     a rebill or secondary run is not of this run and skipped. A claim of
+//     the run that lacks its lines, carrier, chart or case, or whose chart
+//     number does not fit the trace labels, stays out too, and one warning
+//     at the end names every such claim and why.
 //   - A claim of another billing provider closes the open transaction set
 //     and opens a new group and set with the loops 1000A to 2010AB.
 //     Providers of one group (their "Class", or an "EMC ID" beginning with
@@ -25,12 +27,16 @@
 // tables are those splits and the provider-number write-back of the
 // billing provider loop.
 //
+// A value none of whose characters the file can carry halts the run like
+// a missing required value.
+//
 // A run that halts (a loop found a required value missing), writes no
 // claim, or stops with an error leaves no "ANSI.XMT" and no staging file,
 // and tells the claim-file dialog so.
 
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "base/claim_file_dialog.h"
@@ -63,5 +69,14 @@ struct ClaimFileRun {
 // end, whether or not a file was kept; false when the run stopped with an
 // error, which has then been shown as "Error: " + message.
 bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);
+
+// The check before sending, which a claim run makes after a build that
+// kept its file: the working file is read as a receiver's translator reads
+// it (claim_file_check.h). True when it has no finding. Otherwise the
+// findings are shown (an error ending in "creation halted."), the file is
+// erased and the dialog told that no file was created: a file a receiver
+// would reject is never sent. False too when the build kept no file.
+bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
+                         base::TformANSIMain& dialog);
 
 }  // namespace emc::x12

@@ -41,15 +41,29 @@ bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run) {
   return !run.secondary || db::SecondaryClaimOpen(practice);
 }
 
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary) {
+std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, bool secondary) {
   db::Table& claim = practice.tblClaim;
-  if (!db::ClaimHasTransactions(practice)) return false;
+  if (!db::ClaimHasTransactions(practice)) return "it has no service lines";
   const std::string carrier = claim.FieldByName(BilledCarrierField(secondary)).AsString();
-  if (carrier.empty() || !practice.tblInsurance.FindKey({carrier})) return false;
+  if (carrier.empty()) return "it names no insurance carrier";
+  if (!practice.tblInsurance.FindKey({carrier})) {
+    return "its insurance carrier " + carrier + " does not exist";
+  }
   const std::string chart = claim.FieldByName("Chart Number").AsString();
   const db::Field case_number = claim.FieldByName("Case Number");
-  if (chart.empty() || case_number.IsNull()) return false;
-  return practice.tblCase.FindKey({chart, case_number.AsInteger()});
+  if (chart.empty()) return "it has no chart number";
+  if (chart.size() > kMaxChartLength) {
+    return "its chart number is longer than " + std::to_string(kMaxChartLength) + " characters";
+  }
+  if (case_number.IsNull()) return "it has no case number";
+  if (!practice.tblCase.FindKey({chart, case_number.AsInteger()})) {
+    return "its case " + case_number.AsString() + " of chart " + chart + " does not exist";
+  }
+  return {};
+}
+
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary) {
+  return MissingFileRecord(practice, secondary).empty();
 }
 
 bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run) {

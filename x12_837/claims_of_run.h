@@ -14,8 +14,14 @@
 //      billed (db::ClaimUnpaidByPayer); in a secondary run, one of its lines
 //      is open for the secondary payer (db::SecondaryClaimOpen);
 //   3. it has lines (db::ClaimHasTransactions), its carrier ("Insurance
-//      Carrier 1"; "... 2" in a secondary run) exists in tblInsurance, and
-//      its "Chart Number" and "Case Number" name a tblCase record.
+//      Carrier 1"; "... 2" in a secondary run) exists in tblInsurance, its
+//      "Chart Number" fits the trace labels (at most kMaxChartLength
+//      characters), and its "Chart Number" and "Case Number" name a tblCase
+//      record.
+// A claim that passes tests 1 and 2 is ready for this run; one that then
+// fails test 3 must not vanish without a word, or it stays unbilled run
+// after run: MissingFileRecord says why it stays out, for the builder to
+// name it.
 // A line of such a claim goes into the file when it is a charge
 // ("Transaction Type" beginning with "A" to "H") and, in a secondary run,
 // the primary payer paid it, the secondary payer is responsible for it, and
@@ -30,6 +36,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +61,14 @@ std::string_view BilledCarrierField(bool secondary);
 bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run);
 // Test 2.
 bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run);
-// Test 3.
+// The trace labels and the acknowledgement report carry eight characters
+// of chart number; a longer one could not be traced back to its claim.
+inline constexpr std::size_t kMaxChartLength = 8;
+
+// Test 3: why the claim cannot go into the file ("it has no service
+// lines", ...), or "" when it can.
+std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, bool secondary);
+// Test 3: MissingFileRecord is "".
 bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary);
 // Tests 1 to 3, in order.
 bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run);

@@ -174,20 +174,68 @@ void WriteServiceAdjudication(LoopContext& context, std::string_view chart) {
   Write(context, chart, StripTrailingDelimiters(TrimBlanks(svd)));
 }
 
-// DTP*573: the adjudication date of the claim's received remittance. A
-// claim whose rows were created has no such date: its claim row is made
-// only at the claim's end.
+// The day the primary payer paid the line: the latest "Date From" of the
+// insurance payments (type "I...") applied to it (tblPax). Empty when no
+// insurance payment is applied to the line.
+base::Date LinePaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
+  base::Date latest;
+  db::Table& applications = dm.tblPax;
+  TemporaryFilter of_charge(applications, "Charge Reference = " + std::to_string(entry_number));
+  for (applications.First(); !applications.Eof(); applications.Next()) {
+    if (!dm.tblTrnBill.FindKey({applications.FieldByName("Payment Reference").AsInteger()})) {
+      continue;
+    }
+    if (!Text(dm.tblTrnBill, "Transaction Type").starts_with('I')) continue;
+    const base::Date paid_on = dm.tblTrnBill.FieldByName("Date From").AsDate();
+    if (IsUsableDate(paid_on) && (latest.empty() || latest < paid_on)) latest = paid_on;
+  }
+  return latest;
+}
+
+// The latest "Date From" of the claim's insurance payments (type "I..."),
+// for a line that no payment was applied to; empty when there is none.
+base::Date ClaimPaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t claim_number) {
+  base::Date latest;
+  db::Table& transactions = dm.tblTransactionRebill;
+  transactions.SetRange({claim_number}, {claim_number});
+  for (; !transactions.Eof(); transactions.Next()) {
+    if (!Text(transactions, "Transaction Type").starts_with('I')) continue;
+    const base::Date paid_on = transactions.FieldByName("Date From").AsDate();
+    if (IsUsableDate(paid_on) && (latest.empty() || latest < paid_on)) latest = paid_on;
+  }
+  transactions.CancelRange();
+  return latest;
+}
+
+// DTP*573, which the guide requires in every 2430 loop: the adjudication
+// date of the claim's received remittance; without one (the adjustments
+// were derived, or the remittance row holds no date), the day the primary
+// payer's payment applied to the line was posted, else the day of the
+// claim's latest insurance payment. A line with none of them halts the run:
+// a 2430 loop without its date is rejected.
 void WriteAdjudicationDate(LoopContext& context, std::string_view chart,
-                           std::int64_t claim_number) {
-  if (context.file.RemittanceState != kFound) return;
+                           std::int64_t claim_number, std::int64_t entry_number) {
+  base::Date adjudicated;
   db::Table& remittance = context.practice.tblEOBClaimLevel;
-  if (remittance.FieldByName("Claim Number").AsInteger() != claim_number) return;
-  const base::Date adjudicated = remittance.FieldByName("Adjudication Date").AsDate();
-  if (!IsUsableDate(adjudicated)) return;
+  if (context.file.RemittanceState == kFound &&
+      remittance.FieldByName("Claim Number").AsInteger() == claim_number) {
+    adjudicated = remittance.FieldByName("Adjudication Date").AsDate();
+  }
+  if (!IsUsableDate(adjudicated)) adjudicated = LinePaymentDate(context.practice, entry_number);
+  if (!IsUsableDate(adjudicated)) adjudicated = ClaimPaymentDate(context.practice, claim_number);
+  if (!IsUsableDate(adjudicated)) {
+    context.ui.Error("Adjudication Date of the primary payment is required for " +
+                     std::string(chart) + " Claim " + std::to_string(claim_number) + " line " +
+                     std::to_string(entry_number) + ", creation halted.");
+    context.file.Halted = true;
+    return;
+  }
+  const std::string date = DateCCYYMMDD(adjudicated);
+  if (context.file.ClaimAdjudicationDate < date) context.file.ClaimAdjudicationDate = date;
   std::string dtp = BeginSegment("DTP");
   AddElement(dtp, "573");
   AddElement(dtp, "D8");
-  AddLastElement(dtp, DateCCYYMMDD(adjudicated));
+  AddLastElement(dtp, date);
   Write(context, chart, dtp);
 }
 
@@ -197,10 +245,15 @@ bool BuildLineAdjustments(LoopContext& context) {
   db::TdmOrvaneCurrent& dm = context.practice;
   TANSIFile& file = context.file;
   const std::int64_t claim_number = db::CurrentClaimNumber(dm);
-  if (!ClaimHasInsurancePayment(dm, claim_number)) return false;
-
   db::Table& line = dm.tblTransaction;
   const std::int64_t entry_number = line.FieldByName("Entry Number").AsInteger();
+  // A part split off a claim keeps the payments applied to its lines, while
+  // the payment transaction may stay with the claim it was split from.
+  if (!ClaimHasInsurancePayment(dm, claim_number) &&
+      LinePaymentDate(dm, entry_number).empty()) {
+    return false;
+  }
+
   const AppliedPayments paid = PaymentsAppliedTo(dm, entry_number);
 
   std::string deductible, copay, adjustment, non_covered;
@@ -237,15 +290,19 @@ void WriteLineAdjudication(LoopContext& context, std::string_view chart) {
   if (file.RemittanceState != kFound && BuildLineAdjustments(context)) {
     file.RemittanceState = std::string(kCreated);
   }
-  if (file.RemittanceState == kNotFound) return;
 
   db::TdmOrvaneCurrent& dm = context.practice;
   const std::int64_t claim_number = db::CurrentClaimNumber(dm);
   const std::int64_t entry_number = dm.tblTransaction.FieldByName("Entry Number").AsInteger();
+  // Rows of the line that a split of its claim brought along count as
+  // created for the claim: the claim then reports none of its own.
+  bool has_rows = false;
   ForEachAdjustmentRow(dm, claim_number, entry_number, [&](db::Table& row) {
+    has_rows = true;
     if (const auto cas = AdjustmentSegment(row, "")) Write(context, chart, *cas);
   });
-  WriteAdjudicationDate(context, chart, claim_number);
+  if (has_rows && file.RemittanceState == kNotFound) file.RemittanceState = std::string(kCreated);
+  WriteAdjudicationDate(context, chart, claim_number, entry_number);
 }
 
 }  // namespace emc::x12

@@ -1,7 +1,11 @@
 // Loop 2430 of a service line in a secondary claim run: how the primary
 // payer adjudicated the line. SVD reports the primary payment, one CAS per
 // adjustment row of the line (tblEOBTransLevel) its adjustments, and DTP*573
-// the adjudication date of the claim's received remittance.
+// the adjudication date: that of the claim's received remittance, else the
+// day the primary payer's payment applied to the line was posted (its
+// "Date From"). A line without either halts the run, since the guide
+// rejects a 2430 loop without its date. The latest date written for the
+// claim is kept in ClaimAdjudicationDate for the claim's derived row.
 //
 // Adjustment rows come from the remittance import when the primary payer's
 // remittance was received (RemittanceState "Found"). Otherwise the line
@@ -26,7 +30,8 @@ void WriteLineAdjudication(LoopContext& context, std::string_view chart);
 
 // The line adjustment builder, for the line on which tblTransaction
 // stands. When the claim has an insurance payment ("Transaction Type" "I"
-// among its transactions), it sums the payments applied to the line
+// among its transactions) or one is applied to the line (a line split off
+// its claim), it sums the payments applied to the line
 // (tblPax, "Charge Reference" the line's "Entry Number") by the type of the
 // paying transaction: "P..." deductible, "J...", "K...", "L..." copay,
 // "T..." insurance adjustment.

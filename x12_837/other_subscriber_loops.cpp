@@ -1,11 +1,13 @@
 #include "x12_837/other_subscriber_loops.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "practice_db/claim_selection.h"
+#include "x12_837/adjustment_amounts.h"
 #include "x12_837/adjustment_segment.h"
 #include "x12_837/claim_adjustment_builder.h"
 #include "x12_837/element_text.h"
@@ -60,6 +62,7 @@ constexpr std::array<OtherPayerAmount, 7> kOtherPayerAmounts = {{
 // A claim remittance row holds more groups than loop 2320 takes CAS
 // segments.
 constexpr int kClaimAdjustmentGroups = 5;
+constexpr int kReasonsPerGroup = 6;
 
 // Payers that want the other subscriber's identifier as stored.
 constexpr std::string_view kPayerWithStoredIdentifier = "WA00";
@@ -107,7 +110,7 @@ class OtherSubscriberLoops {
       const auto cas = AdjustmentSegment(row, std::to_string(group) + " ");
       if (cas) Write(Target::MainFile, "2320", *cas);
     }
-    Write(Target::MainFile, "2320", AmountSegment("D", Amount(row, "Payer Amount Paid")));
+    Write(Target::MainFile, "2320", AmountSegment("D", PayerPaid(row)));
     if (FieldText(dm_.tblInsurance, "Type") == "Medicare" && file_.ClaimAllowed != 0) {
       Write(Target::MainFile, "2320", AmountSegment("B6", file_.ClaimAllowed));
     }
@@ -135,6 +138,24 @@ class OtherSubscriberLoops {
       rows.FindKey({claim_number});
     }
     return rows;
+  }
+
+  // AMT*D. A received remittance row tells the payment of the claim as the
+  // payer adjudicated it, which for a claim split by the line limit (at
+  // the selection or during the build) is more than the lines this claim
+  // carries. The claim reports the payment of its own lines (their SVD02)
+  // less the claim-level adjustments it reports, so that it balances:
+  // CLM02 = AMT*D + claim CAS + line CAS. For an unsplit claim whose
+  // remittance balances this is the row's "Payer Amount Paid".
+  double PayerPaid(db::DataSet& row) {
+    if (file_.RemittanceState != kFound) return Amount(row, "Payer Amount Paid");
+    double claim_adjustments = 0;
+    for (int group = 1; group <= kClaimAdjustmentGroups; ++group) {
+      for (int reason = 1; reason <= kReasonsPerGroup; ++reason) {
+        claim_adjustments += Amount(row, std::to_string(group) + " Amount " + std::to_string(reason));
+      }
+    }
+    return RoundedToCents(std::fabs(file_.ClaimPrimaryPaid) - claim_adjustments);
   }
 
   static double Amount(db::DataSet& row, std::string_view field) {

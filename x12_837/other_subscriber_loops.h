@@ -20,7 +20,9 @@
 // "Loop2330A", "Loop2330B").
 //
 // The claim's remittance row (tblEOBClaimLevel) gives CAS, AMT, MOA and the
-// adjudication date: the row the remittance import stored for the claim
+// adjudication date, but a received row's AMT*D is the payment of the
+// claim's own lines (the sum of their SVD02) less the claim-level CAS, so
+// that each part of a claim split by the line limit balances. The row is the row the remittance import stored for the claim
 // (RemittanceState "Found"), or, at the end of a secondary claim without
 // one, the row the claim adjustment builder makes (claim_adjustment_builder.h,
 // RemittanceState "Created"). MOA and DTP*573 are written at the claim's

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/ascii_text.h"
+#include "x12_837/ascii_transliteration.h"
 
 namespace emc::x12 {
 
@@ -111,6 +112,7 @@ std::string ElementAt(std::string_view text, int n) {
 // Cleaning
 
 std::string CleanAlphaNumeric(std::string_view s) {
+  if (!IsAscii(s)) return CleanAlphaNumeric(TransliteratedToAscii(s));
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -121,6 +123,7 @@ std::string CleanAlphaNumeric(std::string_view s) {
 
 std::string CleanReserved(std::string_view s) {
   static constexpr std::string_view kReserved = "%~*:@[]_{}\\|<>#$";
+  if (!IsAscii(s)) return CleanReserved(TransliteratedToAscii(s));
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -129,7 +132,9 @@ std::string CleanReserved(std::string_view s) {
   return out;
 }
 
-std::string UpperCase(std::string_view s) { return base::UpperCaseAscii(s); }
+std::string UpperCase(std::string_view s) {
+  return base::UpperCaseAscii(IsAscii(s) ? std::string(s) : TransliteratedToAscii(s));
+}
 
 std::string RemoveBlanks(std::string_view s) {
   std::string out;

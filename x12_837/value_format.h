@@ -6,9 +6,10 @@
 // function keeps its characters as stored (the conversion of the working file
 // upper-cases everything later).
 //
-// All functions here are pure: no files, no database, no clock. Texts are
-// byte strings; letter tests and upper-casing look at ASCII only, so the
-// bytes of a UTF-8 character are never split or changed by upper-casing.
+// All functions here are pure: no files, no database, no clock. The
+// cleaning and upper-casing functions first turn non-ASCII characters into
+// their plain forms (ascii_transliteration.h), so "CLÍNICA" cleans to
+// "CLINICA", not "CLNICA".
 // No function here ever reads outside its text: a position beyond the end of
 // a text gives the empty value.
 //
@@ -69,16 +70,16 @@ std::string ElementAt(std::string_view text, int n);
 // ---------------------------------------------------------------------------
 // Cleaning
 
-// Only ASCII letters, digits and blanks, upper-cased. Blanks stay, leading
-// and trailing ones too. Every other byte (punctuation, separators, control
-// characters, and the bytes of non-ASCII characters) is dropped.
+// Only letters, digits and blanks, transliterated to ASCII and upper-cased.
+// Blanks stay, leading and trailing ones too. Every other character
+// (punctuation, separators, control characters) is dropped.
 std::string CleanAlphaNumeric(std::string_view s);
 
 // The characters reserved by the receiver ("%~*:@[]_{}\|<>#$") removed,
 // everything else kept, then upper-cased. Used for free-text notes.
 std::string CleanReserved(std::string_view s);
 
-// s with its ASCII letters upper-cased; every other byte as it is.
+// s transliterated to ASCII, its letters upper-cased.
 std::string UpperCase(std::string_view s);
 
 // s without any blank.

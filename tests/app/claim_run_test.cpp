@@ -35,12 +35,17 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   return false;
 }
 
+// What a service line needs to pass the check before sending: units, a
+// place of service and a diagnosis pointer.
+const testing::Fields kCompleteLine = {
+    {"Units", 1.0}, {"Place of Service", S("11")}, {"Diagnosis 1", true}};
+
 class ClaimRunTest : public ::testing::Test {
  protected:
   ClaimRunTest() {
     p.ui.SetAnswerYesToEverything(true);
     claim = p.AddBillableClaim();
-    p.AddLines(claim, 2);
+    p.AddLines(claim, 2, kCompleteLine);
   }
 
   // The claim commands with the windows of the test; hooks as the test set
@@ -74,6 +79,33 @@ class ClaimRunTest : public ::testing::Test {
  private:
   std::optional<ClaimCommands> commands_;
 };
+
+// A file a receiver would reject is never sent: the run checks it first,
+// shows the findings and keeps no file.
+TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
+  // A line without units, place of service and diagnosis pointer.
+  p.AddLines(p.AddBillableClaim(), 1);
+  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  Commands().btnSendNowClick();
+
+  EXPECT_TRUE(transmitted.empty());
+  EXPECT_FALSE(fs::exists(p.working_file()));
+  EXPECT_FALSE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  EXPECT_FALSE(Commands().claim_file_dialog()->ClaimFileCreated);
+  EXPECT_EQ(Commands().claim_file_dialog()->lbStatus, "No transmission file was created.");
+  bool shown = false;
+  for (const auto& message : p.ui.messages()) {
+    if (message.text.starts_with("The claims file did not pass its check before sending:")) {
+      shown = true;
+      EXPECT_EQ(message.kind, base::MessageKind::kError);
+      EXPECT_NE(message.text.find("(CLM, loop 2300, claim CH1): CLM05-1 is required but empty"),
+                std::string::npos)
+          << message.text;
+      EXPECT_TRUE(message.text.ends_with("No file was kept, creation halted.")) << message.text;
+    }
+  }
+  EXPECT_TRUE(shown) << p.ui.MessageTexts().size();
+}
 
 TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
   windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
@@ -213,7 +245,9 @@ TEST_F(ClaimRunTest, SecondaryCommandGoesThroughTheTracker) {
 // A claim billed to the secondary payer 60 days ago, whose primary payer
 // paid part of its line.
 std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
-  p.AddCarrier("CAR0");
+  // The primary payer and the policy the 2320 to 2430 loops name.
+  p.AddCarrier("CAR0", {{"EMC Payor Number", S("PAY00")}});
+  p.Update("qzcas", "PRIMARY", {S("CH1"), std::int64_t{1}}, {{"Policy Number #1", S("POL1")}});
   const base::Date billed = base::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 60);
   const std::int64_t claim = p.AddBillableClaim({{"EMC Receiver 2", S("RIR1")},
                                                  {"Insurance Carrier 1", S("CAR0")},
@@ -222,9 +256,23 @@ std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
                                                  {"Claim Status 1", S("2")},
                                                  {"Claim Status 2", S("2")},
                                                  {"Secondary Billing Date", billed}});
-  p.AddLine(claim, {{"Insurance 1 Paid", true},
-                    {"Insurance 2 Responsible", true},
-                    {"Insurance 1 Amount Paid", -60.0}});
+  const std::int64_t line = p.AddLine(claim, {{"Insurance 1 Paid", true},
+                                              {"Insurance 2 Responsible", true},
+                                              {"Insurance 1 Amount Paid", -60.0},
+                                              {"Units", 1.0},
+                                              {"Place of Service", S("11")},
+                                              {"Diagnosis 1", true}});
+  // The primary payer's remittance: what the secondary claim reports.
+  p.Add("qzERC", {{"Claim Number", claim},
+                  {"Chart Number", S("CH1")},
+                  {"Adjudication Date", billed},
+                  {"Payer Amount Paid", 60.0}});
+  p.Add("qzERT", {{"Entry Number", line},
+                  {"Claim Number", claim},
+                  {"Chart Number", S("CH1")},
+                  {"Group Code", S("CO")},
+                  {"Reason Code 1", S("45")},
+                  {"Amount 1", 40.0}});
   return claim;
 }
 
@@ -239,7 +287,9 @@ TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
   EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(secondary));
   EXPECT_TRUE(Commands().claim_file_dialog()->rebill);
   EXPECT_EQ(Commands().claim_file_dialog()->rebill_days, 30);
-  EXPECT_EQ(transmitted, std::vector<bool>{false});
+  std::string shown;
+  for (const std::string& text : p.ui.MessageTexts()) shown += text + "\n";
+  EXPECT_EQ(transmitted, std::vector<bool>{false}) << shown;
 }
 
 TEST_F(ClaimRunTest, RebillDaysThatAreNoNumberEndTheCommand) {

@@ -30,11 +30,10 @@
 #include "remittance/amount_text.h"
 #include "remittance/headless_tracker.h"
 #include "remittance/remittance_import.h"
+#include "x12_837/claim_file_check.h"
 #include "tests/support/claim_practice.h"
-#include "tests/support/cob_balance.h"
 #include "tests/support/normalised_x12.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/x12_837_checker.h"
 
 namespace emc::remittance {
 namespace {
@@ -192,8 +191,9 @@ TEST_F(RemittanceSecondaryFileTest, ImportedRowsAreThoseTheSecondaryFileNeeds) {
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
   std::ifstream in(sent, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_THAT(testing::Check837File(sent), IsEmpty()) << Joined(testing::Check837File(sent));
-  EXPECT_THAT(testing::CheckCobBalance(text), IsEmpty()) << Joined(testing::CheckCobBalance(text));
+  // The check covers the other-payer balance (SV102 = SVD02 + line CAS,
+  // CLM02 = AMT*D + claim CAS + line CAS) as well as the structure.
+  EXPECT_THAT(x12::Check837File(sent), IsEmpty()) << Joined(x12::Check837File(sent));
   EXPECT_NE(text.find("DTP*573*D8*"), std::string::npos);
 }
 

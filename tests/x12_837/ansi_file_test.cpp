@@ -48,7 +48,8 @@ TEST_F(AnsiFileTest, LineIsLabelTextCrLf) {
 TEST_F(AnsiFileTest, LongLinesAreNeverCut) {
   TANSIFile file(false, folder_);
   file.OpenMainFile();
-  const std::string text = "NTE*ADD*" + std::string(600, 'X');
+  // (A segment of no known element sizes, so nothing of it is cut.)
+  const std::string text = "ZZ1*ADD*" + std::string(600, 'X');
   file.WriteSegment(Target::MainFile, LoopLabel("2300", "C1"), text);
   file.WriteSegment(Target::MainFile, LoopLabel("2300", "C1"), "DTP*472*D8*20240101");
   file.Close();

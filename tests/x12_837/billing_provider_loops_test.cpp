@@ -137,9 +137,25 @@ TEST_F(BillingProviderLoopsTest, BillingServiceIsTheSubmitter) {
   EXPECT_EQ(Loop("Loop2010AA")[0], "NM1*85*1*SMITH*JOHN*Q***XX*1234567893");
 }
 
-TEST_F(BillingProviderLoopsTest, EmptyPhoneEndsTheContactAfterTe) {
-  UpdateProvider({{"Office", S("")}});
-  EXPECT_EQ(Loop("Loop1000A")[1], "PER*IC*Jane Doe*TE");
+// PER*IC*NAME*TE without a number is an invalid segment: the run halts,
+// naming whose phone is missing, and keeps no file.
+TEST_F(BillingProviderLoopsTest, EmptyProviderPhoneHaltsTheRun) {
+  UpdateProvider({{"Office", S("( ) -")}});
+  p.AddLines(p.AddBillableClaim(), 1);
+  EXPECT_TRUE(p.BuildClaimFile());
+  EXPECT_FALSE(std::filesystem::exists(p.working_file()));
+  EXPECT_EQ(p.ui.MessageTexts(),
+            std::vector<std::string>{"Phone number is required for provider DR1, creation halted."});
+}
+
+TEST_F(BillingProviderLoopsTest, EmptyPracticePhoneHaltsAPracticeSubmittedRun) {
+  UpdateReceiver({{"Entity_Type", std::int64_t{2}}});
+  UpdatePractice({{"Phone", S("")}});
+  p.AddLines(p.AddBillableClaim(), 1);
+  EXPECT_TRUE(p.BuildClaimFile());
+  EXPECT_FALSE(std::filesystem::exists(p.working_file()));
+  EXPECT_EQ(p.ui.MessageTexts(),
+            std::vector<std::string>{"Phone number is required for the practice, creation halted."});
 }
 
 TEST_F(BillingProviderLoopsTest, AvailityReceiverIsNamedBcbsf) {

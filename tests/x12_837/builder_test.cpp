@@ -16,6 +16,7 @@
 #include "tests/support/billing_practice.h"
 #include "x12_837/claim_file_builder.h"
 #include "x12_837/claim_file_conversion.h"
+#include "x12_837/value_format.h"
 
 namespace emc::x12 {
 namespace {
@@ -257,42 +258,81 @@ TEST_F(BuilderTest, ClaimsOfAnotherProgramAreLeftOutSilently) {
   EXPECT_TRUE(p.ui.messages().empty());
 }
 
-// Claims that lack what a claim file needs are skipped without a word.
-struct SkipCase {
-  const char* name;
-  std::function<void(BillingPractice&)> make;
-};
-
-class SkippedClaimTest : public BuilderTest, public ::testing::WithParamInterface<SkipCase> {};
-
-TEST_P(SkippedClaimTest, LeavesNoFileAndSaysNothing) {
-  GetParam().make(p);
+TEST_F(BuilderTest, AClaimWithoutReceiverIsNotOfTheRunAndLeftOutSilently) {
+  p.AddLines(p.AddBillableClaim({{"EMC Receiver 1", S("")}}), 1);
   ASSERT_TRUE(p.BuildClaimFile());
   ExpectNoFiles();
   ExpectNoFileCreatedDialog();
   EXPECT_TRUE(p.ui.messages().empty());
 }
 
+// A claim ready for the run that lacks what a claim file needs stays out,
+// and the person is told which claim and why: nothing is dropped silently.
+struct LeftOutCase {
+  const char* name;
+  std::function<std::int64_t(BillingPractice&)> make;  // returns the claim number
+  const char* chart;
+  const char* why;
+};
+
+class LeftOutClaimTest : public BuilderTest, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(LeftOutClaimTest, NamesTheClaimAndWritesTheOthers) {
+  p.AddLines(p.AddBillableClaim(), 1);
+  const std::int64_t claim = GetParam().make(p);
+  ASSERT_TRUE(p.BuildClaimFile()) << p.ui.MessageTexts().back();
+  EXPECT_TRUE(std::filesystem::exists(p.working_file()));
+  EXPECT_EQ(SegmentsStartingWith("CLM*").size(), 1u);
+  ASSERT_EQ(p.ui.messages().size(), 1u);
+  EXPECT_EQ(p.ui.messages()[0].kind, base::MessageKind::kWarning);
+  EXPECT_EQ(p.ui.messages()[0].text,
+            "These claims are ready to bill but were left out of the claims file:\r\nClaim " +
+                std::to_string(claim) + " of chart " + GetParam().chart + ": " + GetParam().why +
+                ".");
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Claims, SkippedClaimTest,
+    Claims, LeftOutClaimTest,
     ::testing::Values(
-        SkipCase{"NoLines", [](BillingPractice& p) { p.AddBillableClaim(); }},
-        SkipCase{"NoReceiver",
-                 [](BillingPractice& p) {
-                   p.AddLines(p.AddBillableClaim({{"EMC Receiver 1", S("")}}), 1);
-                 }},
-        SkipCase{"UnknownCarrier",
-                 [](BillingPractice& p) {
-                   p.AddLines(p.AddBillableClaim({{"Insurance Carrier 1", S("NOPE")}}), 1);
-                 }},
-        SkipCase{"NoChart",
-                 [](BillingPractice& p) {
-                   p.AddLines(p.AddBillableClaim({{"Chart Number", S("")}}), 1);
-                 }},
-        SkipCase{"NoCase",
-                 [](BillingPractice& p) {
-                   p.AddLines(p.AddBillableClaim({{"Case Number", std::int64_t{5}}}), 1);
-                 }}),
+        LeftOutCase{"NoLines", [](BillingPractice& p) { return p.AddBillableClaim(); }, "CH1",
+                    "it has no service lines"},
+        LeftOutCase{"UnknownCarrier",
+                    [](BillingPractice& p) {
+                      const std::int64_t claim =
+                          p.AddBillableClaim({{"Insurance Carrier 1", S("NOPE")}});
+                      p.AddLines(claim, 1);
+                      return claim;
+                    },
+                    "CH1", "its insurance carrier NOPE does not exist"},
+        LeftOutCase{"NoChart",
+                    [](BillingPractice& p) {
+                      const std::int64_t claim = p.AddBillableClaim({{"Chart Number", S("")}});
+                      p.AddLines(claim, 1);
+                      return claim;
+                    },
+                    "", "it has no chart number"},
+        LeftOutCase{"ChartLongerThanTheLabels",
+                    [](BillingPractice& p) {
+                      // Another program wrote the chart number past the
+                      // field's size, where this one never would.
+                      const std::int64_t claim = p.AddBillableClaim();
+                      p.AddLines(claim, 1);
+                      db::Query longer(p.connection());
+                      longer.SetSql("UPDATE qzcla SET \"Chart Number\" = 'CHART0009' WHERE "
+                                    "\"Claim Number\" = ?");
+                      longer.Bind(1, claim);
+                      longer.ExecSql();
+                      return claim;
+                    },
+                    "CHART0009", "its chart number is longer than 8 characters"},
+        LeftOutCase{"NoCase",
+                    [](BillingPractice& p) {
+                      const std::int64_t claim =
+                          p.AddBillableClaim({{"Case Number", std::int64_t{5}}});
+                      p.AddLines(claim, 1);
+                      return claim;
+                    },
+                    "CH1", "its case 5 of chart CH1 does not exist"}),
     testing::ByCaseName());
 
 // Every record a written claim needs; the first one missing stops the run.
@@ -391,6 +431,15 @@ std::int64_t AddSecondaryClaim(BillingPractice& p, const Fields& extra = {}) {
   return p.AddBillableClaim(fields);
 }
 
+// The primary payer's payment, posted to the claim: it dates the lines'
+// adjudication in the secondary file.
+void AddPrimaryPayment(BillingPractice& p, std::int64_t claim) {
+  p.AddLine(claim, {{"Transaction Type", S("I")},
+                    {"Amount", -60.0},
+                    {"Date From", base::Date{2024, 3, 20}},
+                    {"Insurance 1 Responsible", false}});
+}
+
 const Fields kPaidPartly = {{"Insurance 1 Paid", true},
                             {"Insurance 2 Responsible", true},
                             {"Insurance 1 Amount Paid", -60.0}};
@@ -412,6 +461,7 @@ TEST_F(BuilderTest, SecondaryRunWritesOnlyTheLinesThePrimaryLeftOpen) {
                     {"Insurance 2 Responsible", true},
                     {"Insurance 1 Amount Paid", -100.0}});
   p.AddLine(claim, {{"Insurance 1 Paid", false}, {"Insurance 2 Responsible", true}});
+  AddPrimaryPayment(p, claim);
 
   ASSERT_TRUE(p.BuildClaimFile(true));
   EXPECT_EQ(p.dm().BilledEntryList, std::vector<std::int64_t>{open});
@@ -524,10 +574,55 @@ TEST_F(BuilderTest, SeparatorsInPracticeValuesKeepTheSegmentsWhole) {
   EXPECT_EQ(segments.size(), lines.size());  // one segment a line, none split
   EXPECT_EQ(SegmentsStartingWith("NM1*41"),
             std::vector<std::string>{"NM1*41*1*SMITH*JOHN*Q***46*SUB 1 2 3"});
-  EXPECT_EQ(SegmentsStartingWith("PER*"), std::vector<std::string>{"PER*IC*JANE DOE  *TE*317"});
+  EXPECT_EQ(SegmentsStartingWith("PER*"), std::vector<std::string>{"PER*IC*JANE DOE*TE*317"});
   EXPECT_EQ(SegmentsStartingWith("NM1*40"),
             std::vector<std::string>{"NM1*40*2*IND IANA ADMINA STAR*****46*PAY01"});
   EXPECT_EQ(SegmentsStartingWith("N3*"), std::vector<std::string>{"N3*2 OAKAVE"});
+}
+
+// Every value, however a loop cleans it, goes into the file in plain
+// upper-case ASCII and within its element's 4010 size.
+TEST_F(BuilderTest, ValuesAreTransliteratedAndCutToTheirSizes) {
+  p.Update("qzpat", "PRIMARY", {S("CH1")},
+           {{"Last Name", std::string("Muñoz-") + std::string(40, 'x')},
+            {"First Name", S("José")},
+            {"Street 1", std::string("Straße ") + std::string(60, '9')},
+            {"City", std::string("São Paulo do Sul ") + std::string(30, 'z')}});
+  p.Update("qzphy", "PRIMARY", {S("DR1")}, {{"Last Name", S("Peña")}});
+  p.AddLines(p.AddBillableClaim(), 1);
+  ASSERT_TRUE(p.BuildClaimFile());
+  EXPECT_TRUE(p.ui.messages().empty()) << p.ui.MessageTexts()[0];
+
+  const std::vector<std::string> subscribers = SegmentsStartingWith("NM1*IL");
+  ASSERT_EQ(subscribers.size(), 1u);
+  EXPECT_EQ(subscribers[0].substr(0, 15), "NM1*IL*1*MUNOZ-");
+  EXPECT_NE(subscribers[0].find("*JOSE"), std::string::npos) << subscribers[0];
+  EXPECT_EQ(SegmentsStartingWith("NM1*85")[0].substr(0, 14), "NM1*85*1*PENA*");
+  for (const std::string& segment : SentSegments()) {
+    for (char c : segment) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << segment;
+  }
+  for (const std::string& segment : SegmentsStartingWith("NM1*")) {
+    EXPECT_LE(ElementAt(segment, 3).size(), 35u) << segment;
+  }
+  const std::vector<std::string> streets = SegmentsStartingWith("N3*STRASSE");
+  ASSERT_FALSE(streets.empty());
+  EXPECT_LE(streets[0].size(), 3u + 55u);
+  const std::vector<std::string> cities = SegmentsStartingWith("N4*SAO PAULO");
+  ASSERT_FALSE(cities.empty());
+  EXPECT_LE(ElementAt(cities[0], 1).size(), 30u);
+}
+
+// A name of which nothing can be written would leave a required element
+// empty: the run halts and says which value, and keeps no file.
+TEST_F(BuilderTest, AValueWithoutAnyWritableCharacterHaltsTheRun) {
+  p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"First Name", S("李")}});
+  p.AddLines(p.AddBillableClaim(), 1);
+  ASSERT_TRUE(p.BuildClaimFile());
+  ExpectNoFiles();
+  ExpectNoFileCreatedDialog();
+  EXPECT_EQ(p.ui.MessageTexts(),
+            std::vector<std::string>{"NM104 of Loop2010BA CH1 has no character that a claim file "
+                                     "can carry, creation halted."});
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ TEST_F(ClaimInformationTest, PlaceOfServiceOfTheFirstLineAndSecondaryAssignment)
                        {"Insurance 1 Amount Paid", -60.0}};
   p.AddLine(claim, With(paid, {{"Place of Service", S("22")}}));
   p.AddLine(claim, With(paid, {{"Place of Service", S("11")}}));
+  // The primary payment, which dates the lines' adjudication.
+  p.AddLine(claim, {{"Transaction Type", S("I")}, {"Amount", -120.0}, {"Date From", base::Date{2024, 3, 20}}});
   ASSERT_TRUE(p.Build(true)) << p.Shown();
   EXPECT_EQ(p.ClaimSegment("CLM*"), "CLM*CH1*200***22::1*N*C*N*N");
 }

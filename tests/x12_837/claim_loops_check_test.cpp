@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/claim_loop_practice.h"
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
 namespace {
@@ -52,7 +52,7 @@ class ClaimLoopsCheckTest : public ::testing::Test {
   std::vector<std::string> Findings() {
     EXPECT_TRUE(p.Build()) << p.Shown();
     EXPECT_TRUE(p.ui.messages().empty());
-    return testing::Check837File(p.working_file());
+    return Check837File(p.working_file());
   }
 
   ClaimLoopPractice p;

@@ -25,9 +25,8 @@
 #include "remittance/headless_tracker.h"
 #include "tests/support/file_text.h"
 #include "tests/support/claim_practice.h"
-#include "tests/support/cob_balance.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
 namespace {
@@ -97,7 +96,7 @@ TEST_F(DemoClaimFileTest, PrimaryClaimFileIsSound) {
   ASSERT_EQ(summary_.primary_claims, kDemoClaims);
   const std::filesystem::path sent = SendClaims(false);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
-  const std::vector<std::string> findings = testing::Check837File(sent);
+  const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
   const std::string file = testing::ReadFile(sent);
   EXPECT_GT(Count(file, "SBR*S*"), 0);  // crossover claims
@@ -112,10 +111,10 @@ TEST_F(DemoClaimFileTest, SecondaryClaimFileIsSoundAndBalances) {
   ASSERT_GT(summary_.secondary_claims, 0);
   const std::filesystem::path sent = SendClaims(true);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
-  const std::vector<std::string> findings = testing::Check837File(sent);
+  const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
   const std::string file = testing::ReadFile(sent);
-  EXPECT_THAT(testing::CheckCobBalance(file), IsEmpty()) << Joined(testing::CheckCobBalance(file));
+  EXPECT_THAT(Check837(file), IsEmpty()) << Joined(Check837(file));
   // Every claim reports the first payer; received remittances give their
   // dates, made ones none; the lines carry the adjustments.
   const int claims = Count(file, "CLM*");

@@ -18,8 +18,7 @@
 #include "practice_db/practice_data.h"
 #include "tests/support/file_text.h"
 #include "tests/support/claim_loop_practice.h"
-#include "tests/support/cob_balance.h"
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
 namespace {
@@ -176,17 +175,21 @@ TEST_F(OtherSubscriberLoopsTest, SecondaryClaimWithoutRemittanceAfterMedicare) {
   EXPECT_EQ(p.Segments({"2330A"}), (Segments{"NM1*IL*1*DOE*ANN*B***MI*MCR111", "N3*12 ELM ST",
                                              "N4*INDIANAPOLIS*IN*46204"}));
   EXPECT_EQ(p.Segments({"2330B"}), (Segments{"NM1*PR*2*MEDICARE PART B*****PI*PAY01"}));
+  // Each derived line adjudication is dated by the primary payment applied
+  // to the line, which the guide requires in every 2430 loop.
   EXPECT_EQ(p.Segments({"2430"}),
             (Segments{"SVD*PAY01*64*HC:99213**1", "CAS*PR*2*16", "CAS*CO*42*20",
-                      "SVD*PAY01*32*HC:99213**1", "CAS*PR*2*8", "CAS*CO*42*10"}));
+                      "DTP*573*D8*20240320", "SVD*PAY01*32*HC:99213**1", "CAS*PR*2*8",
+                      "CAS*CO*42*10", "DTP*573*D8*20240320"}));
   // The lines report the adjustments; the claim's own row holds the
-  // payment alone.
+  // payment alone, and the date the lines were sent with.
   EXPECT_EQ(ClaimRow({"Chart Number", "Payer Amount Paid", "Patient Responsible",
-                      "1 Group Code", "1 Reason Code 1", "1 Amount 1"}),
+                      "1 Group Code", "1 Reason Code 1", "1 Amount 1", "Adjudication Date"}),
             (Segments{"Chart Number=CH1", "Payer Amount Paid=96", "Patient Responsible=",
-                      "1 Group Code=", "1 Reason Code 1=", "1 Amount 1="}));
-  EXPECT_THAT(testing::CheckCobBalance(WorkingFile()), IsEmpty());
-  EXPECT_THAT(testing::Check837(WorkingFile()), IsEmpty()) << Joined(testing::Check837(WorkingFile()));
+                      "1 Group Code=", "1 Reason Code 1=", "1 Amount 1=",
+                      "Adjudication Date=03/20/2024"}));
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty());
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty()) << Joined(Check837(WorkingFile()));
 }
 
 TEST_F(OtherSubscriberLoopsTest, SegmentsStandInTheirPlacesAroundTheClaimEnd) {
@@ -205,7 +208,7 @@ TEST_F(OtherSubscriberLoopsTest, SegmentsStandInTheirPlacesAroundTheClaimEnd) {
     if (id == "HI" || !order.empty()) order.push_back(id);
   }
   EXPECT_THAT(order, ElementsAre("HI", "SBR", "AMT", "DMG", "OI", "NM1", "N3", "N4", "NM1", "LX",
-                                 "SV1", "DTP", "REF", "SVD", "CAS", "CAS"));
+                                 "SV1", "DTP", "REF", "SVD", "CAS", "CAS", "DTP"));
   EXPECT_EQ(p.LabelOf("AMT*D*64"), "LOOP2320   CH1 \f");
   EXPECT_EQ(p.LabelOf("NM1*IL*1*DOE*ANN*B***MI*MCR111"), "LOOP2330A  CH1 \f");
 }
@@ -247,8 +250,8 @@ TEST_F(OtherSubscriberLoopsTest, ReceivedRemittance) {
             (Segments{"SVD*PAY01*100*HC:99213**1", "CAS*CO*45*50", "CAS*PR*1*40**2*10",
                       "DTP*573*D8*20240220", "SVD*PAY01*40*HC:99213**1", "CAS*CO*45*20",
                       "DTP*573*D8*20240220"}));
-  EXPECT_THAT(testing::CheckCobBalance(WorkingFile()), IsEmpty());
-  EXPECT_THAT(testing::Check837(WorkingFile()), IsEmpty()) << Joined(testing::Check837(WorkingFile()));
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty());
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty()) << Joined(Check837(WorkingFile()));
   // Nothing was made: the received rows stand as they were.
   EXPECT_EQ(p.Count("qzERC", "Claim Number", claim), 1);
   EXPECT_EQ(p.Count("qzERT", "Claim Number", claim), 3);
@@ -256,6 +259,7 @@ TEST_F(OtherSubscriberLoopsTest, ReceivedRemittance) {
 
 TEST_F(OtherSubscriberLoopsTest, ARemarkAloneGivesMoaWithZeroAmounts) {
   AddSecondaryClaim({{100, 100, 100 - 1}});
+  Post("I", {{0, 99}});
   AddClaimRemittance({{"Remark Code 1", S("N130")}, {"Payer Amount Paid", 99.0}});
   AddLineRemittance(0, {{"Group Code", S("PR")}, {"Reason Code 1", S("2")}, {"Amount 1", 1.0}});
   ASSERT_TRUE(Build());
@@ -264,24 +268,44 @@ TEST_F(OtherSubscriberLoopsTest, ARemarkAloneGivesMoaWithZeroAmounts) {
   EXPECT_EQ(p.Segments({"2330B"}), (Segments{"NM1*PR*2*MEDICARE PART B*****PI*PAY01"}));
 }
 
-TEST_F(OtherSubscriberLoopsTest, ClaimWithoutAdjustedLinesReportsItsOwnAdjustments) {
-  // No insurance payment was posted, so no line gets adjustment rows: the
-  // claim derives the patient's share of the allowed amount and the rest.
-  AddSecondaryClaim({{100, 80, 64}, {50, 40, 32}});
-  ASSERT_TRUE(Build());
-  EXPECT_EQ(p.Segments({"2320"}),
-            (Segments{"SBR*P*18*MCR-111**MP****MB", "CAS*PR*2*24", "CAS*CO*96*30", "AMT*D*96",
-                      "DMG*D8*19600402*F", "OI***Y*B**Y"}));
-  EXPECT_THAT(p.Segments({"2430"}),
-              ElementsAre("SVD*PAY01*64*HC:99213**1", "SVD*PAY01*32*HC:99213**1"));
-  EXPECT_EQ(ClaimRow({"1 Group Code", "1 Reason Code 1", "1 Amount 1", "2 Group Code",
-                      "2 Reason Code 1", "2 Amount 1", "1 Units 1"}),
-            (Segments{"1 Group Code=PR", "1 Reason Code 1=2", "1 Amount 1=24",
-                      "2 Group Code=CO", "2 Reason Code 1=96", "2 Amount 1=30", "1 Units 1="}));
-  // The claim balances; its lines, without a posted adjudication, cannot.
-  for (const std::string& finding : testing::CheckCobBalance(WorkingFile())) {
-    EXPECT_TRUE(finding.find(" line ") != std::string::npos) << finding;
+// Without a received remittance and without a posted primary payment no
+// date can stand in the lines' 2430 loops: the run halts instead of
+// writing loops the guide rejects.
+TEST_F(OtherSubscriberLoopsTest, LineAdjudicationWithoutAnyDateHaltsTheRun) {
+  AddSecondaryClaim({{100, 80, 64}});
+  EXPECT_TRUE(p.Build(true));
+  p.ExpectHalted({"Adjudication Date of the primary payment is required for CH1 Claim " +
+                  std::to_string(claim) + " line " + std::to_string(entries[0]) +
+                  ", creation halted."});
+}
+
+// A secondary claim split by the carrier's line limit: each part reports
+// the payment and the adjustments of its own lines, and balances.
+TEST_F(OtherSubscriberLoopsTest, EachPartOfASplitSecondaryClaimBalances) {
+  UpdateCarrier("CAR2", {{"EMC Max Transactions", std::int64_t{2}}});
+  AddSecondaryClaim({{100, 80, 60}, {100, 80, 60}, {50, 40, 30}});
+  Post("I", {{0, 60}, {1, 60}, {2, 30}});
+  AddClaimRemittance({{"Adjudication Date", base::Date{2024, 2, 20}},
+                      {"1 Group Code", S("OA")},
+                      {"1 Reason Code 1", S("23")},
+                      {"1 Amount 1", 5.0},
+                      {"Payer Amount Paid", 145.0}});
+  for (int line : {0, 1}) {
+    AddLineRemittance(line, {{"Group Code", S("CO")}, {"Reason Code 1", S("45")}, {"Amount 1", 20.0}});
+    AddLineRemittance(line, {{"Group Code", S("PR")}, {"Reason Code 1", S("2")}, {"Amount 1", 20.0}});
   }
+  AddLineRemittance(2, {{"Group Code", S("CO")}, {"Reason Code 1", S("45")}, {"Amount 1", 10.0}});
+  AddLineRemittance(2, {{"Group Code", S("PR")}, {"Reason Code 1", S("2")}, {"Amount 1", 10.0}});
+  ASSERT_TRUE(Build());
+
+  const std::string file = WorkingFile();
+  // The first part keeps the claim-level adjustment; the second part's
+  // lines brought their received rows along.
+  const Segments amounts = p.Segments({"2320"});
+  EXPECT_EQ(std::count(amounts.begin(), amounts.end(), "AMT*D*115"), 1) << Joined(amounts);
+  EXPECT_EQ(std::count(amounts.begin(), amounts.end(), "AMT*D*30"), 1) << Joined(amounts);
+  EXPECT_THAT(Check837(file), IsEmpty());
+  EXPECT_THAT(Check837(file), IsEmpty()) << Joined(Check837(file));
 }
 
 TEST_F(OtherSubscriberLoopsTest, DerivedCopayDoesNotCountTheDeductibleTwice) {
@@ -300,7 +324,8 @@ TEST_F(OtherSubscriberLoopsTest, DerivedCopayDoesNotCountTheDeductibleTwice) {
             (Segments{"SBR*P*18*MCR-111**GP****CI", "AMT*D*50", "AMT*B6*80", "AMT*F2*30",
                       "DMG*D8*19600402*F", "OI***Y*B**Y"}));
   EXPECT_EQ(p.Segments({"2430"}),
-            (Segments{"SVD*PAY01*50*HC:99213**1", "CAS*PR*1*20", "CAS*CO*42*20"}));
+            (Segments{"SVD*PAY01*50*HC:99213**1", "CAS*PR*1*20", "CAS*CO*42*20",
+                      "DTP*573*D8*20240320"}));
   EXPECT_EQ(ClaimRow({"Patient Responsible"}), (Segments{"Patient Responsible=30"}));
 }
 
@@ -316,7 +341,7 @@ TEST_F(OtherSubscriberLoopsTest, NoMedicareNoDerivedAdjustments) {
   EXPECT_EQ(p.Segments({"2320"}),
             (Segments{"SBR*P*18*MCR-111**OT****CI", "AMT*D*64", "DMG*D8*19600402*F",
                       "OI***Y*B**Y"}));
-  EXPECT_EQ(p.Segments({"2430"}), (Segments{"SVD*PAY01*64*HC:99213**1"}));
+  EXPECT_EQ(p.Segments({"2430"}), (Segments{"SVD*PAY01*64*HC:99213**1", "DTP*573*D8*20240320"}));
   EXPECT_EQ(ClaimRow({"Payer Amount Paid", "1 Group Code"}),
             (Segments{"Payer Amount Paid=64", "1 Group Code="}));
 }
@@ -346,10 +371,12 @@ TEST_F(OtherSubscriberLoopsTest, InsuranceTypeAndFilingIndicatorOfThePrimaryPaye
       {"PPO", "SBR*P*18*MCR-111**OT****12"},      {"FECA", "SBR*P*18*MCR-111**OT****OF"},
       {"Commercial", "SBR*P*18*MCR-111**OT****CI"}};
   AddSecondaryClaim({{100, 80, 64}});
+  Post("I", {{0, 64}});
   for (const PayerTypeCase& c : cases) {
     SCOPED_TRACE(c.type);
     UpdateCarrier("CAR1", {{"Type", S(c.type)}});
     ASSERT_TRUE(Build());
+    ASSERT_FALSE(p.Segments({"2320"}).empty()) << p.Shown();
     EXPECT_EQ(p.Segments({"2320"}).front(), c.sbr);
   }
 }
@@ -376,7 +403,7 @@ TEST_F(CrossoverTest, MedicareClaimCarriesTheSecondPayer) {
   EXPECT_EQ(p.Segments({"2330B"}), (Segments{"NM1*PR*2*MEDIGAP PLAN*****PI*PAY02"}));
   EXPECT_THAT(p.Segments({"2430"}), IsEmpty());
   EXPECT_EQ(p.Count("qzERC", "Claim Number", claim), 0);
-  EXPECT_THAT(testing::Check837(WorkingFile()), IsEmpty()) << Joined(testing::Check837(WorkingFile()));
+  EXPECT_THAT(Check837(WorkingFile()), IsEmpty()) << Joined(Check837(WorkingFile()));
 }
 
 TEST_F(CrossoverTest, ASecondPayerOfMedicaidIsNamedSo) {
@@ -413,6 +440,7 @@ TEST_F(CrossoverTest, NoLoopsWhenTheClaimIsNoCrossover) {
 TEST_F(OtherSubscriberLoopsTest, OtherSubscriberWithoutDateOfBirthHaltsTheRun) {
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Date of Birth", base::Date{}}, {"Sex", S("")}});
   AddSecondaryClaim({{100, 80, 64}});
+  Post("I", {{0, 64}});
   p.Build(true);
   EXPECT_TRUE(p.halted());
   const std::vector<std::string> shown = p.ui.MessageTexts();
@@ -432,6 +460,7 @@ TEST_F(OtherSubscriberLoopsTest, OtherSubscriberOfAnotherChart) {
   UpdateCase({{"Insured #1", S("INS1")}, {"Insured Relationship Code #1", S("20")}});
   UpdateCarrier("CAR2", {{"EMC Payor Number", S("WA00")}});
   AddSecondaryClaim({{100, 80, 64}});
+  Post("I", {{0, 64}});
   ASSERT_TRUE(Build());
   EXPECT_EQ(p.Segments({"2320"}).front(), "SBR*P*20*MCR-111**MP****MB");
   const Segments loop2320 = p.Segments({"2320"});
@@ -446,6 +475,7 @@ TEST_F(OtherSubscriberLoopsTest, OtherPayerNameIdentifierAndClaimOffice) {
                          {"EMC Extra 1", S("ALT-77")},
                          {"EMC Sub ID", S("OFF 12")}});
   AddSecondaryClaim({{100, 80, 64}});
+  Post("I", {{0, 64}});
   ASSERT_TRUE(Build());
   EXPECT_EQ(p.Segments({"2330B"}),
             (Segments{"NM1*PR*2*A VERY LONG CARRIER NAME PART B OF*****PI*ALT77",

@@ -728,7 +728,8 @@ TEST_F(SecondaryLineTest, LineAdjustmentBuilder) {
     EXPECT_DOUBLE_EQ(file->ClaimDeductible, c.deductible);
     EXPECT_DOUBLE_EQ(file->ClaimCopay, c.copay);
     EXPECT_DOUBLE_EQ(file->ClaimAdjustment, c.adjustment);
-    EXPECT_THAT(Written("DTP*573"), IsEmpty());
+    // Derived or not, the line's adjudication is dated by the payment.
+    EXPECT_THAT(Written("DTP*573"), ElementsAreArray(std::vector<std::string>{"DTP*573*D8*20240305"}));
   }
 }
 

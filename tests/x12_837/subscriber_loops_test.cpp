@@ -177,6 +177,10 @@ class SecondarySubscriberTest : public SubscriberLoopsTest {
     p.AddLine(claim, {{"Insurance 1 Paid", true},
                       {"Insurance 2 Responsible", true},
                       {"Insurance 1 Amount Paid", -60.0}});
+    // The primary payment, which dates the line's adjudication.
+    p.AddLine(claim, {{"Transaction Type", S("I")},
+                      {"Amount", -60.0},
+                      {"Date From", base::Date{2024, 3, 20}}});
   }
 };
 

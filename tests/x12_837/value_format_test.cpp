@@ -95,7 +95,8 @@ TEST(CleanAlphaNumeric, Cases) {
       {"  lead and trail  ", "  LEAD AND TRAIL  "},
       {"a*b:c~d\r\ne", "ABCDE"},
       {"%~*:@[]_{}\\|<>#$", ""},
-      {"Jos\xC3\xA9", "JOS"},  // the bytes of a non-ASCII letter go
+      {"Jos\xC3\xA9", "JOSE"},  // a non-ASCII letter becomes its plain letter
+      {"\xE6\x9D\x8E", ""},      // a character without one goes
       {"tab\there", "TABHERE"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanAlphaNumeric(c.input), c.expected) << c.input;
@@ -108,7 +109,7 @@ TEST(CleanReserved, Cases) {
       {"Pt. seen 3/4, re-check - ok!", "PT. SEEN 3/4, RE-CHECK - OK!"},
       {"a*b:c~d", "ABCD"},
       {"x&y'z\"", "X&Y'Z\""},
-      {"Jos\xC3\xA9", "JOS\xC3\xA9"},  // non-ASCII bytes stay as they are
+      {"Jos\xC3\xA9", "JOSE"},  // the file's character set only
   };
   for (const auto& c : cases) EXPECT_EQ(CleanReserved(c.input), c.expected) << c.input;
 }
@@ -119,9 +120,9 @@ TEST(RemoveBlanks, Cases) {
   EXPECT_EQ(RemoveBlanks(" 12 34 a "), "1234a");
 }
 
-TEST(UpperCase, AsciiOnly) {
+TEST(UpperCase, PlainAscii) {
   EXPECT_EQ(UpperCase("abc-XyZ 1"), "ABC-XYZ 1");
-  EXPECT_EQ(UpperCase("\xC3\xA9"), "\xC3\xA9");
+  EXPECT_EQ(UpperCase("\xC3\xA9"), "E");
   EXPECT_EQ(UpperCase(""), "");
 }
 

@@ -1,5 +1,4 @@
-#include "tests/support/file_text.h"
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,15 +9,12 @@
 #include <set>
 #include <string>
 
-#include "tests/support/x12_837_elements.h"
+#include "x12_837/segment_rules.h"
 
-namespace emc::testing {
+namespace emc::x12 {
 
 namespace {
 
-using x12check::CheckElements;
-using x12check::IsCalendarDate;
-using x12check::IsKnownSegment;
 
 // ---------------------------------------------------------------------------
 // Segments of the file
@@ -43,56 +39,79 @@ std::vector<std::string> SplitElements(const std::string& text) {
   }
 }
 
-// The segments of the file to send, or of the labelled working file. A
-// finding of the form goes to `findings`.
-std::vector<Segment> ReadSegments(std::string_view file, std::vector<std::string>& findings) {
-  std::vector<std::string> texts;
-  const bool working_file = file.find('\f') != std::string_view::npos;
-  if (working_file) {
-    std::size_t start = 0;
-    while (start < file.size()) {
-      std::size_t end = file.find("\r\n", start);
-      if (end == std::string_view::npos) {
-        findings.push_back("the working file's last line does not end with CR LF");
-        end = file.size();
-      }
-      const std::string_view line = file.substr(start, end - start);
-      const std::size_t form_feed = line.find('\f');
-      if (form_feed == std::string_view::npos) {
-        findings.push_back("line " + std::to_string(texts.size() + 1) + " has no trace label");
-        texts.emplace_back(line);
-      } else {
-        texts.emplace_back(line.substr(form_feed + 1));
-      }
-      start = end + 2;
+// Cuts a claim file, in either form, into its segments as its bytes arrive,
+// so that a file of any size is checked in little memory. Form findings go
+// to `findings`.
+class SegmentReader {
+ public:
+  explicit SegmentReader(std::vector<std::string>& findings) : findings_(findings) {}
+
+  // Feeds the next bytes; calls `segment` for every segment text completed.
+  template <typename OnSegment>
+  void Feed(std::string_view bytes, OnSegment&& segment) {
+    if (!form_known_ && !bytes.empty()) {
+      // A working file's first line carries a trace label and its form feed.
+      const std::string_view head = bytes.substr(0, 64);
+      working_file_ = head.find('\f') != std::string_view::npos;
+      form_known_ = true;
     }
-  } else {
+    pending_.append(bytes);
     std::size_t start = 0;
     for (;;) {
-      // Line breaks between segments are tolerated, as translators do.
-      while (start < file.size() && (file[start] == '\r' || file[start] == '\n')) ++start;
-      if (start >= file.size()) break;
-      const std::size_t end = file.find('~', start);
-      if (end == std::string_view::npos) {
-        findings.push_back("the file does not end with a segment terminator");
-        texts.emplace_back(file.substr(start));
-        break;
-      }
-      texts.emplace_back(file.substr(start, end - start));
+      const std::size_t end = pending_.find(working_file_ ? '\n' : '~', start);
+      if (end == std::string::npos) break;
+      Take(std::string_view(pending_).substr(start, end - start), segment);
       start = end + 1;
+    }
+    pending_.erase(0, start);
+  }
+
+  // The end of the file.
+  template <typename OnSegment>
+  void Finish(OnSegment&& segment) {
+    std::string_view rest = pending_;
+    while (!rest.empty() && (rest.front() == '\r' || rest.front() == '\n')) rest.remove_prefix(1);
+    if (!rest.empty()) {
+      findings_.push_back(working_file_ ? "the working file's last line does not end with CR LF"
+                                        : "the file does not end with a segment terminator");
+      Take(rest, segment, /*last=*/true);
+    }
+    pending_.clear();
+  }
+
+ private:
+  template <typename OnSegment>
+  void Take(std::string_view piece, OnSegment&& segment, bool last = false) {
+    ++lines_;
+    if (!working_file_) {
+      // Line breaks between segments are tolerated, as translators do.
+      while (!piece.empty() && (piece.front() == '\r' || piece.front() == '\n')) piece.remove_prefix(1);
+      if (piece.empty() && !last) return;
+      segment(piece);
+      return;
+    }
+    if (!last) {
+      if (piece.empty() || piece.back() != '\r') {
+        findings_.push_back("line " + std::to_string(lines_) + " does not end with CR LF");
+      } else {
+        piece.remove_suffix(1);
+      }
+    }
+    const std::size_t form_feed = piece.find('\f');
+    if (form_feed == std::string_view::npos) {
+      findings_.push_back("line " + std::to_string(lines_) + " has no trace label");
+      segment(piece);
+    } else {
+      segment(piece.substr(form_feed + 1));
     }
   }
 
-  std::vector<Segment> segments;
-  for (const std::string& text : texts) {
-    Segment segment;
-    segment.position = segments.size() + 1;
-    segment.text = text;
-    segment.elements = SplitElements(text);
-    segments.push_back(std::move(segment));
-  }
-  return segments;
-}
+  std::vector<std::string>& findings_;
+  std::string pending_;
+  bool form_known_ = false;
+  bool working_file_ = false;
+  std::size_t lines_ = 0;
+};
 
 // ---------------------------------------------------------------------------
 // The loops of a transaction set
@@ -174,7 +193,8 @@ Loop MakeTransaction() {
                                      Seg("REF", 5), Seg("PER")}};
   static const Loop l2420F{"2420F", {Coded("NM1", 1, {"DN", "P3"}, 1, kRequired), Seg("PRV"),
                                      Seg("N3"), Seg("N4"), Seg("REF", 5)}};
-  static const Loop l2430{"2430", {Seg("SVD", 1, kRequired), Seg("CAS", 99), Seg("DTP")}};
+  static const Loop l2430{"2430", {Seg("SVD", 1, kRequired), Seg("CAS", 99),
+                                   Seg("DTP", 1, kRequired)}};
   static const Loop l2400{"2400",
                           {Seg("LX", 1, kRequired), Seg("SV1", 1, kRequired), Seg("PWK", 10),
                            Seg("CR1"), Seg("CR2"), Seg("CRC", 3), Seg("DTP", 20, kRequired),
@@ -235,12 +255,26 @@ std::string EntryName(const Entry& entry) {
 
 class Checker {
  public:
-  explicit Checker(std::string_view file) {
-    segments_ = ReadSegments(file, findings_);
-    Check();
+  // Checks the next segment of the file.
+  void Visit(std::string_view text) {
+    Segment segment;
+    segment.position = ++position_;
+    segment.text.assign(text);
+    segment.elements = SplitElements(segment.text);
+    VisitSegment(segment);
   }
 
-  std::vector<std::string> findings() && { return std::move(findings_); }
+  // The end of the file; returns every finding.
+  std::vector<std::string> Finish() && {
+    if (position_ == 0) {
+      findings_.push_back("the file holds no segment");
+    } else if (!interchange_closed_) {
+      findings_.push_back("the interchange is not closed by IEA");
+    }
+    return std::move(findings_);
+  }
+
+  std::vector<std::string>& findings() { return findings_; }
 
  private:
   // One open loop of the transaction set being read.
@@ -256,34 +290,28 @@ class Checker {
     if (!frames_.empty() && frames_.back().loop != &Transaction()) {
       where += ", loop " + std::string(frames_.back().loop->name);
     }
+    if (claim_) where += ", claim " + claim_->id;
     findings_.push_back(where + "): " + what);
   }
 
-  void Check() {
-    if (segments_.empty()) {
-      findings_.push_back("the file holds no segment");
+  void VisitSegment(const Segment& segment) {
+    if (segment.position == 1 && segment.id() != "ISA") Report(segment, "the file must begin with ISA");
+    if (segment.id() == "ISA") {
+      CheckCharacters(segment);
+      CheckISA(segment);
       return;
     }
-    for (const Segment& segment : segments_) {
-      if (segment.position == 1 && segment.id() != "ISA") Report(segment, "the file must begin with ISA");
-      if (segment.id() == "ISA") {
-        CheckCharacters(segment);
-        CheckISA(segment);
-        continue;
-      }
-      if (!IsKnownSegment(segment.id())) {
-        CheckCharacters(segment);
-        Report(segment, "unknown segment " + Quoted(segment.text));
-        if (in_transaction_) ++set_segments_;
-        continue;
-      }
-      // Placed first, so that a finding names the loop the segment opens.
-      CheckEnvelope(segment);
+    if (!IsKnownSegment(segment.id())) {
       CheckCharacters(segment);
-      for (const std::string& finding : CheckElements(segment.text)) Report(segment, finding);
-      if (segment.text.ends_with('*')) Report(segment, "ends with an element separator");
+      Report(segment, "unknown segment " + Quoted(segment.text));
+      if (in_transaction_) ++set_segments_;
+      return;
     }
-    if (!interchange_closed_) findings_.push_back("the interchange is not closed by IEA");
+    // Placed first, so that a finding names the loop the segment opens.
+    CheckEnvelope(segment);
+    CheckCharacters(segment);
+    for (const std::string& finding : CheckElements(segment.text)) Report(segment, finding);
+    if (segment.text.ends_with('*')) Report(segment, "ends with an element separator");
   }
 
   static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -413,7 +441,8 @@ class Checker {
     frames_.clear();
     frames_.push_back({&Transaction(), st.position, 0, std::vector<int>(Transaction().entries.size())});
     frames_.back().uses[0] = 1;
-    hierarchy_.clear();
+    open_levels_.clear();
+    levels_in_set_ = 0;
     claim_.reset();
   }
 
@@ -427,7 +456,7 @@ class Checker {
     if (se.Element(2) != set_control_) {
       Report(se, "SE02 " + Quoted(se.Element(2)) + " differs from ST02 " + Quoted(set_control_));
     }
-    CheckHierarchyChildren();
+    CloseLevelsAbove(0);
     in_transaction_ = false;
   }
 
@@ -436,9 +465,17 @@ class Checker {
     const std::string& id = segment.id();
     if (id == "HL") ReadHierarchy(segment);
     if (id == "CLM" || id == "HL" || id == "SE") EndClaim();
-    if (id == "CLM") claim_ = Claim{segment.position, segment.Element(2), 0, 0};
+    if (id == "CLM") claim_ = Claim{segment.position, segment.Element(1), segment.Element(2), 0, 0};
     if (id == "LX") ReadLineNumber(segment);
-    if (id == "SV1" && claim_) claim_->charges_in_cents += Cents(segment.Element(2));
+    if (id == "SV1" && claim_) {
+      claim_->charges_in_cents += Cents(segment.Element(2));
+      line_ = Line{segment.position, Cents(segment.Element(2))};
+    }
+    if (claim_) ReadAdjudication(segment);
+    // (A purchased service provider, NM1*QB, is named by its identifier only.)
+    if (id == "NM1" && segment.Element(1) != "QB" && segment.Element(3).empty()) {
+      Report(segment, "NM103 is required but empty");
+    }
     if (id == "DTP") CheckPeriod(segment, 2, 3);
     if (id == "DMG") CheckPeriod(segment, 1, 2);
     if (id == "PAT" && !segment.Element(5).empty()) CheckPeriod(segment, 5, 6);
@@ -505,16 +542,21 @@ class Checker {
 
   // --- Hierarchy ---------------------------------------------------------
 
+  // The open levels of the hierarchy, outermost first. A level's children
+  // follow it before any level that is not its descendant, so a level is
+  // done (and its HL04 checkable) when a level outside it begins: the
+  // check keeps only the open path, not the whole hierarchy.
   struct Level {
+    std::string number;    // HL01
     std::string code;      // HL03
-    std::string parent;    // HL02
     std::string children;  // HL04
     std::size_t position;
+    bool has_children = false;
   };
 
   void ReadHierarchy(const Segment& hl) {
     const std::string number = hl.Element(1);
-    const std::string expected = std::to_string(hierarchy_.size() + 1);
+    const std::string expected = std::to_string(++levels_in_set_);
     if (number != expected) Report(hl, "HL01 " + Quoted(number) + ", expected " + expected);
     const std::string code = hl.Element(3);
     const std::string parent = hl.Element(2);
@@ -525,28 +567,36 @@ class Checker {
       Report(hl, "HL03 " + Quoted(code) + " is not 20, 22 or 23");
     } else if (wanted->second.empty()) {
       if (!parent.empty()) Report(hl, "HL02 must be empty for the billing provider level");
+      CloseLevelsAbove(0);
     } else {
-      const auto found = hierarchy_.find(parent);
-      if (found == hierarchy_.end()) {
-        Report(hl, "HL02 " + Quoted(parent) + " names no earlier level");
-      } else if (found->second.code != wanted->second) {
-        Report(hl, "HL02 " + Quoted(parent) + " is a level " + found->second.code +
-                       ", a level " + code + " needs a level " + wanted->second);
+      std::size_t depth = open_levels_.size();
+      while (depth > 0 && open_levels_[depth - 1].number != parent) --depth;
+      if (depth == 0) {
+        Report(hl, "HL02 " + Quoted(parent) + " names no open level before it");
+      } else {
+        CloseLevelsAbove(depth);
+        Level& found = open_levels_.back();
+        found.has_children = true;
+        if (found.code != wanted->second) {
+          Report(hl, "HL02 " + Quoted(parent) + " is a level " + found.code + ", a level " + code +
+                         " needs a level " + wanted->second);
+        }
       }
     }
-    hierarchy_[number] = Level{code, parent, hl.Element(4), hl.position};
+    open_levels_.push_back(Level{number, code, hl.Element(4), hl.position});
   }
 
-  void CheckHierarchyChildren() {
-    std::set<std::string> parents;
-    for (const auto& [number, level] : hierarchy_) parents.insert(level.parent);
-    for (const auto& [number, level] : hierarchy_) {
-      const std::string says = parents.contains(number) ? "1" : "0";
+  // Closes the open levels past the first `keep`, checking their HL04.
+  void CloseLevelsAbove(std::size_t keep) {
+    while (open_levels_.size() > keep) {
+      const Level& level = open_levels_.back();
+      const std::string says = level.has_children ? "1" : "0";
       if (level.children != says) {
         findings_.push_back("segment " + std::to_string(level.position) + " (HL): HL04 " +
                             Quoted(level.children) + " but the level " +
-                            (says == "1" ? "has" : "has no") + " children");
+                            (level.has_children ? "has" : "has no") + " children");
       }
+      open_levels_.pop_back();
     }
   }
 
@@ -554,9 +604,13 @@ class Checker {
 
   struct Claim {
     std::size_t position;
+    std::string id;      // CLM01
     std::string charge;  // CLM02
     std::int64_t charges_in_cents;
     int lines;
+    std::optional<std::int64_t> paid;  // AMT*D of loop 2320
+    std::int64_t claim_adjustments = 0;  // CAS of loop 2320
+    std::int64_t line_adjustments = 0;   // CAS of loop 2430
   };
 
   // An amount in cents; what is not a number counts as 0 (the element
@@ -581,12 +635,73 @@ class Checker {
     }
   }
 
+  // --- Coordination of benefits -------------------------------------------
+  //
+  // A claim that reports another payer's adjudication balances as the guide
+  // requires: every line with SVD: SV102 = SVD02 + the line's CAS amounts;
+  // every claim with AMT*D in loop 2320: CLM02 = AMT*D + the claim's CAS in
+  // loop 2320 + the CAS of all its lines.
+
+  struct Line {
+    std::size_t position;  // of its SV1
+    std::int64_t charge;   // SV102, in cents
+    std::optional<std::int64_t> paid;  // SVD02
+    std::int64_t adjustments = 0;      // its CAS
+  };
+
+  // CAS03, CAS06, ... CAS18: the adjustment amounts, in cents.
+  static std::int64_t AdjustmentCents(const Segment& cas) {
+    std::int64_t total = 0;
+    for (std::size_t n = 3; n <= 18; n += 3) total += Cents(cas.Element(n));
+    return total;
+  }
+
+  void ReadAdjudication(const Segment& segment) {
+    const std::string& id = segment.id();
+    const std::string_view loop = frames_.empty() ? "" : frames_.back().loop->name;
+    if (id == "LX") EndLine();
+    if (id == "AMT" && loop == "2320" && segment.Element(1) == "D") {
+      claim_->paid = Cents(segment.Element(2));
+    } else if (id == "CAS" && loop == "2320") {
+      claim_->claim_adjustments += AdjustmentCents(segment);
+    } else if (id == "SVD" && line_) {
+      line_->paid = Cents(segment.Element(2));
+    } else if (id == "CAS" && loop == "2430" && line_) {
+      line_->adjustments += AdjustmentCents(segment);
+      claim_->line_adjustments += AdjustmentCents(segment);
+    }
+  }
+
+  void EndLine() {
+    if (line_ && line_->paid && line_->charge != *line_->paid + line_->adjustments) {
+      findings_.push_back("segment " + std::to_string(line_->position) + " (SV1, loop 2400" +
+                          (claim_ ? ", claim " + claim_->id : std::string()) + "): SV102 " +
+                          CentsText(line_->charge) + " but SVD02 " + CentsText(*line_->paid) +
+                          " + line CAS " + CentsText(line_->adjustments) + " make " +
+                          CentsText(*line_->paid + line_->adjustments));
+    }
+    line_.reset();
+  }
+
   void EndClaim() {
     if (!claim_) return;
+    EndLine();
     if (Cents(claim_->charge) != claim_->charges_in_cents) {
-      findings_.push_back("segment " + std::to_string(claim_->position) + " (CLM): CLM02 " +
-                          Quoted(claim_->charge) + " differs from the sum of its SV102, " +
+      findings_.push_back("segment " + std::to_string(claim_->position) + " (CLM, claim " +
+                          claim_->id + "): CLM02 " + Quoted(claim_->charge) +
+                          " differs from the sum of its SV102, " +
                           CentsText(claim_->charges_in_cents));
+    }
+    if (claim_->paid) {
+      const std::int64_t total =
+          *claim_->paid + claim_->claim_adjustments + claim_->line_adjustments;
+      if (Cents(claim_->charge) != total) {
+        findings_.push_back("segment " + std::to_string(claim_->position) + " (CLM, claim " +
+                            claim_->id + "): CLM02 " + Quoted(claim_->charge) + " but AMT*D " +
+                            CentsText(*claim_->paid) + " + claim CAS " +
+                            CentsText(claim_->claim_adjustments) + " + line CAS " +
+                            CentsText(claim_->line_adjustments) + " make " + CentsText(total));
+      }
     }
     claim_.reset();
   }
@@ -609,7 +724,7 @@ class Checker {
     }
   }
 
-  std::vector<Segment> segments_;
+  std::size_t position_ = 0;
   std::vector<std::string> findings_;
 
   bool in_group_ = false;
@@ -625,19 +740,36 @@ class Checker {
   int set_segments_ = 0;
 
   std::vector<Frame> frames_;
-  std::map<std::string, Level> hierarchy_;
+  std::vector<Level> open_levels_;
+  int levels_in_set_ = 0;
   std::optional<Claim> claim_;
+  std::optional<Line> line_;
 };
 
 }  // namespace
 
 std::vector<std::string> Check837(std::string_view file_text) {
-  return Checker(file_text).findings();
+  Checker checker;
+  SegmentReader reader(checker.findings());
+  const auto visit = [&](std::string_view segment) { checker.Visit(segment); };
+  reader.Feed(file_text, visit);
+  reader.Finish(visit);
+  return std::move(checker).Finish();
 }
 
 std::vector<std::string> Check837File(const std::filesystem::path& path) {
-  if (!std::filesystem::is_regular_file(path)) return {"cannot read " + path.string()};
-  return Check837(ReadFile(path));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {"cannot read " + path.string()};
+  Checker checker;
+  SegmentReader reader(checker.findings());
+  const auto visit = [&](std::string_view segment) { checker.Visit(segment); };
+  std::vector<char> buffer(1 << 16);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())), visit);
+  }
+  reader.Finish(visit);
+  return std::move(checker).Finish();
 }
 
-}  // namespace emc::testing
+}  // namespace emc::x12

@@ -1,8 +1,9 @@
-// An independent structural check of the 837 professional claim files that
-// this program writes (ANSI X12 004010X098A1), for the tests.
+// The check of an 837 professional claim file (ANSI X12 004010X098A1)
+// before it is sent, and of any such file on request: the claim run runs
+// it on the file it wrote and keeps no file with a finding.
 //
-// It knows nothing of how the program builds a file: it reads the file as a
-// receiver's translator would and reports what such a translator rejects.
+// It knows nothing of how the program builds a file: it reads the file as
+// a receiver's translator would and reports what such a translator rejects.
 //
 //   - Form: the file to send (segments ended by "~", line breaks after the
 //     terminator allowed) or the labelled working file (one segment a line
@@ -20,19 +21,26 @@
 //     (1000A, 1000B, 2000A, 2010AA/AB, 2000B, 2010BA/BB/BC, 2000C, 2010CA,
 //     2300, 2305, 2310A-E, 2320, 2330A/B, 2400, 2410, 2420A-G, 2430), each
 //     segment in its place and within its repeat count, loops with the
-//     segments they require; LX counts 1, 2, 3 ... within a claim.
+//     segments they require (DTP*573 in every 2430); LX counts 1, 2, 3 ...
+//     within a claim.
 //   - Elements: for every segment the program writes, at most the defined
-//     elements and components; required ones present; the minimum and
-//     maximum lengths and the forms of numbers (N0, R), dates (DT) and
-//     times (TM) of version 4010; D8 and RD8 dates that are calendar days;
-//     NM108/NM109 as a pair.
-//   - Money: CLM02 of every claim equals the sum of its lines' SV102.
+//     elements and components; required ones present (NM103 in every
+//     NM1); the minimum and maximum lengths and the forms of numbers (N0,
+//     R), dates (DT) and times (TM) of version 4010; D8 and RD8 dates that
+//     are calendar days; NM108/NM109 as a pair; the code values the
+//     envelope and hierarchy use.
+//   - Money: CLM02 of every claim equals the sum of its lines' SV102; a
+//     claim that reports another payer's adjudication balances: each line
+//     with SVD: SV102 = SVD02 + the line's CAS; each claim with AMT*D in
+//     loop 2320: CLM02 = AMT*D + the CAS of loop 2320 + the CAS of its lines.
 //
-// The result lists every finding as one readable line, e.g.
+// The result lists every finding as one readable line naming the segment,
+// its loop and its claim (CLM01), e.g.
 //
-//   segment 31 (SV1, loop 2400): SV102 "12.3.4" is not a decimal number
+//   segment 31 (SV1, loop 2400, claim CH1-1): SV102 "12.3.4" is not a decimal number
 //
 // and is empty for a sound file. Positions count segments from 1 (ISA).
+// A file is read in pieces: its size does not matter to the memory used.
 
 #pragma once
 
@@ -41,7 +49,7 @@
 #include <string_view>
 #include <vector>
 
-namespace emc::testing {
+namespace emc::x12 {
 
 // Checks the text of a claim file, in either form.
 std::vector<std::string> Check837(std::string_view file_text);
@@ -49,4 +57,4 @@ std::vector<std::string> Check837(std::string_view file_text);
 // Reads the file and checks it; a file that cannot be read is one finding.
 std::vector<std::string> Check837File(const std::filesystem::path& path);
 
-}  // namespace emc::testing
+}  // namespace emc::x12

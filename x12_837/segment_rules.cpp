@@ -1,8 +1,8 @@
-#include "tests/support/x12_837_elements.h"
+#include "x12_837/segment_rules.h"
 
 #include <map>
 
-namespace emc::testing::x12check {
+namespace emc::x12 {
 
 namespace {
 
@@ -264,6 +264,16 @@ bool IsKnownSegment(std::string_view segment_id) {
   return segment_id == "ISA" || Segments().contains(segment_id);
 }
 
+TextLimits TextLimitsOf(std::string_view segment_id, std::size_t element, std::size_t component) {
+  const auto found = Segments().find(segment_id);
+  if (found == Segments().end() || element == 0 || element > found->second.size()) return {};
+  const Element& rule = found->second[element - 1];
+  if (component == 0) return rule.type == Type::kAN ? TextLimits{rule.min, rule.max} : TextLimits{};
+  if (rule.type != Type::kComposite || component > rule.components.size()) return {};
+  const Component& part = rule.components[component - 1];
+  return part.type == Type::kAN ? TextLimits{part.min, part.max} : TextLimits{};
+}
+
 bool IsCalendarDate(std::string_view s) {
   return s.size() == 8 && IsDigits(s) &&
          IsDay(Number(s.substr(0, 4)), Number(s.substr(4, 2)), Number(s.substr(6, 2))) &&
@@ -315,4 +325,4 @@ std::vector<std::string> CheckElements(std::string_view segment_text) {
   return findings;
 }
 
-}  // namespace emc::testing::x12check
+}  // namespace emc::x12

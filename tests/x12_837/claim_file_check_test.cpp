@@ -1,4 +1,4 @@
-// The claim file checker of the tests on hand-made files: a sound file in
+// The claim file check on hand-made files: a sound file in
 // both forms gives no finding, and every fault planted in it is found and
 // named.
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/x12_837_checker.h"
+#include "x12_837/claim_file_check.h"
 
-namespace emc::testing {
+namespace emc::x12 {
 namespace {
 
 using ::testing::HasSubstr;
@@ -52,7 +52,7 @@ const std::vector<std::string> kSoundFile = {
     "N3*1801 N SENATE BLVD",
     "N4*INDIANAPOLIS*IN*46202",
     "SBR*S*18*GRP2******MB",
-    "CAS*PR*1*20",
+    "CAS*PR*1*50",
     "AMT*D*60",
     "DMG*D8*19600402*F",
     "OI***Y*C**Y",
@@ -69,7 +69,7 @@ const std::vector<std::string> kSoundFile = {
     "NM1*82*1*JONES*AMY****XX*1098765430",
     "NM1*QB*2******XX*1111111112",
     "SVD*00630*60*HC:99213:25**1",
-    "CAS*CO*42*20",
+    "CAS*CO*42*40",
     "DTP*573*D8*20240320",
     "LX*2",
     "SV1*HC:36415*50*UN*.5***1",
@@ -159,7 +159,7 @@ TEST(X12837CheckerTest, FindsEveryPlantedFault) {
       // Hierarchy.
       {"HL number", "HL*3*1*22*1", "HL*4*1*22*1", "HL01 \"4\", expected 3"},
       {"HL parent level", "HL*4*3*23*0", "HL*4*1*23*0", "HL02 \"1\" is a level 20, a level 23 needs a level 22"},
-      {"HL parent unknown", "HL*4*3*23*0", "HL*4*9*23*0", "HL02 \"9\" names no earlier level"},
+      {"HL parent unknown", "HL*4*3*23*0", "HL*4*9*23*0", "HL02 \"9\" names no open level before it"},
       {"HL children", "HL*3*1*22*1", "HL*3*1*22*0", "HL04 \"0\" but the level has children"},
       {"HL no children", "HL*2*1*22*0", "HL*2*1*22*1", "HL04 \"1\" but the level has no children"},
       // Loops and order.
@@ -174,7 +174,7 @@ TEST(X12837CheckerTest, FindsEveryPlantedFault) {
        "N4*INDIANAPOLIS*IN*46204~DMG*D8*19580101*M",
        "out of order: loop 2010BA belongs before loop 2010BB in loop 2000B"},
       {"other subscriber loop without its SBR", "SBR*S*18*GRP2******MB~", "",
-       "segment 34 (OI, loop 2310D): not allowed here"},
+       "segment 34 (OI, loop 2310D, claim CH1-1): not allowed here"},
       {"rendering provider after the facility",
        "NM1*82*1*SMITH*JOHN*Q***XX*1234567893~PRV*PE*ZZ*207Q00000X~"
        "NM1*FA*2*METHODIST OUTPATIENT*****XX*1111111112~N3*1801 N SENATE BLVD~"
@@ -189,7 +189,7 @@ TEST(X12837CheckerTest, FindsEveryPlantedFault) {
       {"unknown segment", "PAT*19", "PAT*19~XYZ*1", "unknown segment \"XYZ*1\""},
       {"line numbers", "LX*2", "LX*3", "LX01 \"3\", expected 2"},
       {"claim total", "CLM*CH1-1*150*", "CLM*CH1-1*151*",
-       "segment 21 (CLM): CLM02 \"151\" differs from the sum of its SV102, 150.00"},
+       "segment 21 (CLM, claim CH1-1): CLM02 \"151\" differs from the sum of its SV102, 150.00"},
       // Elements.
       {"required element", "SV1*HC:99212*80*UN*1***1", "SV1*HC:99212*80*UN****1",
        "SV104 is required but empty"},
@@ -207,9 +207,18 @@ TEST(X12837CheckerTest, FindsEveryPlantedFault) {
       {"reversed range", "RD8*20240305-20240306", "RD8*20240306-20240305", "ends before it begins"},
       {"broken range", "RD8*20240305-20240306", "RD8*20240305", "is not a CCYYMMDD-CCYYMMDD range"},
       {"code pair", "NM1*QB*2******XX*1111111112", "NM1*QB*2******XX", "NM108 and NM109 must be sent together"},
-      {"trailing separator", "REF*6R*101", "REF*6R*101*", "segment 41 (REF, loop 2400): ends with an element separator"},
+      {"trailing separator", "REF*6R*101", "REF*6R*101*", "segment 41 (REF, loop 2400, claim CH1-1): ends with an element separator"},
       {"trailing component separator", "HI*BK:4659", "HI*BK:4659:", "HI01 \"BK:4659:\" ends with a separator"},
       {"blank value", "PAT*19", "PAT* ", "PAT01 holds only blanks"},
+      {"name missing", "NM1*QC*1*DOE*JIM", "NM1*QC*1**JIM", "(NM1, loop 2010CA): NM103 is required but empty"},
+      // Another payer's adjudication.
+      {"line adjudication without its date", "CAS*CO*42*40~DTP*573*D8*20240320", "CAS*CO*42*40",
+       "(2430): the loop has no DTP"},
+      {"line not balanced", "SVD*00630*60*", "SVD*00630*70*",
+       "(SV1, loop 2400, claim CH1-1): SV102 100.00 but SVD02 70.00 + line CAS 40.00 make 110.00"},
+      {"claim not balanced", "AMT*D*60", "AMT*D*65",
+       "(CLM, claim CH1-1): CLM02 \"150\" but AMT*D 65.00 + claim CAS 50.00 + line CAS 40.00 make "
+       "155.00"},
       // Separators and characters inside values.
       {"element separator in a value", "N3*1801 N SENATE BLVD", "N3*1801 N*SENATE*BLVD",
        "N3 has 3 elements, at most 2"},
@@ -242,7 +251,7 @@ TEST(X12837CheckerTest, FindingsNameSegmentLoopAndProblem) {
   const std::vector<std::string> findings =
       Check837(Replaced(SentForm(kSoundFile), "SV1*HC:36415*50*", "SV1*HC:36415*12.3.4*"));
   EXPECT_THAT(findings, ::testing::Contains(
-                            "segment 52 (SV1, loop 2400): SV102 \"12.3.4\" is not a decimal number"));
+                            "segment 52 (SV1, loop 2400, claim CH1-1): SV102 \"12.3.4\" is not a decimal number"));
 }
 
 TEST(X12837CheckerTest, EmptyAndUnreadableFiles) {
@@ -253,4 +262,4 @@ TEST(X12837CheckerTest, EmptyAndUnreadableFiles) {
 }
 
 }  // namespace
-}  // namespace emc::testing
+}  // namespace emc::x12
