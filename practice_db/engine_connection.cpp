@@ -5,6 +5,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "practice_db/engine.h"
 #include "practice_db/engine_value.h"
 #include "practice_db/sqlite_connection.h"
@@ -112,6 +114,9 @@ void Connection::Rollback() {
   }
   impl_->in_transaction = false;
   ++impl_->epoch;  // rows read inside the transaction may be gone
+  // SQLite undoes a transaction by itself after some failures (a full disk,
+  // no memory); a ROLLBACK then would only fail and hide the real error.
+  if (sqlite3_get_autocommit(db.handle())) return;
   db.Exec("ROLLBACK", "Rolling back the transaction");
 }
 
