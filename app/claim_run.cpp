@@ -7,6 +7,7 @@
 #include "app/run_leftovers.h"
 #include "app/startup.h"
 #include "comm/mark_and_archive.h"
+#include "practice_db/file_modes.h"
 #include "practice_db/kill_point.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_builder.h"
@@ -170,7 +171,7 @@ void ClaimCommands::RunHoldingLease(const std::function<void()>& command) {
   }
   HeldLease lease(connection, me);
   if (attempt.other) env_.ui.Information(LeaseTakenOverMessage(*attempt.other));
-  std::filesystem::create_directories(env_.emc_folder);
+  db::MakeFoldersWithin(env_.emc_folder);
   RemoveRunLeftovers(env_.emc_folder);
   journal_.emplace(connection);
   if (!ResolveUnfinishedRun(*journal_)) return;
@@ -273,7 +274,7 @@ void ClaimCommands::ReleaseUnusedRunNumber() {
 
 void ClaimCommands::NewClaimFileDialog() {
   dialog_ = std::make_unique<TformANSIMain>();
-  std::filesystem::create_directories(env_.emc_folder);
+  db::MakeFoldersWithin(env_.emc_folder);
   env_.practice.tblEMCReceivers.FindKey({env_.receiver_key});
   if (RunReceiverText(env_.practice, "Dialing Suffix") == "AVAILITY" || !windows_.send_later) {
     dialog_->send_later_enabled = false;

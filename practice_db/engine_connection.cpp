@@ -87,15 +87,21 @@ void Connection::Disconnect() {
 bool Connection::connected() const { return impl_->db != nullptr; }
 
 void Connection::BeginTransaction() {
-  SqliteDatabase& db = impl_->Db();
-  if (impl_->in_transaction) {
-    throw EngineError(kErrWrongState, 0, "A transaction is already active on \"" + path() + "\"");
-  }
-  impl_->AttachFreeTables();
   // IMMEDIATE takes the write lock now, so the transaction's writes cannot
   // fail later on another process's newer snapshot.
-  db.Exec("BEGIN IMMEDIATE", "Starting a transaction");
-  impl_->in_transaction = true;
+  impl_->Begin("BEGIN IMMEDIATE");
+}
+
+void Connection::BeginDeferredTransaction() { impl_->Begin("BEGIN DEFERRED"); }
+
+void Connection::Impl::Begin(const char* begin) {
+  SqliteDatabase& db = Db();
+  if (in_transaction) {
+    throw EngineError(kErrWrongState, 0, "A transaction is already active on \"" + path + "\"");
+  }
+  AttachFreeTables();
+  db.Exec(begin, "Starting a transaction");
+  in_transaction = true;
 }
 
 void Connection::Commit() {

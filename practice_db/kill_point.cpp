@@ -6,8 +6,10 @@
 namespace emc::db {
 
 void KillPoint(std::string_view point) {
-  const char* wanted = std::getenv(kKillPointVariable);
-  if (wanted != nullptr && point == wanted) std::raise(SIGKILL);
+  const char* kill_at = std::getenv(kKillPointVariable);
+  if (kill_at != nullptr && point == kill_at) std::raise(SIGKILL);
+  const char* stop_at = std::getenv(kStopPointVariable);
+  if (stop_at != nullptr && point == stop_at) std::raise(SIGSTOP);
 }
 
 }  // namespace emc::db

@@ -3,7 +3,10 @@
 //
 // When the environment variable EMC_KILL_AT names a point, the process
 // raises SIGKILL there (no clean-up, no destructors, as a power cut or
-// `kill -9` would); otherwise a point does nothing. The points:
+// `kill -9` would). When EMC_STOP_AT names it, the process stops itself
+// there (SIGSTOP) until it is continued, so that a test can change the
+// world at that moment (lock the database, fill the disk). Otherwise a
+// point does nothing. The points:
 //
 //   "split"    inside the split of a claim: the copy is made, no line moved yet
 //   "build"    the working file "ANSI.XMT" is written, nothing renamed yet
@@ -19,6 +22,7 @@
 namespace emc::db {
 
 inline constexpr char kKillPointVariable[] = "EMC_KILL_AT";
+inline constexpr char kStopPointVariable[] = "EMC_STOP_AT";
 
 void KillPoint(std::string_view point);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "practice_db/engine_value.h"
+#include "practice_db/file_modes.h"
 #include "practice_db/sqlite_users.h"
 
 namespace emc::db {
@@ -228,6 +229,7 @@ void Connection::Impl::CreateFreeTableFile(std::string_view table_name,
   }
   try {
     SqliteDatabase table_db(file, true);
+    LimitFileToItsFolder(file);
     make(table_db);
   } catch (...) {
     RemoveDatabaseFiles(file);

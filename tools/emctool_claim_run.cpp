@@ -4,6 +4,10 @@
 // printed; --yes answers each question Yes and confirms the claim-file
 // dialog with "Send Claims Now". The file to send and its match file are
 // left in the receiver's EMC folder and named on the output.
+//
+// A file that an earlier run made and did not send is kept as the file to
+// send unless --resend (send it) or --discard-unsent (drop it and select its
+// claims again) says otherwise: --yes never sends a file a second time.
 
 #include <cstdio>
 #include <exception>
@@ -22,6 +26,7 @@
 #include "practice_db/practice_data.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_days_option.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
 #include "verify/verification_report.h"
@@ -30,9 +35,13 @@ namespace emc::tools {
 
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "      [--resend | --discard-unsent] [--registry FILE]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
-    "      its match file (.TCH) under the receiver's folder.\n";
+    "      its match file (.TCH) under the receiver's folder. A file an earlier\n"
+    "      run made and did not send is kept; --resend sends it, --discard-unsent\n"
+    "      drops it and selects its claims again. Exits 1 when the run failed or\n"
+    "      another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer.\n"
@@ -50,8 +59,10 @@ struct ClaimRunArgs {
   std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
   SelectionAnswers answers;
   std::optional<std::string> days;
+  bool days_refused = false;  // not a count of days the rebill dialog takes
   bool secondary = false;
   bool yes = false;
+  app::UnsentFileChoice unsent_file = app::UnsentFileChoice::kKeep;
   std::filesystem::path registry = app::IniRegistry::DefaultLocation();
 };
 
@@ -83,6 +94,10 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       parsed.secondary = true;
     } else if (arg == "--yes") {
       parsed.yes = true;
+    } else if (arg == "--resend" || arg == "--discard-unsent") {
+      if (parsed.unsent_file != app::UnsentFileChoice::kKeep) return std::nullopt;
+      parsed.unsent_file =
+          arg == "--resend" ? app::UnsentFileChoice::kSend : app::UnsentFileChoice::kDiscard;
     } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
       return std::nullopt;
     } else {
@@ -91,6 +106,9 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
   }
   if (parsed.program_arguments.size() != 2) return std::nullopt;
   if (command == ClaimCommand::kRebill && !parsed.days) return std::nullopt;
+  if (parsed.days && !ParseRebillDays(*parsed.days)) {
+    parsed.days_refused = true;
+  }
   if (command == ClaimCommand::kSecondary) parsed.secondary = true;
   return parsed;
 }
@@ -101,6 +119,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     std::fprintf(stderr, "usage: emctool\n%s", UsageOf(command));
     return 2;
   }
+  if (parsed->days_refused) return RefuseRebillDays(UsageOf(command));
 
   HeadlessHost headless(parsed->registry, std::cout);
   app::ScriptedUserInterface& ui = headless.ui;
@@ -123,11 +142,11 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     reports::RecordingReportViewer report_viewer;
     report_viewer.SetEcho(&std::cout);
     report_viewer.SetKeepReports(false);
-    app::ClaimCommands commands(
-        app::ClaimRunEnvironmentOf(state),
-        app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog,
-                             verify::ShowVerificationReportIn(state.practice(), clock,
-                                                              report_viewer)});
+    app::ClaimRunWindows windows{
+        questions, claim_file_dialog, rebill_dialog,
+        verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+    windows.unsent_file = [choice = parsed->unsent_file](const db::JournalRun&) { return choice; };
+    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), windows);
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
       case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;
@@ -139,6 +158,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("%s: %s\n", std::string(app::kClaimFileDialogCaption).c_str(),
                   claim_file_dialog.status_shown().c_str());
     }
+    if (commands.failed()) return 1;
     const app::PreparedClaimsFile& prepared = commands.prepared();
     if (prepared.send_file.empty()) {
       std::printf("No claims file was prepared for sending.\n");
