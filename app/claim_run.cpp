@@ -340,8 +340,11 @@ void ClaimCommands::Rebill() {
 
 void ClaimCommands::SendClaimsFile(bool primary_claims) {
   prepared_ = RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
+  // Without a session, a no-dial mode's file is delivered by being made.
+  const bool delivered =
+      !windows_.transmit && RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER";
   journal_->RecordBuilt(run_, prepared_.match_file.string(), prepared_.send_file.string(),
-                        env_.practice.BilledEntryList);
+                        env_.practice.BilledEntryList, delivered);
   db::KillPoint("file");
   if (windows_.transmit) {
     windows_.transmit(primary_claims);
@@ -351,9 +354,7 @@ void ClaimCommands::SendClaimsFile(bool primary_claims) {
 }
 
 void ClaimCommands::DeliverWithoutSession(bool primary_claims) {
-  if (RunReceiverText(env_.practice, "Dialing Suffix") != "NOTRANSFER") return;
-  journal_->RecordSent(run_.id);
-  run_.state = db::RunState::kSent;
+  if (run_.state != db::RunState::kSent) return;
   comm::SentClaimsFile sent{env_.emc_folder.string(), env_.receiver_code, env_.claims_file_name,
                             primary_claims, env_.mark_the_test};
   sent.journal_run = run_.id;

@@ -134,18 +134,19 @@ JournalRun RunJournal::Reserve(Table& receiver, std::int64_t run_number, std::st
 }
 
 void RunJournal::RecordBuilt(JournalRun& run, std::string match_file, std::string send_file,
-                             std::vector<std::int64_t> entries) {
+                             std::vector<std::int64_t> entries, bool delivered) {
+  const RunState state = delivered ? RunState::kSent : RunState::kBuilt;
   WriteTransaction transaction(connection_);
   Table& journal = AtRun(run.id);
   journal.Edit();
-  journal.FieldByName("State").SetString(RunStateName(RunState::kBuilt));
+  journal.FieldByName("State").SetString(RunStateName(state));
   journal.FieldByName("Match File").SetString(match_file);
   journal.FieldByName("Send File").SetString(send_file);
   journal.FieldByName("Entries").SetString(EntriesText(entries));
   journal.FieldByName("Changed").SetDateTime(connection_.Now());
   journal.Post();
   transaction.Commit();
-  run.state = RunState::kBuilt;
+  run.state = state;
   run.match_file = std::move(match_file);
   run.send_file = std::move(send_file);
   run.entries = std::move(entries);

@@ -69,9 +69,10 @@ class RunJournal {
   JournalRun Reserve(Table& receiver, std::int64_t run_number, std::string_view mode,
                      const DateTime& now);
 
-  // SELECTED -> BUILT with the files and the entries of the file.
+  // SELECTED -> BUILT with the files and the entries of the file; straight
+  // to SENT for a file that is `delivered` by being made (a no-dial mode).
   void RecordBuilt(JournalRun& run, std::string match_file, std::string send_file,
-                   std::vector<std::int64_t> entries);
+                   std::vector<std::int64_t> entries, bool delivered);
 
   // BUILT -> SENT. The one call a transmission session makes once the
   // receiver has the file.

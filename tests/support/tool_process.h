@@ -13,12 +13,14 @@
 
 namespace emc::testing {
 
+#ifdef EMC_BINARY_DIR
 // The emctool built beside the tests ("" when it is not built). Inline:
 // only the test programs know where the build lies.
 inline std::string EmctoolPath() {
   const std::string tool = std::string(EMC_BINARY_DIR) + "/tools/emctool";
   return std::filesystem::exists(tool) ? tool : std::string();
 }
+#endif
 
 struct ToolResult {
   int exit_code = -1;  // -1 when a signal ended it

@@ -116,6 +116,9 @@ class ClaimRunReliabilityTest : public ::testing::Test {
     receiver.ExecSql();
     if (also) also(*connection);
     connection->Disconnect();
+    // The demo's secondary claims were billed to their first payer before.
+    RawPractice db(practice_);
+    billed_before_ = db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'");
   }
 
   fs::path Emc() const { return fs::path(practice_) / "RIR1" / "EMC"; }
@@ -159,7 +162,8 @@ class ClaimRunReliabilityTest : public ::testing::Test {
                         "(SELECT 1 FROM qztrn t WHERE t.[Claim Number] = c.[Claim Number])"),
               0)
         << "a claim copy without lines";
-    const int marked = db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'");
+    const int marked =
+        db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'") - billed_before_;
     EXPECT_GT(marked, 0);
     EXPECT_EQ(Count(ReadFile(Emc() / "RIR1.XMT"), "~CLM*"), marked);
     for (const std::string& name : EmcFiles()) {
@@ -172,6 +176,7 @@ class ClaimRunReliabilityTest : public ::testing::Test {
   std::string practice_;
   testing::ScratchFolder folder_;
   int runs_ = 0;
+  int billed_before_ = 0;
 };
 
 class KilledRunTest : public ClaimRunReliabilityTest,
@@ -238,7 +243,7 @@ TEST_F(ClaimRunReliabilityTest, AHeldLeaseNamesItsHolderAndChangesNothing) {
       << refused.output;
   RawPractice db(practice_);
   EXPECT_EQ(db.Number("SELECT [Filename ID] FROM qzecr WHERE Code = 'RIR1'"), 1);
-  EXPECT_EQ(db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'"), 0);
+  EXPECT_EQ(db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'"), billed_before_);
   EXPECT_FALSE(fs::exists(Emc() / "RIR1.XMT"));
 }
 
@@ -270,7 +275,8 @@ TEST_F(ClaimRunReliabilityTest, ALockedDatabaseWhenMarkingFailsWithTheLockError)
     EXPECT_NE(failed.output.find("lines are still to be marked as billed"), std::string::npos)
         << failed.output;
     EXPECT_EQ(failed.output.find("Claims file:"), std::string::npos) << failed.output;
-    EXPECT_EQ(db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'"), 0);
+    EXPECT_EQ(db.Number("SELECT COUNT(*) FROM qzcla WHERE [Claim Status 1] = '2'"),
+              billed_before_);
   }
 
   const testing::ToolResult next = Send();
