@@ -383,6 +383,28 @@ TEST_F(ClaimRunReliabilityTest, ARunCounterOutOfRangeIsRefused) {
   }
 }
 
+TEST_F(ClaimRunReliabilityTest, AVerificationReportThatSplitsNothingTakesNoWriteLock) {
+  MakePractice();
+  // The program's first start takes the new practice's dictionary over.
+  ASSERT_EQ(testing::RunTool(tool_, {"startup", "RIR1", practice_, "--registry",
+                                     folder_.Sub("registry.ini")},
+                             {}, folder_.path() / "startup-out.txt")
+                .exit_code,
+            0);
+  RawPractice db(practice_);
+  // No claim needs a split (the only write a trial selection makes).
+  db.Exec("UPDATE qzins SET [EMC Max Transactions] = 0");
+  db.Exec("BEGIN IMMEDIATE");  // another workstation writing
+  const testing::ToolResult report = testing::RunTool(
+      tool_,
+      {"verify-report", "RIR1", practice_, "--text", folder_.Sub("report.txt"), "--registry",
+       folder_.Sub("registry.ini")},
+      {}, folder_.path() / "report-out.txt");
+  db.Exec("ROLLBACK");
+  EXPECT_EQ(report.exit_code, 0) << report.output;
+  EXPECT_NE(ReadFile(folder_.Sub("report.txt")).find("Batch Total:"), std::string::npos);
+}
+
 // The permission bits of `path` beyond `allowed`.
 unsigned ExtraBits(const fs::path& path, unsigned allowed) {
   struct stat info {};
