@@ -203,17 +203,17 @@ bool ClaimCommands::ResolveUnfinishedRun(db::RunJournal& journal) {
       if (RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER") {
         journal.RecordSent(run->id);
         run->state = db::RunState::kSent;
-        return FinishSentRun(journal, *run);
+        return FinishSentRun(*run);
       }
       return ResolveUnsentFile(journal, *run);
-    case db::RunState::kSent: return FinishSentRun(journal, *run);
+    case db::RunState::kSent: return FinishSentRun(*run);
     case db::RunState::kMarked:
     case db::RunState::kDiscarded: break;
   }
   return true;
 }
 
-bool ClaimCommands::FinishSentRun(db::RunJournal& journal, db::JournalRun& run) {
+bool ClaimCommands::FinishSentRun(const db::JournalRun& run) {
   if (!env_.ui.AskYesNo(UnmarkedRunQuestion(run))) return false;
   MarkSentRun(run);
   run_ = {};
@@ -291,6 +291,8 @@ bool ClaimCommands::Select(bool secondary) {
 }
 
 bool ClaimCommands::Build(bool secondary) {
+  // The run takes its number as the build begins: the file's control
+  // numbers are made of it.
   ReserveRunNumber(secondary);
   // The file's lines are remembered afresh: lines of an earlier build that
   // failed must not be marked with this one.

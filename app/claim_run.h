@@ -154,7 +154,7 @@ class ClaimCommands {
   // dealt with.
   void RunHoldingLease(const std::function<void()>& command);
   bool ResolveUnfinishedRun(db::RunJournal& journal);
-  bool FinishSentRun(db::RunJournal& journal, db::JournalRun& run);
+  bool FinishSentRun(const db::JournalRun& run);
   bool ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& run);
   void MarkSentRun(const db::JournalRun& run);
   void ReserveRunNumber(bool secondary);

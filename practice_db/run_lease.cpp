@@ -82,7 +82,10 @@ bool HolderHasEnded(const LeaseHolder& holder) {
   if (holder.host != ThisHost()) return false;
   if (holder.process_id <= 0) return true;
   if (::kill(static_cast<pid_t>(holder.process_id), 0) != 0 && errno == ESRCH) return true;
-  return ProcessStart(holder.process_id) != holder.process_start;
+  // The id lives on: it is the holder unless it now names a later process.
+  // A start time that cannot be read proves nothing.
+  const std::string start = ProcessStart(holder.process_id);
+  return !start.empty() && start != holder.process_start;
 }
 
 LeaseAttempt TakeRunLease(Connection& connection, const LeaseHolder& me) {
