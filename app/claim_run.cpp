@@ -3,11 +3,11 @@
 #include <system_error>
 #include <utility>
 
-#include "app/host.h"
 #include "app/run_leftovers.h"
+#include "base/host.h"
 #include "app/startup.h"
 #include "comm/mark_and_archive.h"
-#include "practice_db/file_modes.h"
+#include "base/file_modes.h"
 #include "practice_db/kill_point.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_builder.h"
@@ -135,7 +135,7 @@ void ClaimCommands::Guarded(const std::function<void()>& command) {
   run_ = {};
   try {
     command();
-  } catch (const EndProgram&) {
+  } catch (const base::EndProgram&) {
     journal_.reset();
     throw;
   } catch (const std::exception& failure) {
@@ -171,7 +171,7 @@ void ClaimCommands::RunHoldingLease(const std::function<void()>& command) {
   }
   HeldLease lease(connection, me);
   if (attempt.other) env_.ui.Information(LeaseTakenOverMessage(*attempt.other));
-  db::MakeFoldersWithin(env_.emc_folder);
+  base::MakeFoldersWithin(env_.emc_folder);
   RemoveRunLeftovers(env_.emc_folder);
   journal_.emplace(connection);
   if (!ResolveUnfinishedRun(*journal_)) return;
@@ -232,10 +232,10 @@ bool ClaimCommands::ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& r
   if (windows_.unsent_file) {
     choice = windows_.unsent_file(run);
   } else {
-    switch (env_.ui.ShowMessage(MessageKind::kConfirmation, UnsentFileQuestion(run),
-                                Buttons::kYesNoCancel)) {
-      case Answer::kYes: choice = UnsentFileChoice::kSend; break;
-      case Answer::kNo: choice = UnsentFileChoice::kDiscard; break;
+    switch (env_.ui.ShowMessage(base::MessageKind::kConfirmation, UnsentFileQuestion(run),
+                                base::Buttons::kYesNoCancel)) {
+      case base::Answer::kYes: choice = UnsentFileChoice::kSend; break;
+      case base::Answer::kNo: choice = UnsentFileChoice::kDiscard; break;
       default: choice = UnsentFileChoice::kKeep; break;
     }
   }
@@ -273,8 +273,8 @@ void ClaimCommands::ReleaseUnusedRunNumber() {
 }
 
 void ClaimCommands::NewClaimFileDialog() {
-  dialog_ = std::make_unique<TformANSIMain>();
-  db::MakeFoldersWithin(env_.emc_folder);
+  dialog_ = std::make_unique<base::TformANSIMain>();
+  base::MakeFoldersWithin(env_.emc_folder);
   env_.practice.tblEMCReceivers.FindKey({env_.receiver_key});
   if (RunReceiverText(env_.practice, "Dialing Suffix") == "AVAILITY" || !windows_.send_later) {
     dialog_->send_later_enabled = false;
@@ -309,8 +309,8 @@ void ClaimCommands::ClaimRun(bool secondary) {
   if (!Select(secondary)) return;
   stop_ = false;
   if (!Build(secondary)) stop_ = true;
-  const DialogResult result = windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_);
-  if (result != DialogResult::kOk || !dialog_->ClaimFileCreated) return;
+  const base::DialogResult result = windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_);
+  if (result != base::DialogResult::kOk || !dialog_->ClaimFileCreated) return;
   if (dialog_->SendLater) {
     dialog_->ClaimFileCreated = windows_.send_later();
     if (!dialog_->ClaimFileCreated) return;
@@ -320,8 +320,8 @@ void ClaimCommands::ClaimRun(bool secondary) {
 }
 
 void ClaimCommands::Rebill() {
-  TformRebill rebill;
-  if (windows_.rebill_dialog.ShowRebillDialog(rebill) != DialogResult::kOk) return;
+  base::TformRebill rebill;
+  if (windows_.rebill_dialog.ShowRebillDialog(rebill) != base::DialogResult::kOk) return;
   NewClaimFileDialog();
   dialog_->rebill = true;
   dialog_->rebill_days = rebill.days;
@@ -332,7 +332,7 @@ void ClaimCommands::Rebill() {
     if (!Build(secondary)) stop_ = true;
   }
   if (stop_) return;
-  if (windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_) != DialogResult::kOk) return;
+  if (windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_) != base::DialogResult::kOk) return;
   if (dialog_->SendLater) {
     if (!windows_.send_later()) return;
     if (windows_.restore_main_window) windows_.restore_main_window();
@@ -341,7 +341,7 @@ void ClaimCommands::Rebill() {
 }
 
 void ClaimCommands::SendClaimsFile(bool primary_claims) {
-  prepared_ = RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
+  prepared_ = comm::RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
   // Without a session, a no-dial mode's file is delivered by being made.
   const bool delivered =
       !windows_.transmit && RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER";

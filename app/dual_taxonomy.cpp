@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/file_lookup.h"
-#include "practice_db/engine.h"
+#include "base/file_lookup.h"
+#include "engine/engine.h"
 #include "practice_db/practice_paths.h"
 
 namespace emc::app {
@@ -25,7 +25,7 @@ std::string NoRightsMessage(std::string_view folder) {
 }  // namespace
 
 void CreateDualTaxonomyTableIfMissing(std::string_view practice_folder_argument,
-                                      UserInterface& ui) {
+                                      base::UserInterface& ui) {
   if (practice_folder_argument.empty()) return;
   // A folder without a dictionary is no practice: the sign-on that follows
   // says so, and nothing may be made in it before.
@@ -34,7 +34,7 @@ void CreateDualTaxonomyTableIfMissing(std::string_view practice_folder_argument,
     return;
   }
   const std::string folder = db::DictionaryFolderFor(practice_folder_argument);
-  if (FindFileAnyCase(folder.empty() ? "." : folder, kTableFile)) return;
+  if (base::FindFileAnyCase(folder.empty() ? "." : folder, kTableFile)) return;
 
   db::Connection adcFreeTable;
   adcFreeTable.SetPath(folder);

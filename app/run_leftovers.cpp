@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/ansi_file.h"
 
 namespace emc::app {
@@ -12,6 +12,8 @@ namespace emc::app {
 namespace {
 
 namespace fs = std::filesystem;
+using base::EqualsIgnoringCase;
+using base::UpperCaseAscii;
 
 bool IsWorkingFile(std::string_view name) {
   for (std::string_view working : {x12::kWorkingFileName, x12::kStageAFileName,

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/file_modes.h"
 #include "practice_db/catalogue.h"
-#include "practice_db/file_modes.h"
 
 namespace emc::db {
 namespace {
@@ -34,13 +34,13 @@ void AddOptionsRecord(Connection& connection) {
 
 std::unique_ptr<Connection> CreatePractice(const std::string& folder,
                                            const SecuritySettings& security) {
-  if (!MakeFoldersWithin(folder)) {
+  if (!base::MakeFoldersWithin(folder)) {
     throw std::system_error(errno, std::generic_category(), "Cannot create the folder " + folder);
   }
   const std::string dictionary = (std::filesystem::path(folder) / "qzddf.add").string();
   Connection::CreateDictionary(dictionary, security.default_admin_password);
   // The dictionary holds the password table.
-  LimitFileToItsFolder(dictionary);
+  base::LimitFileToItsFolder(dictionary);
 
   Dictionary users;
   users.SetPath(dictionary);

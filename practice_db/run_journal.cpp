@@ -105,7 +105,7 @@ Table& RunJournal::AtRun(std::int64_t run_id) {
 }
 
 JournalRun RunJournal::Reserve(Table& receiver, std::int64_t run_number, std::string_view mode,
-                               const DateTime& now) {
+                               const base::DateTime& now) {
   WriteTransaction transaction(connection_);
   receiver.Edit();
   JournalRun run;

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::db {
@@ -50,7 +50,7 @@ struct JournalRun {
   std::vector<std::int64_t> entries;      // the lines of the file, in file order
   std::int64_t marked = 0;                // entries[0, marked) are marked as billed
   std::int64_t batch_number = 0;          // the claims' batch number, once marking began
-  DateTime started;
+  base::DateTime started;
 };
 
 class RunJournal {
@@ -67,7 +67,7 @@ class RunJournal {
   // data set stands) its number: advances "Filename ID" to `run_number` and
   // records the run as SELECTED, both in one transaction.
   JournalRun Reserve(Table& receiver, std::int64_t run_number, std::string_view mode,
-                     const DateTime& now);
+                     const base::DateTime& now);
 
   // SELECTED -> BUILT with the files and the entries of the file; straight
   // to SENT for a file that is `delivered` by being made (a no-dial mode).

@@ -73,7 +73,7 @@ std::string LeaseHolder::Describe() const {
          taken.ToText();
 }
 
-LeaseHolder ThisProcessAsHolder(const DateTime& now) {
+LeaseHolder ThisProcessAsHolder(const base::DateTime& now) {
   const std::int64_t self = ::getpid();
   return LeaseHolder{ThisHost(), self, ProcessStart(self), ThisUser(), now};
 }

@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace emc::db {
 
@@ -30,14 +30,14 @@ struct LeaseHolder {
   std::int64_t process_id = 0;
   std::string process_start;   // the process's start time as the system counts it
   std::string user;
-  DateTime taken;
+  base::DateTime taken;
 
   // "pat on desk-2 (process 4711) since 12/13/2026 09:15:02".
   std::string Describe() const;
 };
 
 // This process as a holder, taking the lease at `now`.
-LeaseHolder ThisProcessAsHolder(const DateTime& now);
+LeaseHolder ThisProcessAsHolder(const base::DateTime& now);
 
 // Whether `holder` is a process of this workstation that has ended.
 bool HolderHasEnded(const LeaseHolder& holder);

@@ -6,7 +6,7 @@
 
 #pragma once
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace emc::db {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/rebill_dialog.h"
+#include "base/rebill_dialog.h"
 
 namespace emc::tools {
 
 std::optional<int> ParseRebillDays(std::string_view text) {
-  if (text.empty() || text.size() > app::kDaysOldLength) return std::nullopt;
+  if (text.empty() || text.size() > base::kDaysOldLength) return std::nullopt;
   int days = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -19,7 +19,7 @@ std::optional<int> ParseRebillDays(std::string_view text) {
 
 int RefuseRebillDays(const char* usage) {
   std::fprintf(stderr, "emctool: %s\nusage: emctool\n%s",
-               std::string(app::kNotNumericMessage).c_str(), usage);
+               std::string(base::kNotNumericMessage).c_str(), usage);
   return 2;
 }
 

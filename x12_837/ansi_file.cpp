@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "practice_db/file_modes.h"
+#include "base/file_modes.h"
 
 namespace emc::x12 {
 
@@ -62,7 +62,7 @@ class TANSIFile::OutputFile {
   void Create() {
     CloseQuietly();
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
-                 db::ModeWithin(path_.parent_path(), 0666));
+                 base::ModeWithin(path_.parent_path(), 0666));
     if (fd_ < 0) ThrowFileError(errno, "Cannot create", path_);
     buffer_.clear();
     buffer_.reserve(kBufferSize);

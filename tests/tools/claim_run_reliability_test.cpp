@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "practice_db/demo_practice.h"
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/run_lease.h"
 #include "tests/support/scratch_folder.h"
@@ -230,7 +230,7 @@ TEST_F(ClaimRunReliabilityTest, TwoRunsAtOnceMakeOneFileAndTellTheOtherWhy) {
 
 TEST_F(ClaimRunReliabilityTest, AHeldLeaseNamesItsHolderAndChangesNothing) {
   // This test process holds the lease, as a run on this workstation would.
-  const db::LeaseHolder me = db::ThisProcessAsHolder(db::DateTime{});
+  const db::LeaseHolder me = db::ThisProcessAsHolder(base::DateTime{});
   MakePractice("NOTRANSFER", kClaims, [&](db::Connection& connection) {
     ASSERT_TRUE(db::TakeRunLease(connection, me).taken);
   });
