@@ -23,6 +23,10 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
+    {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
+    {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
+    {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
 };
 
 void PrintUsage(std::FILE* out) {
