@@ -271,7 +271,7 @@ TEST_F(ClaimSelectionTest, ASplitThatFailsPartWayLeavesTheClaimWhole) {
   // The clock that stamps records fails once the copy is made and the
   // first moved line is being written.
   int stamps = 0;
-  practice.connection().SetClock([&stamps]() -> DateTime {
+  practice.connection().SetClock([&stamps]() -> base::DateTime {
     if (++stamps > 1) throw std::runtime_error("disk full");
     return ClaimPractice::StartTime();
   });
@@ -384,7 +384,7 @@ TEST_F(ClaimSelectionTest, ARunCounterOutsideItsRangeIsRefused) {
     EXPECT_TRUE(stop);
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().back().text, FilenameIdRefusedMessage(counter));
-    EXPECT_EQ(ui.messages().back().kind, app::MessageKind::kError);
+    EXPECT_EQ(ui.messages().back().kind, base::MessageKind::kError);
   }
   EXPECT_TRUE(FilenameIdUsable(0));
   EXPECT_TRUE(FilenameIdUsable(999'999'999));
