@@ -35,7 +35,7 @@
 // dropped as the person chooses - its claims are never put into a second
 // file while it may still be sent.
 //
-// A command never lets an error escape except app::EndProgram: a failure of
+// A command never lets an error escape except base::EndProgram: a failure of
 // the database or of a file is shown as an error message (with what the
 // journal says is left to do) and ends the command, and failed() says so.
 
@@ -97,24 +97,26 @@ struct ClaimRunWindows {
   base::ClaimFileDialogView& claim_file_dialog;
   base::RebillDialogView& rebill_dialog;
   // The verification report the selection offers.
-  db::ShowVerificationReport verification_report;
+  db::ShowVerificationReport verification_report{};
   // The remittance tracker, shown before a secondary run; false when it
-  // closed with Cancel. Without it the secondary run starts at once.
-  std::function<bool()> remittance_tracker;
+  // closed with Cancel. Required by the secondary command: the program shows
+  // the tracking window, runs without windows its opening rules
+  // (remittance/headless_tracker.h).
+  std::function<bool()> remittance_tracker{};
   // The send-later window; true when the chosen moment has come. Without
   // it the claim-file dialog offers no "Send Claims Later".
-  std::function<bool()> send_later;
+  std::function<bool()> send_later{};
   // Brings the main window back to its normal size after the wait.
-  std::function<void()> restore_main_window;
+  std::function<void()> restore_main_window{};
   // The transmission session for the file just prepared, a claims session
   // (not a report download), with the primary flag. Once the receiver has
   // the file, the session records it (db::RunJournal::RecordSent with
   // ClaimCommands::journal_run()) and marks it through
   // comm::MarkAndArchiveSent with that journal run.
-  std::function<void(bool primary_claims)> transmit;
+  std::function<void(bool primary_claims)> transmit{};
   // The choice for a file an earlier run made and did not send. Without
   // it the person is asked (Yes sends, No drops, Cancel keeps).
-  std::function<UnsentFileChoice(const db::JournalRun&)> unsent_file;
+  std::function<UnsentFileChoice(const db::JournalRun&)> unsent_file{};
 };
 
 class ClaimCommands {

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <utility>
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
@@ -20,6 +21,7 @@
 #include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
+#include "gui/form_remittance.h"
 #include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
@@ -45,19 +47,23 @@ int main(int argc, char* argv[]) {
     emc::gui::TformX12main window(state);
 
     // The claim commands and the windows they show.
-    emc::gui::RepQuestionsDialog questions(
-        state.practice().AdsConnection(), ui, clock,
-        [&state](int) {
-          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
-        },
-        &window);
+    // The help file opens at its start whatever the topic.
+    const auto show_help = [&state](int) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
+    };
+    emc::gui::RepQuestionsDialog questions(state.practice().AdsConnection(), ui, clock, show_help,
+                                           &window);
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
     emc::gui::QtReportViewer report_preview(&window);
-    emc::app::ClaimCommands claims(
-        emc::app::ClaimRunEnvironmentOf(state),
-        {questions, claim_file_dialog, rebill_dialog,
-         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)});
+    emc::app::ClaimRunWindows windows{
+        questions, claim_file_dialog, rebill_dialog,
+        emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)};
+    windows.remittance_tracker = [&] {
+      emc::gui::TFormRemittance tracker(state.practice(), ui, show_help, &window);
+      return tracker.Execute();
+    };
+    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });

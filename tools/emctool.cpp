@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/emctool_commands.h"
+#include "tools/receiver_simulator/receiver_sim_command.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ const Command kCommands[] = {
     {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
     {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
     {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
+    {"receiver-sim", emc::tools::kReceiverSimUsage, emc::tools::ReceiverSimCommand},
+    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/claim_run.h"
@@ -24,6 +25,7 @@
 #include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
+#include "remittance/headless_tracker.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_days_option.h"
@@ -44,8 +46,9 @@ const char kSendPrimaryUsage[] =
     "      another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
-    "      Runs \"Send Secondary Claims\" the same way for the secondary payer.\n"
-    "      Options as for send-primary.\n";
+    "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
+    "      after the remittance tracker's opening (it ends the program when no\n"
+    "      claim waits for its secondary bill). Options as for send-primary.\n";
 const char kRebillUsage[] =
     "  rebill RECEIVER PRACTICE --days N [--secondary] [selection answers] [--yes]\n"
     "      Runs \"Rebill Claims\" for the claims billed more than N days ago,\n"
@@ -146,7 +149,10 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
         questions, claim_file_dialog, rebill_dialog,
         verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
     windows.unsent_file = [choice = parsed->unsent_file](const db::JournalRun&) { return choice; };
-    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), windows);
+    windows.remittance_tracker = [&] {
+      return remittance::RunTrackerWithoutWindow(state.practice(), ui);
+    };
+    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
       case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;

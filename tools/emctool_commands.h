@@ -46,4 +46,8 @@ extern const char kFileReportsUsage[];
 int Make835Command(const std::vector<std::string>& args);
 extern const char kMake835Usage[];
 
+// emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
+int Import835Command(const std::vector<std::string>& args);
+extern const char kImport835Usage[];
+
 }  // namespace emc::tools
