@@ -3,9 +3,12 @@
 #include <system_error>
 #include <utility>
 
+#include "app/run_leftovers.h"
 #include "base/host.h"
 #include "app/startup.h"
 #include "comm/mark_and_archive.h"
+#include "base/file_modes.h"
+#include "practice_db/kill_point.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_builder.h"
 
@@ -17,7 +20,74 @@ std::string RunReceiverText(db::TdmOrvaneCurrent& dm, std::string_view field) {
   return dm.tblEMCReceiverX12.FieldByName(field).AsString();
 }
 
+std::string UnsentFileQuestion(const db::JournalRun& run) {
+  return "Claim run " + std::to_string(run.run_number) + " made the claims file " +
+         run.send_file +
+         ", which has not been sent.\n"
+         "Yes sends it now. No drops it and selects its claims again. "
+         "Cancel keeps it for sending later.";
+}
+
+std::string UnmarkedRunQuestion(const db::JournalRun& run) {
+  return "Claim run " + std::to_string(run.run_number) + " was sent as " + run.send_file +
+         ", but " + std::to_string(run.entries.size() - static_cast<std::size_t>(run.marked)) +
+         " of its " + std::to_string(run.entries.size()) +
+         " lines are not marked as billed yet.\nMark them now?";
+}
+
+std::string KeptFileMessage(const db::JournalRun& run) {
+  return "The claims file of claim run " + std::to_string(run.run_number) + ", " + run.send_file +
+         ", is kept for sending. No claims were selected.";
+}
+
+std::string WhatRemainsMessage(const db::JournalRun& run) {
+  const std::string number = std::to_string(run.run_number);
+  switch (run.state) {
+    case db::RunState::kSent:
+      return "Claim run " + number + " was sent; " +
+             std::to_string(run.entries.size() - static_cast<std::size_t>(run.marked)) + " of its " +
+             std::to_string(run.entries.size()) +
+             " lines are still to be marked as billed. The next claim run offers to mark them.";
+    case db::RunState::kBuilt:
+      return "Claim run " + number + " made " + run.send_file +
+             ", which has not been sent. The next claim run offers to send it.";
+    default: return "";
+  }
+}
+
+// The lease of the command that runs: given back when the command ends,
+// however it ends.
+class HeldLease {
+ public:
+  HeldLease(db::Connection& connection, db::LeaseHolder holder)
+      : connection_(connection), holder_(std::move(holder)) {}
+  ~HeldLease() {
+    try {
+      db::ReleaseRunLease(connection_, holder_);
+    } catch (const std::exception&) {
+      // A lease that stays is taken over by the next run on this
+      // workstation, which says so.
+    }
+  }
+  HeldLease(const HeldLease&) = delete;
+  HeldLease& operator=(const HeldLease&) = delete;
+
+ private:
+  db::Connection& connection_;
+  db::LeaseHolder holder_;
+};
+
 }  // namespace
+
+std::string RunInProgressMessage(const db::LeaseHolder& holder) {
+  return "Another claim run is in progress for this practice: " + holder.Describe() +
+         ".\nNothing was selected. Try again when that run has ended.";
+}
+
+std::string LeaseTakenOverMessage(const db::LeaseHolder& holder) {
+  return "The claim run of " + holder.Describe() +
+         " ended without finishing. This run takes its place.";
+}
 
 ClaimRunEnvironment ClaimRunEnvironmentOf(MainWindowState& state) {
   return ClaimRunEnvironment{state.host().ui,
@@ -38,11 +108,11 @@ ClaimCommands::~ClaimCommands() = default;
 void ClaimCommands::btnSendNowClick() { StartClaimRun(false); }
 
 void ClaimCommands::StartClaimRun(bool secondary) {
-  Guarded([&] { ClaimRun(secondary); });
+  Guarded([&] { RunHoldingLease([&] { ClaimRun(secondary); }); });
 }
 
 void ClaimCommands::btnSecondaryClick() {
-  Guarded([&] {
+  Guarded([&] { RunHoldingLease([&] {
     // The tracker lists the secondary claims of the whole practice.
     db::Table& claims = env_.practice.tblClaim;
     claims.SetIndexName("PRIMARY");
@@ -52,28 +122,159 @@ void ClaimCommands::btnSecondaryClick() {
     const bool go_on = windows_.remittance_tracker();
     claims.SetIndexName("IDXRECEIVER1PROVIDER");
     if (go_on) ClaimRun(true);
-  });
+  }); });
 }
 
 void ClaimCommands::RebillClaimsClick() {
-  Guarded([&] { Rebill(); });
+  Guarded([&] { RunHoldingLease([&] { Rebill(); }); });
 }
 
 void ClaimCommands::Guarded(const std::function<void()>& command) {
   prepared_ = {};
+  failed_ = false;
+  run_ = {};
   try {
     command();
   } catch (const base::EndProgram&) {
+    journal_.reset();
     throw;
   } catch (const std::exception& failure) {
+    failed_ = true;
     env_.ui.SetBusyCursor(false);
     env_.ui.Error(failure.what());
+    ShowWhatRemains();
   }
+  journal_.reset();
+}
+
+void ClaimCommands::ShowWhatRemains() {
+  if (!journal_ || run_.id == 0) return;
+  try {
+    const std::optional<db::JournalRun> run = journal_->Find(run_.id);
+    if (!run) return;
+    const std::string remains = WhatRemainsMessage(*run);
+    if (!remains.empty()) env_.ui.Information(remains);
+  } catch (const std::exception&) {
+    // The database that failed the run may fail this look too; the error
+    // itself has been shown.
+  }
+}
+
+void ClaimCommands::RunHoldingLease(const std::function<void()>& command) {
+  db::Connection& connection = env_.practice.AdsConnection();
+  const db::LeaseHolder me = db::ThisProcessAsHolder(env_.clock.Now());
+  const db::LeaseAttempt attempt = db::TakeRunLease(connection, me);
+  if (!attempt.taken) {
+    failed_ = true;
+    env_.ui.Error(RunInProgressMessage(*attempt.other));
+    return;
+  }
+  HeldLease lease(connection, me);
+  if (attempt.other) env_.ui.Information(LeaseTakenOverMessage(*attempt.other));
+  base::MakeFoldersWithin(env_.emc_folder);
+  RemoveRunLeftovers(env_.emc_folder);
+  journal_.emplace(connection);
+  if (!ResolveUnfinishedRun(*journal_)) return;
+  try {
+    command();
+  } catch (...) {
+    try {
+      ReleaseUnusedRunNumber();
+    } catch (const std::exception&) {
+      // The next run gives the number back; the first error is the one shown.
+    }
+    throw;
+  }
+  ReleaseUnusedRunNumber();
+}
+
+bool ClaimCommands::ResolveUnfinishedRun(db::RunJournal& journal) {
+  std::optional<db::JournalRun> run = journal.Unfinished();
+  if (!run) return true;
+  run_ = *run;
+  switch (run->state) {
+    case db::RunState::kSelected:
+      // The run ended before its file was made: its number is free again.
+      journal.Release(*run, env_.practice.tblEMCReceiverX12);
+      run_ = {};
+      return true;
+    case db::RunState::kBuilt:
+      // A no-dial mode's file was delivered when it was made.
+      if (RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER") {
+        journal.RecordSent(run->id);
+        run->state = db::RunState::kSent;
+        return FinishSentRun(*run);
+      }
+      return ResolveUnsentFile(journal, *run);
+    case db::RunState::kSent: return FinishSentRun(*run);
+    case db::RunState::kMarked:
+    case db::RunState::kDiscarded: break;
+  }
+  return true;
+}
+
+bool ClaimCommands::FinishSentRun(const db::JournalRun& run) {
+  if (!env_.ui.AskYesNo(UnmarkedRunQuestion(run))) return false;
+  MarkSentRun(run);
+  run_ = {};
+  return true;
+}
+
+void ClaimCommands::MarkSentRun(const db::JournalRun& run) {
+  comm::SentClaimsFile sent{env_.emc_folder.string(), env_.receiver_code, env_.claims_file_name,
+                            run.mode != "SEC", env_.mark_the_test};
+  sent.journal_run = run.id;
+  comm::MarkAndArchiveSent(env_.practice, sent);
+}
+
+bool ClaimCommands::ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& run) {
+  UnsentFileChoice choice = UnsentFileChoice::kKeep;
+  if (windows_.unsent_file) {
+    choice = windows_.unsent_file(run);
+  } else {
+    switch (env_.ui.ShowMessage(base::MessageKind::kConfirmation, UnsentFileQuestion(run),
+                                base::Buttons::kYesNoCancel)) {
+      case base::Answer::kYes: choice = UnsentFileChoice::kSend; break;
+      case base::Answer::kNo: choice = UnsentFileChoice::kDiscard; break;
+      default: choice = UnsentFileChoice::kKeep; break;
+    }
+  }
+  switch (choice) {
+    case UnsentFileChoice::kDiscard: {
+      journal.RecordDiscarded(run.id);
+      std::error_code ignored;
+      std::filesystem::remove(run.send_file, ignored);
+      run_ = {};
+      return true;
+    }
+    case UnsentFileChoice::kSend:
+      prepared_ = {run.match_file, run.send_file};
+      if (windows_.transmit) windows_.transmit(run.mode != "SEC");
+      return false;
+    case UnsentFileChoice::kKeep:
+      prepared_ = {run.match_file, run.send_file};
+      env_.ui.Information(KeptFileMessage(run));
+      return false;
+  }
+  return false;
+}
+
+void ClaimCommands::ReserveRunNumber(bool secondary) {
+  db::Table& receiver = env_.practice.tblEMCReceiverX12;
+  run_ = journal_->Reserve(receiver,
+                           db::NextFilenameId(receiver.FieldByName("Filename ID").AsInteger()),
+                           secondary ? "SEC" : "PRI", env_.clock.Now());
+}
+
+void ClaimCommands::ReleaseUnusedRunNumber() {
+  if (run_.id == 0 || run_.state != db::RunState::kSelected) return;
+  journal_->Release(run_, env_.practice.tblEMCReceiverX12);
+  run_ = {};
 }
 
 void ClaimCommands::NewClaimFileDialog() {
   dialog_ = std::make_unique<base::TformANSIMain>();
-  std::filesystem::create_directories(env_.emc_folder);
+  base::MakeFoldersWithin(env_.emc_folder);
   env_.practice.tblEMCReceivers.FindKey({env_.receiver_key});
   if (RunReceiverText(env_.practice, "Dialing Suffix") == "AVAILITY" || !windows_.send_later) {
     dialog_->send_later_enabled = false;
@@ -90,10 +291,17 @@ bool ClaimCommands::Select(bool secondary) {
 }
 
 bool ClaimCommands::Build(bool secondary) {
+  // The run takes its number as the build begins: the file's control
+  // numbers are made of it.
+  ReserveRunNumber(secondary);
+  // The file's lines are remembered afresh: lines of an earlier build that
+  // failed must not be marked with this one.
+  env_.practice.BilledEntryList.clear();
   x12::TANSIFile file(secondary, env_.emc_folder);
   const bool built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, env_.receiver_key});
   x12::CheckBuiltClaimFile(file.MainFilePath(), env_.ui, *dialog_);
+  db::KillPoint("build");
   return built;
 }
 
@@ -135,6 +343,12 @@ void ClaimCommands::Rebill() {
 
 void ClaimCommands::SendClaimsFile(bool primary_claims) {
   prepared_ = comm::RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
+  // Without a session, a no-dial mode's file is delivered by being made.
+  const bool delivered =
+      !windows_.transmit && RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER";
+  journal_->RecordBuilt(run_, prepared_.match_file.string(), prepared_.send_file.string(),
+                        env_.practice.BilledEntryList, delivered);
+  db::KillPoint("file");
   if (windows_.transmit) {
     windows_.transmit(primary_claims);
   } else {
@@ -143,11 +357,11 @@ void ClaimCommands::SendClaimsFile(bool primary_claims) {
 }
 
 void ClaimCommands::DeliverWithoutSession(bool primary_claims) {
-  if (RunReceiverText(env_.practice, "Dialing Suffix") != "NOTRANSFER") return;
-  comm::MarkAndArchiveSent(env_.practice,
-                           comm::SentClaimsFile{env_.emc_folder.string(), env_.receiver_code,
-                                                env_.claims_file_name, primary_claims,
-                                                env_.mark_the_test});
+  if (run_.state != db::RunState::kSent) return;
+  comm::SentClaimsFile sent{env_.emc_folder.string(), env_.receiver_code, env_.claims_file_name,
+                            primary_claims, env_.mark_the_test};
+  sent.journal_run = run_.id;
+  comm::MarkAndArchiveSent(env_.practice, sent);
   env_.ui.Information("Claims successfully created as " + prepared_.send_file.string());
 }
 

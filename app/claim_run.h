@@ -24,15 +24,27 @@
 // "Dialing Suffix") the file is then final, so the claims are marked as
 // billed and the person is told where the file is.
 //
+// One claim run at a time works on a practice: each command first takes
+// the practice's run lease (db::TakeRunLease) and gives it back when it
+// ends; while another run holds it, the command says who and ends without
+// changing anything. Holding the lease, the command removes what an
+// earlier run left in the EMC folder and looks at the run journal
+// (db::RunJournal): a run that ended before its file was made gives its
+// number back; a file that was sent but not all marked is marked (when the
+// person agrees); a file that was made but not sent is sent, kept or
+// dropped as the person chooses - its claims are never put into a second
+// file while it may still be sent.
+//
 // A command never lets an error escape except base::EndProgram: a failure of
-// the database or of a file is shown as an error message and ends the
-// command.
+// the database or of a file is shown as an error message (with what the
+// journal says is left to do) and ends the command, and failed() says so.
 
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/claim_file_dialog.h"
@@ -43,10 +55,25 @@
 #include "base/user_interface.h"
 #include "practice_db/claim_selection.h"
 #include "practice_db/practice_data.h"
+#include "practice_db/run_journal.h"
+#include "practice_db/run_lease.h"
 
 namespace emc::app {
 
 class MainWindowState;
+
+// Told to a command that finds another run holding the practice's lease.
+std::string RunInProgressMessage(const db::LeaseHolder& holder);
+// Told when the lease of a run that ended without giving it back is taken
+// over.
+std::string LeaseTakenOverMessage(const db::LeaseHolder& holder);
+
+// What becomes of a claims file that an earlier run made and did not send.
+enum class UnsentFileChoice {
+  kSend,     // send it now (without a session: it stays the file to send)
+  kDiscard,  // drop it; its claims are selected again
+  kKeep,     // keep it as the file to send and end the command
+};
 
 // What the claim commands work on.
 struct ClaimRunEnvironment {
@@ -82,8 +109,14 @@ struct ClaimRunWindows {
   // Brings the main window back to its normal size after the wait.
   std::function<void()> restore_main_window{};
   // The transmission session for the file just prepared, a claims session
-  // (not a report download), with the primary flag.
+  // (not a report download), with the primary flag. Once the receiver has
+  // the file, the session records it (db::RunJournal::RecordSent with
+  // ClaimCommands::journal_run()) and marks it through
+  // comm::MarkAndArchiveSent with that journal run.
   std::function<void(bool primary_claims)> transmit{};
+  // The choice for a file an earlier run made and did not send. Without
+  // it the person is asked (Yes sends, No drops, Cancel keeps).
+  std::function<UnsentFileChoice(const db::JournalRun&)> unsent_file{};
 };
 
 class ClaimCommands {
@@ -113,8 +146,22 @@ class ClaimCommands {
   // The files the last command prepared for sending (empty paths when it
   // prepared none).
   const comm::PreparedClaimsFile& prepared() const { return prepared_; }
+  // The run journal's record of the file prepared (0 when none).
+  std::int64_t journal_run() const { return run_.id; }
+  // The last command ended on an error, or found the practice busy.
+  bool failed() const { return failed_; }
 
  private:
+  // Runs `command` holding the lease after the journal's unfinished run is
+  // dealt with.
+  void RunHoldingLease(const std::function<void()>& command);
+  bool ResolveUnfinishedRun(db::RunJournal& journal);
+  bool FinishSentRun(const db::JournalRun& run);
+  bool ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& run);
+  void MarkSentRun(const db::JournalRun& run);
+  void ReserveRunNumber(bool secondary);
+  void ReleaseUnusedRunNumber();
+  void ShowWhatRemains();
   void NewClaimFileDialog();
   bool Select(bool secondary);
   bool Build(bool secondary);
@@ -129,7 +176,10 @@ class ClaimCommands {
   ClaimRunWindows windows_;
   std::unique_ptr<base::TformANSIMain> dialog_;
   bool stop_ = false;
+  bool failed_ = false;
   comm::PreparedClaimsFile prepared_;
+  std::optional<db::RunJournal> journal_;  // while a command runs
+  db::JournalRun run_;                     // the command's run (id 0 before it has a number)
 };
 
 }  // namespace emc::app

@@ -1,6 +1,8 @@
 #include "app/dual_taxonomy.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/file_lookup.h"
 #include "engine/engine.h"
@@ -25,6 +27,12 @@ std::string NoRightsMessage(std::string_view folder) {
 void CreateDualTaxonomyTableIfMissing(std::string_view practice_folder_argument,
                                       base::UserInterface& ui) {
   if (practice_folder_argument.empty()) return;
+  // A folder without a dictionary is no practice: the sign-on that follows
+  // says so, and nothing may be made in it before.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(db::DictionaryPathFor(practice_folder_argument), ignored)) {
+    return;
+  }
   const std::string folder = db::DictionaryFolderFor(practice_folder_argument);
   if (base::FindFileAnyCase(folder.empty() ? "." : folder, kTableFile)) return;
 

@@ -5,6 +5,7 @@
 
 #include "app/dual_taxonomy.h"
 #include "base/file_lookup.h"
+#include "base/file_modes.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
@@ -97,8 +98,7 @@ void MainWindowState::MakeReceiverFolders() {
   // A folder that cannot be made shows up when the first file is written
   // into it, with the name of that file.
   for (const std::string* folder : {&folders_.emc, &folders_.era, &folders_.ern, &folders_.eob}) {
-    std::error_code ignored;
-    std::filesystem::create_directories(*folder, ignored);
+    base::MakeFoldersWithin(*folder);
   }
 }
 

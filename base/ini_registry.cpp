@@ -118,13 +118,23 @@ std::string Render(const IniFile& ini) {
 }
 
 // Writes the whole file under a temporary name, then renames it over the
-// old one.
+// old one. The temporary has a name of its own each time and is made
+// exclusively (mkostemp opens with O_CREAT | O_EXCL, which never follows a
+// symbolic link): a link planted under a guessable name cannot redirect
+// the write, and two writers never share a temporary.
 void Store(const std::filesystem::path& file, const std::string& text) {
   std::error_code ignored;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-  std::string temporary = file.string() + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) Fail("cannot write " + temporary);
+  std::string temporary = file.string() + ".tmp.XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) Fail("cannot write " + file.string());
+  struct RemoveUnlessRenamed {
+    const std::string& path;
+    bool renamed = false;
+    ~RemoveUnlessRenamed() {
+      if (!renamed) ::unlink(path.c_str());
+    }
+  } cleanup{temporary};
   std::size_t written = 0;
   while (written < text.size()) {
     ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -139,6 +149,7 @@ void Store(const std::filesystem::path& file, const std::string& text) {
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) Fail("cannot write " + temporary);
   if (::rename(temporary.c_str(), file.c_str()) != 0) Fail("cannot replace " + file.string());
+  cleanup.renamed = true;
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "base/ascii_text.h"
 #include "base/file_lookup.h"
 #include "practice_db/claim_selection.h"
+#include "practice_db/run_journal.h"
 
 namespace emc::comm {
 
@@ -56,10 +59,22 @@ void MarkAndArchiveSent(db::TdmOrvaneCurrent& dm, const SentClaimsFile& sent) {
   db::Table& receiver = dm.tblEMCReceiverX12;
   const bool test_mode =
       base::UpperCaseAscii(receiver.FieldByName("Transmission Mode").AsString()) == "TEST";
+  std::optional<db::RunJournal> journal;
+  std::optional<db::JournalRun> run;
+  if (sent.journal_run != 0) {
+    journal.emplace(dm.AdsConnection());
+    run = journal->Find(sent.journal_run);
+    if (!run) throw std::runtime_error("The sent claim run is missing from the run journal");
+    if (run->state == db::RunState::kBuilt) journal->RecordSent(run->id);
+  }
   std::exception_ptr marking_failed;
   if (!test_mode || sent.mark_the_test) {
     try {
-      db::MarkClaimsBilled(dm, sent.primary_claims ? "PRI" : "SEC");
+      if (run) {
+        db::MarkRunBilled(dm, *journal, *run);
+      } else {
+        db::MarkClaimsBilled(dm, sent.primary_claims ? "PRI" : "SEC");
+      }
     } catch (...) {
       // The file has gone to the receiver all the same; keep it in the
       // archive before the failure is reported.
@@ -68,6 +83,7 @@ void MarkAndArchiveSent(db::TdmOrvaneCurrent& dm, const SentClaimsFile& sent) {
   }
   ArchiveSentFile(receiver, sent);
   if (marking_failed) std::rethrow_exception(marking_failed);
+  if (run) journal->RecordMarked(run->id);
 }
 
 }  // namespace emc::comm

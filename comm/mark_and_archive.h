@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "practice_db/practice_data.h"
@@ -18,6 +19,9 @@ struct SentClaimsFile {
   std::string claims_file_name;  // the file just sent, e.g. "RIR1.xmt" (any case on disk)
   bool primary_claims = true;    // the run sent primary claims
   bool mark_the_test = false;    // the last command-line argument is "MarkTheTest"
+  // The run journal's record of the run that made the file (0: none; the
+  // lines are then those of BilledEntryList).
+  std::int64_t journal_run = 0;
 };
 
 // 1. Billing marks (db::MarkClaimsBilled, "PRI" or "SEC"), unless the run
@@ -27,9 +31,12 @@ struct SentClaimsFile {
 // 3. The sent file becomes generation 1, except for the "Dialing Suffix"
 //    values "AVAILITY" and "NOTRANSFER", whose files are kept by the session
 //    under names of their own.
+// With a journal run, the run is recorded as SENT first (unless it is
+// already), the marks go on where an earlier attempt stopped, and the run
+// is recorded as MARKED once the file is archived.
 // Files are found without regard to letter case; missing ones are passed
-// over. When the marks fail, the sent file is still archived and the error
-// propagates after that.
+// over. When the marks fail, the sent file is still archived, the journal
+// keeps the run SENT with what was marked, and the error propagates.
 void MarkAndArchiveSent(db::TdmOrvaneCurrent& dm, const SentClaimsFile& sent);
 
 // "RIR1" + n + ".OLD".

@@ -184,6 +184,12 @@ class Connection {
   // timeout of 5 seconds, then kErrBusy). At most ten free tables can be
   // in use inside a transaction (see Table::Open).
   void BeginTransaction();
+  // The same, but the write lock is taken only by the transaction's first
+  // write: work that may write and mostly reads (a trial that is rolled
+  // back) keeps other workstations waiting only from that write on. Its
+  // reads see the database as it was at the first of them, and its first
+  // write is kErrBusy when another process has committed since.
+  void BeginDeferredTransaction();
   void Commit();
   void Rollback();
   bool InTransaction() const;

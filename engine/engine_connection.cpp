@@ -5,6 +5,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "engine/engine.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_connection.h"
@@ -85,15 +87,21 @@ void Connection::Disconnect() {
 bool Connection::connected() const { return impl_->db != nullptr; }
 
 void Connection::BeginTransaction() {
-  SqliteDatabase& db = impl_->Db();
-  if (impl_->in_transaction) {
-    throw EngineError(kErrWrongState, 0, "A transaction is already active on \"" + path() + "\"");
-  }
-  impl_->AttachFreeTables();
   // IMMEDIATE takes the write lock now, so the transaction's writes cannot
   // fail later on another process's newer snapshot.
-  db.Exec("BEGIN IMMEDIATE", "Starting a transaction");
-  impl_->in_transaction = true;
+  impl_->Begin("BEGIN IMMEDIATE");
+}
+
+void Connection::BeginDeferredTransaction() { impl_->Begin("BEGIN DEFERRED"); }
+
+void Connection::Impl::Begin(const char* begin) {
+  SqliteDatabase& db = Db();
+  if (in_transaction) {
+    throw EngineError(kErrWrongState, 0, "A transaction is already active on \"" + path + "\"");
+  }
+  AttachFreeTables();
+  db.Exec(begin, "Starting a transaction");
+  in_transaction = true;
 }
 
 void Connection::Commit() {
@@ -112,6 +120,9 @@ void Connection::Rollback() {
   }
   impl_->in_transaction = false;
   ++impl_->epoch;  // rows read inside the transaction may be gone
+  // SQLite undoes a transaction by itself after some failures (a full disk,
+  // no memory); a ROLLBACK then would only fail and hide the real error.
+  if (sqlite3_get_autocommit(db.handle())) return;
   db.Exec("ROLLBACK", "Rolling back the transaction");
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/file_modes.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_users.h"
 
@@ -228,6 +229,7 @@ void Connection::Impl::CreateFreeTableFile(std::string_view table_name,
   }
   try {
     SqliteDatabase table_db(file, true);
+    base::LimitFileToItsFolder(file);
     make(table_db);
   } catch (...) {
     RemoveDatabaseFiles(file);

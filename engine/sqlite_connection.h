@@ -47,6 +47,8 @@ struct Connection::Impl {
 
   void Connect();
   void Disconnect();
+  // Begins the connection's transaction with `begin` ("BEGIN IMMEDIATE"...).
+  void Begin(const char* begin);
 
   // The layout of a table reachable by this connection, dictionary first.
   // Open pins a free table's attachment until Release.

@@ -1,13 +1,17 @@
 #include "practice_db/claim_selection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "base/ascii_text.h"
 #include "practice_db/catalogue.h"
+#include "practice_db/kill_point.h"
 #include "practice_db/run_number.h"
 #include "practice_db/selection_filter.h"
+#include "practice_db/write_transaction.h"
 
 namespace emc::db {
 
@@ -344,38 +348,72 @@ void AppendBillingNote(Table& lines, const BillingNote& note, const std::string&
   lines.Post();
 }
 
-void MarkBilledEntries(TdmOrvaneCurrent& dm, bool secondary) {
-  const base::DateTime now = dm.AdsConnection().Now();
+// A batch of marks ends at the first claim boundary after this many claims
+// or this much time, whichever comes first: other workstations' writes
+// wait for a batch, never for the whole run.
+constexpr int kClaimsPerBatch = 100;
+constexpr std::chrono::milliseconds kBatchTime{250};
+
+// What every batch of one marking step shares.
+struct MarkingSetup {
+  bool secondary = false;
+  std::string run_id;  // tblPrintRun "Run ID"
+  BillingNote note;
+};
+
+MarkingSetup PrepareMarking(TdmOrvaneCurrent& dm, bool secondary) {
   dm.tblCase.SetFiltered(false);
   dm.tblInsurance.SetFiltered(false);
   UseIndex(dm.tblCase, "PRIMARY");
+  MarkingSetup setup;
+  setup.secondary = secondary;
+  if (ToCurrentRecord(dm.tblPrintRun)) setup.run_id = dm.tblPrintRun.FieldByName("Run ID").AsString();
+  if (ToCurrentRecord(dm.tblOptions)) {
+    setup.note.wanted = dm.tblOptions.FieldByName("Create Billing Notes").AsBoolean();
+    setup.note.code = dm.tblOptions.FieldByName("Billing Note Code").AsString();
+  }
+  UseIndex(dm.tblTrnBill, "IDXENTRYNUMBER");
+  return setup;
+}
 
-  Table& claims = dm.tblClaimBill;
+std::int64_t NewBatchNumber(Table& claims) {
   const std::int64_t batch = std::max({LastBatchNumber(claims, "idxBatch1", "Batch Number 1"),
                                        LastBatchNumber(claims, "idxBatch2", "Batch Number 2"),
                                        LastBatchNumber(claims, "idxBatch3", "Batch Number 3")}) +
                              1;
   claims.SetIndexName("Primary");
+  return batch;
+}
 
-  const std::string run_id = ToCurrentRecord(dm.tblPrintRun)
-                                 ? dm.tblPrintRun.FieldByName("Run ID").AsString()
-                                 : std::string();
-  BillingNote note;
-  if (ToCurrentRecord(dm.tblOptions)) {
-    note.wanted = dm.tblOptions.FieldByName("Create Billing Notes").AsBoolean();
-    note.code = dm.tblOptions.FieldByName("Billing Note Code").AsString();
+// Marks entries from marks.done on, up to a batch boundary, inside the
+// caller's transaction; advances marks.done past them.
+void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks& marks) {
+  Table& claims = dm.tblClaimBill;
+  if (marks.batch_number == 0) {
+    marks.batch_number = NewBatchNumber(claims);
+  } else {
+    UseIndex(claims, "Primary");
   }
-
+  const base::DateTime now = dm.AdsConnection().Now();
+  const auto began = std::chrono::steady_clock::now();
+  const bool secondary = setup.secondary;
   Table& lines = dm.tblTrnBill;
-  UseIndex(lines, "IDXENTRYNUMBER");
   std::int64_t previous_claim = 0;
   bool first = true;
-  for (const std::int64_t entry : dm.BilledEntryList) {
+  int claims_marked = 0;
+  for (; marks.done < marks.entries.size(); ++marks.done) {
+    const std::int64_t entry = marks.entries[marks.done];
     if (!lines.FindKey({entry})) continue;
     const std::string chart = lines.FieldByName("Chart Number").AsString();
     const Value case_number = lines.FieldByName("Case Number").AsValue();
     const std::int64_t claim_number = lines.FieldByName("Claim Number").AsInteger();
     const std::string document = lines.FieldByName("Document Number").AsString();
+    const bool new_claim = first || claim_number != previous_claim;
+    if (new_claim && claims_marked > 0 &&
+        (claims_marked >= kClaimsPerBatch ||
+         std::chrono::steady_clock::now() - began >= kBatchTime)) {
+      return;
+    }
 
     const bool case_found = dm.tblCase.FindKey({chart, case_number});
     const std::string carrier_code =
@@ -398,22 +436,62 @@ void MarkBilledEntries(TdmOrvaneCurrent& dm, bool secondary) {
     const PayerFields& payer = secondary ? kSecondaryFields : kPrimaryFields;
 
     lines.Edit();
-    MarkLine(lines, payer, run_id);
-    if (crossover) MarkLine(lines, kSecondaryFields, run_id);
+    MarkLine(lines, payer, setup.run_id);
+    if (crossover) MarkLine(lines, kSecondaryFields, setup.run_id);
     lines.Post();
 
-    if (!first && claim_number == previous_claim) continue;
+    if (!new_claim) continue;
     first = false;
     previous_claim = claim_number;
+    ++claims_marked;
 
-    if (note.wanted && !note.code.empty()) {
-      AppendBillingNote(lines, note, chart, case_number, claim_number, document, carrier_name,
-                        claims.FieldByName("Provider").AsString(), now.date);
+    if (setup.note.wanted && !setup.note.code.empty()) {
+      AppendBillingNote(lines, setup.note, chart, case_number, claim_number, document,
+                        carrier_name, claims.FieldByName("Provider").AsString(), now.date);
     }
     claims.Edit();
-    MarkClaim(claims, payer, batch, now);
-    if (crossover) MarkClaim(claims, kSecondaryFields, batch, now);
+    MarkClaim(claims, payer, marks.batch_number, now);
+    if (crossover) MarkClaim(claims, kSecondaryFields, marks.batch_number, now);
     claims.Post();
+  }
+}
+
+void MoveLinesToCopies(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit) {
+  Table& lines = dm.tblTransaction;
+  Table& moving = dm.tblTransactionSplit;
+
+  std::int64_t newest = AppendClaimCopy(dm);
+  KillPoint("split");
+
+  // Collect the lines to move in the order of the caller's walk, so that the
+  // claim keeps exactly the lines the walk has counted so far.
+  UseIndex(moving, lines.index_name());
+  moving.GotoCurrent(lines);
+  std::vector<std::int64_t> entries;
+  while (!moving.Eof() && moving.FieldByName("Claim Number").AsInteger() == claim_number) {
+    entries.push_back(moving.FieldByName("Entry Number").AsInteger());
+    moving.Next();
+  }
+  if (moving.Eof()) {
+    lines.Last();
+    lines.Next();
+  } else {
+    lines.GotoCurrent(moving);
+  }
+
+  UseIndex(moving, "IDXENTRYNUMBER");
+  int on_newest = 0;
+  for (const std::int64_t entry : entries) {
+    if (!moving.FindKey({entry})) continue;
+    if (on_newest == limit) {
+      newest = AppendClaimCopy(dm);
+      on_newest = 0;
+    }
+    moving.Edit();
+    moving.FieldByName("Claim Number").SetInteger(newest);
+    moving.Post();
+    MoveLineRemittance(dm, claim_number, entry, newest);
+    ++on_newest;
   }
 }
 
@@ -431,6 +509,16 @@ std::int64_t NextFilenameId(std::int64_t filename_id) {
   return filename_id > 998 ? 1 : filename_id + 1;
 }
 
+bool FilenameIdUsable(std::int64_t filename_id) {
+  return filename_id >= 0 && filename_id <= kLargestFilenameId;
+}
+
+std::string FilenameIdRefusedMessage(std::int64_t filename_id) {
+  return "The receiver's \"Filename ID\" is " + std::to_string(filename_id) +
+         ", outside 1 to " + std::to_string(kLargestFilenameId) +
+         ".\nCorrect it in the receiver's set-up before sending claims.";
+}
+
 bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool rebill,
                   bool secondary, std::string_view program_file_prefix, int rebill_days,
                   bool& stop) {
@@ -439,6 +527,13 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
     std::vector<TReportQuestion>& items;
     ~ItemsOfThisCall() { items.clear(); }
   } scope{dm.SelectionItems};
+
+  const std::int64_t filename_id = dm.tblEMCReceiverX12.FieldByName("Filename ID").AsInteger();
+  if (!FilenameIdUsable(filename_id)) {
+    context.ui.Error(FilenameIdRefusedMessage(filename_id));
+    stop = true;
+    return false;
+  }
 
   Table& claim = dm.tblClaim;
   const char* const claim_index = secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER";
@@ -513,10 +608,6 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
     }
   }
 
-  receiver.Edit();
-  Field filename_id = receiver.FieldByName("Filename ID");
-  filename_id.SetInteger(NextFilenameId(filename_id.AsInteger()));
-  receiver.Post();
   return go_on;
 }
 
@@ -527,42 +618,21 @@ bool ClaimHasTransactions(TdmOrvaneCurrent& dm) {
 }
 
 void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit) {
-  Table& lines = dm.tblTransaction;
-  Table& moving = dm.tblTransactionSplit;
-
-  std::int64_t newest = AppendClaimCopy(dm);
-
-  // Collect the lines to move in the order of the caller's walk, so that the
-  // claim keeps exactly the lines the walk has counted so far.
-  UseIndex(moving, lines.index_name());
-  moving.GotoCurrent(lines);
-  std::vector<std::int64_t> entries;
-  while (!moving.Eof() && moving.FieldByName("Claim Number").AsInteger() == claim_number) {
-    entries.push_back(moving.FieldByName("Entry Number").AsInteger());
-    moving.Next();
+  // The copies and the moved lines are one change: a claim copy without its
+  // lines would stay ready to bill forever. Inside a caller's transaction
+  // (a trial selection) the split is part of that one.
+  std::optional<WriteTransaction> transaction;
+  if (!dm.AdsConnection().InTransaction()) transaction.emplace(dm.AdsConnection());
+  try {
+    MoveLinesToCopies(dm, claim_number, limit);
+  } catch (...) {
+    CancelPendingEdit(dm.tblClaimSplit);
+    CancelPendingEdit(dm.tblTransactionSplit);
+    throw;
   }
-  if (moving.Eof()) {
-    lines.Last();
-    lines.Next();
-  } else {
-    lines.GotoCurrent(moving);
-  }
-
-  UseIndex(moving, "IDXENTRYNUMBER");
-  int on_newest = 0;
-  for (const std::int64_t entry : entries) {
-    if (!moving.FindKey({entry})) continue;
-    if (on_newest == limit) {
-      newest = AppendClaimCopy(dm);
-      on_newest = 0;
-    }
-    moving.Edit();
-    moving.FieldByName("Claim Number").SetInteger(newest);
-    moving.Post();
-    MoveLineRemittance(dm, claim_number, entry, newest);
-    ++on_newest;
-  }
+  if (transaction) transaction->Commit();
 }
+
 
 bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, bool secondary) {
   Table& lines = dm.tblTransactionRebill;
@@ -599,19 +669,39 @@ void RememberBilledEntry(TdmOrvaneCurrent& dm) {
   dm.BilledEntryList.push_back(dm.tblTransaction.FieldByName("Entry Number").AsInteger());
 }
 
-void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode) {
+void MarkEntriesBilled(TdmOrvaneCurrent& dm, std::string_view mode, BillingMarks& marks,
+                       const KeepMarkProgress& keep) {
   if (mode != "PRI" && mode != "SEC") {
     throw std::invalid_argument("MarkClaimsBilled: mode must be PRI or SEC");
   }
+  const MarkingSetup setup = PrepareMarking(dm, mode == "SEC");
   Connection& connection = dm.AdsConnection();
-  connection.BeginTransaction();
+  while (marks.done < marks.entries.size()) {
+    BillingMarks batch = marks;
+    {
+      WriteTransaction transaction(connection);
+      try {
+        MarkOneBatch(dm, setup, batch);
+        if (keep) keep(batch);
+      } catch (...) {
+        CancelPendingEdit(dm.tblTrnBill);
+        CancelPendingEdit(dm.tblClaimBill);
+        throw;
+      }
+      transaction.Commit();
+    }
+    marks = batch;
+    if (marks.done < marks.entries.size()) KillPoint("marking");
+  }
+}
+
+void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode) {
+  BillingMarks marks{dm.BilledEntryList, 0, 0};
   try {
-    MarkBilledEntries(dm, mode == "SEC");
-    connection.Commit();
+    MarkEntriesBilled(dm, mode, marks, {});
   } catch (...) {
-    CancelPendingEdit(dm.tblTrnBill);
-    CancelPendingEdit(dm.tblClaimBill);
-    connection.Rollback();
+    dm.BilledEntryList.erase(dm.BilledEntryList.begin(),
+                             dm.BilledEntryList.begin() + static_cast<std::ptrdiff_t>(marks.done));
     throw;
   }
   dm.BilledEntryList.clear();

@@ -90,8 +90,10 @@ struct SelectionContext {
 // characters of the run receiver's "Program File"; `rebill_days` counts for
 // a rebill run only. Returns true when the run goes on; false when the
 // person cancelled the questions or declined to go on after the report
-// (both also set `stop`), or when nothing is there to bill. Advances the
-// receiver's "Filename ID" unless it stopped before the claims were walked.
+// (both also set `stop`), when the receiver's "Filename ID" is unusable
+// (an error, and `stop`), or when nothing is there to bill. The run takes
+// its number (NextFilenameId of the receiver's "Filename ID") only once it
+// has gone on: the selection itself leaves the counter alone.
 // Sets the index of tblClaim ("IDXRECEIVER1PROVIDER", or
 // "IDXRECEIVER2PROVIDER" in a secondary run) and of tblTransaction
 // ("idxClaim"); tblCase must stand on its "PRIMARY" index.
@@ -107,6 +109,8 @@ bool ClaimHasTransactions(TdmOrvaneCurrent& dm);
 // Moves the lines of claim `claim_number` from the one on which
 // tblTransaction stands to the end of the claim into new claims of at most
 // `limit` lines each, copies of the claim. tblClaim stands on the claim.
+// The copies and the moves are one transaction (or part of the caller's):
+// a claim is split whole or not at all.
 // Afterwards tblTransaction stands on the first line after the claim's
 // lines (or at its end), so a walk over the claim's lines ends there. The
 // remittance rows of a moved line (tblEOBTransLevel) move with it.
@@ -127,12 +131,32 @@ bool SecondaryClaimOpen(TdmOrvaneCurrent& dm);
 // Appends the current tblTransaction "Entry Number" to BilledEntryList.
 void RememberBilledEntry(TdmOrvaneCurrent& dm);
 
-// Marks every line of BilledEntryList and its claim as billed to the payer
-// of `mode` ("PRI" or "SEC"), gives the claims one new batch number, and
-// writes a billing note per claim when the options ask for it. Dates are
-// the connection's clock. All of it is one database transaction: when any
-// step fails, nothing is marked and the error propagates. Afterwards the
-// list is empty, so the same lines are never marked twice.
+// Where marking the lines of a claim file stands.
+struct BillingMarks {
+  std::vector<std::int64_t> entries;  // transaction "Entry Number"s, in file order
+  std::size_t done = 0;               // entries[0, done) are marked
+  std::int64_t batch_number = 0;      // the claims' batch number; 0 until the first batch
+};
+
+// Called inside the transaction of each batch of marks with the progress
+// that batch makes, so that a record of it commits with the marks.
+using KeepMarkProgress = std::function<void(const BillingMarks&)>;
+
+// Marks the lines of `marks` from marks.done on, and their claims, as billed
+// to the payer of `mode` ("PRI" or "SEC"): every claim gets the one batch
+// number of the file (chosen by the first batch when marks.batch_number is
+// 0), and a billing note when the options ask for it. Dates are the
+// connection's clock. The marks are written in batches of whole claims,
+// each its own short transaction, so that other workstations never wait
+// long for the database; `marks` advances with each committed batch. When a
+// batch fails, it leaves nothing of itself, `marks` says how far the
+// batches before it came, and the error propagates.
+void MarkEntriesBilled(TdmOrvaneCurrent& dm, std::string_view mode, BillingMarks& marks,
+                       const KeepMarkProgress& keep);
+
+// MarkEntriesBilled over BilledEntryList, with a new batch number.
+// Afterwards the list holds the lines still to be marked (none on
+// success), so the same lines are never marked twice.
 void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode);
 
 // The "Claim Number" of the current tblClaim record and of the current
@@ -142,5 +166,15 @@ std::int64_t CurrentTransactionClaimNumber(TdmOrvaneCurrent& dm);
 
 // The receiver's next "Filename ID": one more, or 1 after 998.
 std::int64_t NextFilenameId(std::int64_t filename_id);
+
+// The largest "Filename ID" a run takes: the interchange control number
+// has nine digits.
+inline constexpr std::int64_t kLargestFilenameId = 999'999'999;
+
+// Whether a stored "Filename ID" may give the next run its number: 0 (a
+// receiver that never sent) to kLargestFilenameId.
+bool FilenameIdUsable(std::int64_t filename_id);
+// Shown, as an error, when it may not.
+std::string FilenameIdRefusedMessage(std::int64_t filename_id);
 
 }  // namespace emc::db

@@ -1,7 +1,10 @@
 #include "practice_db/new_practice.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
+#include "base/file_modes.h"
 #include "practice_db/catalogue.h"
 
 namespace emc::db {
@@ -31,9 +34,13 @@ void AddOptionsRecord(Connection& connection) {
 
 std::unique_ptr<Connection> CreatePractice(const std::string& folder,
                                            const SecuritySettings& security) {
-  std::filesystem::create_directories(folder);
+  if (!base::MakeFoldersWithin(folder)) {
+    throw std::system_error(errno, std::generic_category(), "Cannot create the folder " + folder);
+  }
   const std::string dictionary = (std::filesystem::path(folder) / "qzddf.add").string();
   Connection::CreateDictionary(dictionary, security.default_admin_password);
+  // The dictionary holds the password table.
+  base::LimitFileToItsFolder(dictionary);
 
   Dictionary users;
   users.SetPath(dictionary);

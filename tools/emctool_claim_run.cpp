@@ -4,6 +4,10 @@
 // printed; --yes answers each question Yes and confirms the claim-file
 // dialog with "Send Claims Now". The file to send and its match file are
 // left in the receiver's EMC folder and named on the output.
+//
+// A file that an earlier run made and did not send is kept as the file to
+// send unless --resend (send it) or --discard-unsent (drop it and select its
+// claims again) says otherwise: --yes never sends a file a second time.
 
 #include <cstdio>
 #include <exception>
@@ -24,6 +28,7 @@
 #include "remittance/headless_tracker.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_days_option.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
 #include "verify/verification_report.h"
@@ -32,9 +37,13 @@ namespace emc::tools {
 
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "      [--resend | --discard-unsent] [--registry FILE]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
-    "      its match file (.TCH) under the receiver's folder.\n";
+    "      its match file (.TCH) under the receiver's folder. A file an earlier\n"
+    "      run made and did not send is kept; --resend sends it, --discard-unsent\n"
+    "      drops it and selects its claims again. Exits 1 when the run failed or\n"
+    "      another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
@@ -53,8 +62,10 @@ struct ClaimRunArgs {
   std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
   SelectionAnswers answers;
   std::optional<std::string> days;
+  bool days_refused = false;  // not a count of days the rebill dialog takes
   bool secondary = false;
   bool yes = false;
+  app::UnsentFileChoice unsent_file = app::UnsentFileChoice::kKeep;
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
@@ -86,6 +97,10 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       parsed.secondary = true;
     } else if (arg == "--yes") {
       parsed.yes = true;
+    } else if (arg == "--resend" || arg == "--discard-unsent") {
+      if (parsed.unsent_file != app::UnsentFileChoice::kKeep) return std::nullopt;
+      parsed.unsent_file =
+          arg == "--resend" ? app::UnsentFileChoice::kSend : app::UnsentFileChoice::kDiscard;
     } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
       return std::nullopt;
     } else {
@@ -94,6 +109,9 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
   }
   if (parsed.program_arguments.size() != 2) return std::nullopt;
   if (command == ClaimCommand::kRebill && !parsed.days) return std::nullopt;
+  if (parsed.days && !ParseRebillDays(*parsed.days)) {
+    parsed.days_refused = true;
+  }
   if (command == ClaimCommand::kSecondary) parsed.secondary = true;
   return parsed;
 }
@@ -104,6 +122,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     std::fprintf(stderr, "usage: emctool\n%s", UsageOf(command));
     return 2;
   }
+  if (parsed->days_refused) return RefuseRebillDays(UsageOf(command));
 
   HeadlessHost headless(parsed->registry, std::cout);
   base::ScriptedUserInterface& ui = headless.ui;
@@ -129,6 +148,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     app::ClaimRunWindows windows{
         questions, claim_file_dialog, rebill_dialog,
         verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+    windows.unsent_file = [choice = parsed->unsent_file](const db::JournalRun&) { return choice; };
     windows.remittance_tracker = [&] {
       return remittance::RunTrackerWithoutWindow(state.practice(), ui);
     };
@@ -144,6 +164,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("%s: %s\n", std::string(base::kClaimFileDialogCaption).c_str(),
                   claim_file_dialog.status_shown().c_str());
     }
+    if (commands.failed()) return 1;
     const comm::PreparedClaimsFile& prepared = commands.prepared();
     if (prepared.send_file.empty()) {
       std::printf("No claims file was prepared for sending.\n");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "practice_db/demo_practice.h"
@@ -76,7 +77,10 @@ int InitPracticeCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: emctool\n%s", kInitPracticeUsage);
     return 2;
   }
-  if (std::filesystem::exists(std::filesystem::path(parsed->folder) / "qzddf.add")) {
+  // A name the system refuses (too long, a loop of links) is no practice
+  // yet; making it below says why.
+  std::error_code unreadable;
+  if (std::filesystem::exists(std::filesystem::path(parsed->folder) / "qzddf.add", unreadable)) {
     std::fprintf(stderr, "emctool init-practice: %s holds a practice already\n",
                  parsed->folder.c_str());
     return 1;

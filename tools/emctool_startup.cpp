@@ -36,14 +36,17 @@ const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled";
 int StartupCommand(const std::vector<std::string>& args) {
   std::vector<std::string> program_arguments;
   std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
+  bool malformed = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--registry" && i + 1 < args.size()) {
       registry_file = args[++i];
+    } else if (args[i].starts_with("--")) {
+      malformed = true;  // an unknown option, or --registry without its file
     } else {
       program_arguments.push_back(args[i]);
     }
   }
-  if (program_arguments.size() < 2) {
+  if (malformed || program_arguments.size() < 2 || program_arguments.size() > 5) {
     std::fprintf(stderr, "usage: emctool\n%s", kStartupUsage);
     return 2;
   }

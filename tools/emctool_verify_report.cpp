@@ -8,7 +8,9 @@
 // transmission. The selection runs inside a database transaction that is
 // rolled back afterwards: the report shows the claims as the run would send
 // them (split to the carriers' line limits, under the coming run number),
-// and the practice keeps its claims and its "Filename ID" as they were.
+// and the practice keeps its claims as they were. The transaction takes the
+// write lock only when a claim has to be split: a selection that only reads
+// keeps no other workstation waiting, however long the report takes.
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +30,7 @@
 #include "reports/report_viewer.h"
 #include "reports/text_renderer.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_days_option.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
 #include "verify/verification_report.h"
@@ -51,6 +54,7 @@ struct VerifyReportArgs {
   std::string text;
   bool secondary = false;
   std::optional<int> rebill_days;
+  bool days_refused = false;  // --rebill with no count of days the rebill dialog takes
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
@@ -71,11 +75,8 @@ std::optional<VerifyReportArgs> ParseArgs(const std::vector<std::string>& args) 
     } else if (arg == "--text") {
       parsed.text = args[++i];
     } else if (arg == "--rebill") {
-      try {
-        parsed.rebill_days = std::stoi(args[++i]);
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
+      parsed.rebill_days = ParseRebillDays(args[++i]);
+      if (!parsed.rebill_days) parsed.days_refused = true;
     } else if (arg == "--registry") {
       parsed.registry = args[++i];
     } else if (arg == "--secondary") {
@@ -109,7 +110,7 @@ void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& 
   practice.tblCase.SetIndexName("PRIMARY");
 
   db::Connection& connection = practice.AdsConnection();
-  connection.BeginTransaction();
+  connection.BeginDeferredTransaction();
   try {
     bool stop = false;
     db::SelectClaims(practice, context, args.rebill_days.has_value(), args.secondary,
@@ -135,6 +136,7 @@ int VerifyReportCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: emctool\n%s", kVerifyReportUsage);
     return 2;
   }
+  if (parsed->days_refused) return RefuseRebillDays(kVerifyReportUsage);
 
   // Messages go to the error output, so that a text report on the standard
   // output stays clean.

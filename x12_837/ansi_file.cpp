@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "x12_837/segment_fit.h"
+#include "base/file_modes.h"
 
 namespace emc::x12 {
 
@@ -61,7 +62,8 @@ class TANSIFile::OutputFile {
   // A new, empty file, replacing one of the same name.
   void Create() {
     CloseQuietly();
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                 base::ModeWithin(path_.parent_path(), 0666));
     if (fd_ < 0) ThrowFileError(errno, "Cannot create", path_);
     buffer_.clear();
     buffer_.reserve(kBufferSize);

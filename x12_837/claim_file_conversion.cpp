@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/file_modes.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
@@ -102,9 +103,9 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   try {
     WriteAll(fd, content, path);
     if (::fsync(fd) != 0) ThrowFileError(errno, "Cannot write", path);
-    // mkstemp makes the file private to its owner; the output is an
-    // ordinary file of the folder.
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file private to its owner; the output is a file of
+    // the folder, as open as the umask and the folder allow.
+    ::fchmod(fd, base::ModeWithin(path.parent_path(), 0666));
     open = false;
     if (::close(fd) != 0) ThrowFileError(errno, "Cannot write", path);
   } catch (...) {

@@ -323,6 +323,53 @@ TEST_F(ClaimRunTest, AMissingWorkingFileIsShownAsAnError) {
   EXPECT_NE(p.ui.messages().back().text.find("ANSI.XMT"), std::string::npos);
 }
 
+TEST_F(ClaimRunTest, ARunThatMakesNoFileGivesItsNumberBack) {
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kCancel);
+  Commands().btnSendNowClick();
+  EXPECT_EQ(p.Read("qzecr", "PRIMARY", {S("RIR1")}, "Filename ID"), "7");
+  EXPECT_FALSE(Commands().failed());
+
+  // The next run that makes its file has the number.
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendNow);
+  Commands().btnSendNowClick();
+  EXPECT_EQ(Commands().prepared().match_file, p.emc_folder() / "8.TCH");
+}
+
+TEST_F(ClaimRunTest, LinesOfAnEarlierBuildAreNotMarkedWithThisFile) {
+  SetReceiver({{"Dialing Suffix", S("NOTRANSFER")}});
+  const std::int64_t other = p.AddBillableClaim({{"Primary Billing Method", S("P")}});
+  p.dm().BilledEntryList = p.AddLines(other, 1);  // left by a build that failed
+  Commands().btnSendNowClick();
+  EXPECT_EQ(ClaimStatus1(), "2");
+  EXPECT_EQ(p.Read("qzcla", "PRIMARY", {other}, "Claim Status 1"), "1");
+}
+
+TEST_F(ClaimRunTest, AFileNotSentIsOfferedBeforeANewRun) {
+  Commands().btnSendNowClick();  // no session: the file waits
+  ASSERT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
+  const std::string waiting = ReadFile(p.emc_folder() / "RIR1.XMT");
+
+  p.ui.QueueAnswer(base::Answer::kCancel);  // keep it
+  Commands().btnSendNowClick();
+  EXPECT_EQ(p.ui.messages()[p.ui.messages().size() - 2].buttons, base::Buttons::kYesNoCancel);
+  EXPECT_EQ(Commands().prepared().send_file, p.emc_folder() / "RIR1.XMT");
+  EXPECT_EQ(ReadFile(p.emc_folder() / "RIR1.XMT"), waiting);
+  EXPECT_EQ(p.Read("qzecr", "PRIMARY", {S("RIR1")}, "Filename ID"), "8");
+
+  p.ui.QueueAnswer(base::Answer::kNo);  // drop it: its claims make a new file
+  Commands().btnSendNowClick();
+  EXPECT_EQ(Commands().prepared().match_file, p.emc_folder() / "9.TCH");
+}
+
+TEST_F(ClaimRunTest, AnotherRunHoldingTheLeaseEndsTheCommand) {
+  const db::LeaseHolder elsewhere{"another-workstation", 4711, "1", "pat", p.clock().Now()};
+  ASSERT_TRUE(db::TakeRunLease(p.dm().AdsConnection(), elsewhere).taken);
+  Commands().btnSendNowClick();
+  EXPECT_TRUE(Commands().failed());
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{RunInProgressMessage(elsewhere)});
+  EXPECT_EQ(questions.times_asked(), 0);
+}
+
 // The days box of the rebill dialog.
 struct DaysCase {
   const char* name;

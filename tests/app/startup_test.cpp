@@ -246,6 +246,7 @@ TEST(DualTaxonomyTest, AFileOfAnyLetterCaseCountsAsTheTable) {
 
 TEST(DualTaxonomyTest, FolderWithoutRightsGivesTheRightsMessage) {
   testing::ScratchFolder folder;
+  std::ofstream(folder.Sub("qzddf.add")) << "";
   testing::UnwritableFolder unwritable(folder.str());
   if (!unwritable.ok()) GTEST_SKIP() << "cannot make a folder that may not be written";
   base::ScriptedUserInterface ui;
@@ -257,6 +258,14 @@ TEST(DualTaxonomyTest, FolderWithoutRightsGivesTheRightsMessage) {
             "have full rights for your \"Practice Database\" folder " + folder.str() + "\r\n"
             "This should not affect your work, but you can refer to the \"Advantage\r\n"
             "Error Guide\" or contact your System Administrator for more information.");
+}
+
+TEST(DualTaxonomyTest, AFolderWithoutADictionaryGetsNoTable) {
+  testing::ScratchFolder folder;
+  base::ScriptedUserInterface ui;
+  CreateDualTaxonomyTableIfMissing(folder.str(), ui);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+  EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST(DualTaxonomyTest, EmptyPracticeFolderMakesNothing) {

@@ -61,6 +61,20 @@ TEST_F(IniRegistryTest, FileIsReadableByItsOwnerOnly) {
   EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
+TEST_F(IniRegistryTest, ALinkPlantedWhereTheTemporaryMightBeIsNotFollowed) {
+  registry_.WriteString("Software\\Orvane\\", "Current Practice", "/a");
+  const std::filesystem::path victim = folder_.path() / "victim";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, registry_.file().string() + ".tmp");
+  registry_.WriteString("Software\\Orvane\\", "Current Practice", "/b");
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "keep me");
+  EXPECT_EQ(IniRegistry(registry_.file()).ReadString("Software\\Orvane\\", "Current Practice"),
+            "/b");
+}
+
 TEST_F(IniRegistryTest, DefaultLocationFollowsXdgConfigHome) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   std::string restore = saved ? saved : "";

@@ -264,6 +264,25 @@ TEST_F(ClaimSelectionTest, ClaimOverItsCarriersLimitIsSplitIntoClaimsOfTheLimit)
                                              std::string(kViewVerificationQuestion)));
 }
 
+TEST_F(ClaimSelectionTest, ASplitThatFailsPartWayLeavesTheClaimWhole) {
+  practice.AddCarrier("CAR2", {{"EMC Max Transactions", std::int64_t{2}}});
+  const std::int64_t claim = practice.AddClaim({{"Insurance Carrier 1", std::string("CAR2")}});
+  const std::vector<std::int64_t> lines = practice.AddLines(claim, 5);
+  // The clock that stamps records fails once the copy is made and the
+  // first moved line is being written.
+  int stamps = 0;
+  practice.connection().SetClock([&stamps]() -> base::DateTime {
+    if (++stamps > 1) throw std::runtime_error("disk full");
+    return ClaimPractice::StartTime();
+  });
+
+  EXPECT_THROW(Run(), std::runtime_error);
+
+  practice.connection().SetClock([] { return ClaimPractice::StartTime(); });
+  EXPECT_EQ(practice.LinesOfClaim(claim), lines);
+  EXPECT_EQ(practice.Count("qzcla", "Chart Number", std::string("CH1")), 1) << "no copy without its lines";
+}
+
 TEST_F(ClaimSelectionTest, CarrierWithoutALimitAcceptsFiftyLines) {
   const std::int64_t claim = practice.AddClaim();
   practice.AddLines(claim, 51);
@@ -348,15 +367,27 @@ TEST_F(ClaimSelectionTest, ClaimsOfAnotherProgramAreNotSplit) {
   EXPECT_THAT(practice.LinesOfClaim(claim), SizeIs(51));
 }
 
-TEST_F(ClaimSelectionTest, RunCounterAdvancesAndWrapsAfter998) {
+TEST_F(ClaimSelectionTest, TheSelectionLeavesTheRunCounterToTheRun) {
   practice.AddLine(practice.AddClaim());
-  for (const auto& [before, after] :
-       std::vector<std::pair<std::int64_t, std::string>>{{998, "999"}, {999, "1"}, {0, "1"}}) {
-    practice.Update("qzecr", "PRIMARY", {std::string("RIR1")}, {{"Filename ID", before}});
+  practice.Update("qzecr", "PRIMARY", {std::string("RIR1")}, {{"Filename ID", std::int64_t{998}}});
+  dm().tblEMCReceiverX12.FindKey({std::string("RIR1")});
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(ReceiverField("Filename ID"), "998");
+}
+
+TEST_F(ClaimSelectionTest, ARunCounterOutsideItsRangeIsRefused) {
+  practice.AddLine(practice.AddClaim());
+  for (const std::int64_t counter : {std::int64_t{-4}, std::int64_t{1'000'000'000}}) {
+    practice.Update("qzecr", "PRIMARY", {std::string("RIR1")}, {{"Filename ID", counter}});
     dm().tblEMCReceiverX12.FindKey({std::string("RIR1")});
-    EXPECT_TRUE(Run());
-    EXPECT_EQ(ReceiverField("Filename ID"), after) << "from " << before;
+    EXPECT_FALSE(RunAsScripted());
+    EXPECT_TRUE(stop);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().text, FilenameIdRefusedMessage(counter));
+    EXPECT_EQ(ui.messages().back().kind, base::MessageKind::kError);
   }
+  EXPECT_TRUE(FilenameIdUsable(0));
+  EXPECT_TRUE(FilenameIdUsable(999'999'999));
 }
 
 TEST_F(ClaimSelectionTest, VerificationReportGetsTheRunAndTheLinesOfEachClaim) {
@@ -388,8 +419,8 @@ TEST_F(ClaimSelectionTest, VerificationReportGetsTheRunAndTheLinesOfEachClaim) {
   EXPECT_EQ(report.ranges.insurance_carrier, "Insurance Carrier Range: ALL");
   EXPECT_EQ(lines_during_report, 2);  // tblTransaction followed the first claim
   EXPECT_EQ(dm().tblTransaction.RecordCount(), 5);
-  // Declining still uses up the run number.
-  EXPECT_EQ(ReceiverField("Filename ID"), "7");
+  // A run that goes no further uses no run number.
+  EXPECT_EQ(ReceiverField("Filename ID"), "6");
   EXPECT_THAT(ui.MessageTexts(), ElementsAre(std::string(kViewVerificationQuestion),
                                              std::string(kContinueTransmissionQuestion)));
 }
