@@ -21,6 +21,7 @@
 #include "comm/port_names.h"
 #include "comm/transmit_emc.h"
 #include "tests/support/claim_practice.h"
+#include "tests/support/line_pair.h"
 #include "tests/support/receiver_sim_process.h"
 
 namespace emc::comm {
@@ -36,6 +37,18 @@ using emc::testing::ReceiverSimProcess;
 constexpr double kSpeed = 40;
 const std::string kSpeedOption = "40";
 constexpr char kPassword[] = "PW7731XQ";
+
+// A claim file the receiver answers with its return files.
+constexpr char kClaimFile[] =
+    "ISA*00*          *00*          *ZZ*SUBMITTER01    *ZZ*RECEIVER01     *090408*1230*U*"
+    "00401*000000712*1*T*:~GS*HC*SUBMIT*RECEIVE*20090408*123045*7121*X*004010X098A1~"
+    "ST*837*000000001~BHT*0019*00*7121*20090408*123045*CH~REF*87*004010X098A1~"
+    "NM1*41*2*FAMILY PRACTICE*****46*SUB01~NM1*40*2*INDIANA ADMINASTAR*****46*00630~"
+    "HL*1**20*1~NM1*85*2*FAMILY PRACTICE*****XX*1234567893~HL*2*1*22*0~"
+    "SBR*P*18*GRP1******MB~NM1*IL*1*SMITH*JOHN*A***MI*123456789A~"
+    "NM1*PR*2*MEDICARE PART B*****PI*00630~CLM*SMI00001*95***11::1*Y*A*Y*Y*C~"
+    "LX*1~SV1*HC:99213*95*UN*1***1~DTP*472*D8*20090105~REF*6R*101~"
+    "SE*18*000000001~GE*1*7121~IEA*1*000000712~";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -129,8 +142,7 @@ class SessionTest : public ::testing::Test {
   std::int64_t PrepareClaimFile() {
     const std::int64_t claim = practice.AddClaim();
     practice.dm().BilledEntryList = {practice.AddLine(claim)};
-    std::ofstream(emc_folder / "RIR1.XMT", std::ios::binary)
-        << "ISA*00*          *00*          *ZZ*SUB001~IEA*1*000000001~";
+    std::ofstream(emc_folder / "RIR1.XMT", std::ios::binary) << kClaimFile;
     return claim;
   }
   std::string ClaimStatus(std::int64_t claim) {
@@ -168,21 +180,17 @@ class SessionTest : public ::testing::Test {
 
 TEST_F(SessionTest, UploadThenReportsFromTheReceiver) {
   StartReceiver("normal");
-  PutInMailbox("waiting.rpt", "a report that waited\r\n");
   const std::int64_t claim = PrepareClaimFile();
   ui.QueueAnswer(app::Answer::kNo);  // the session log is not viewed
   const TransmitResult result = Transmit(SessionMode::kClaims);
 
   EXPECT_TRUE(result.claims_sent);
   EXPECT_TRUE(result.end_program);
-  // One report followed by the activity file: the receiver's series says
-  // no more than that, as the message has always put it.
-  EXPECT_THAT(ui.MessageTexts(), ElementsAre("No new reports to download.",
-                                             "Do you want to view the session log file?"));
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Do you want to view the session log file?"));
   EXPECT_EQ(deliveries, 1);
   EXPECT_EQ(rotations, 1);
   // The receiver answered the claim file with its return files.
-  EXPECT_GE(filed_count, 1);
+  EXPECT_EQ(filed_count, 3);  // acknowledgement, claim status, remittance
   EXPECT_EQ(filed_base, (emc_folder / "ANSI").string());
   for (int n = 1; n <= filed_count; ++n) EXPECT_TRUE(Exists("ANSI" + std::to_string(n) + ".RPT"));
   EXPECT_TRUE(Exists("ACTIVITY.TXT"));
@@ -241,13 +249,14 @@ TEST_F(SessionTest, NothingWaitingEndsWithTheNoReportsMessage) {
 
 TEST_F(SessionTest, RemittanceDownloadFetchesThePaymentFiles) {
   StartReceiver("normal");
-  PutInMailbox("remit.835", "ISA*835~");
-  PutInMailbox("status.277", "ISA*277~");
+  PutInMailbox("remit.835", "ISA*00~ST*835*0001~");
+  PutInMailbox("status.277", "ISA*00~ST*277*0001~");
   view.record = false;
   Transmit(SessionMode::kRemittance);
   EXPECT_EQ(filed_count, 1);
-  EXPECT_EQ(ReadFile(emc_folder / "ANSI1.RPT"), "ISA*835~");
-  EXPECT_TRUE(ui.MessageTexts().empty());
+  EXPECT_EQ(ReadFile(emc_folder / "ANSI1.RPT"), "ISA*00~ST*835*0001~");
+  // One file, then the activity file: the session's own word for that case.
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("No new reports to download."));
 }
 
 TEST_F(SessionTest, ExpiredPasswordIsKeptOnceTheReceiverGoesOn) {
@@ -372,12 +381,12 @@ TEST_F(SessionTest, KermitUploadAndReports) {
   EXPECT_TRUE(result.claims_sent);
   EXPECT_THAT(Log(), HasSubstr("@sndkermit"));
   EXPECT_THAT(Log(), Not(HasSubstr("GOTREPORT")));
-  EXPECT_GE(filed_count, 1);
+  EXPECT_EQ(filed_count, 3);
 }
 
 TEST_F(SessionTest, BrokenTransferCountsAFailedDownload) {
   StartReceiver("broken-transfer");
-  PutInMailbox("first.rpt", std::string(200000, 'x'));
+  PutInMailbox("first.rpt", emc::testing::TestBytes(4 << 20, 6));
   view.record = false;
   Transmit(SessionMode::kReports);
   const auto messages = ui.MessageTexts();
