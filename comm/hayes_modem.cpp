@@ -1,6 +1,6 @@
 #include "comm/hayes_modem.h"
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::comm {
 
@@ -19,7 +19,7 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 std::optional<ModemResponse> ParseModemResponse(std::string_view line) {
-  const std::string text = app::UpperCaseAscii(Trim(line));
+  const std::string text = base::UpperCaseAscii(Trim(line));
   if (text == "OK") return ModemResponse::kOk;
   if (text.starts_with("CONNECT")) return ModemResponse::kConnect;
   if (text == "BUSY") return ModemResponse::kBusy;
@@ -34,7 +34,7 @@ std::optional<ModemResponse> ParseModemResponse(std::string_view line) {
 std::string ExpandControlCharacters(std::string_view command) {
   std::string out;
   for (std::size_t i = 0; i < command.size(); ++i) {
-    const char next = i + 1 < command.size() ? app::UpperAscii(command[i + 1]) : '\0';
+    const char next = i + 1 < command.size() ? base::UpperAscii(command[i + 1]) : '\0';
     if (command[i] == '^' && next >= '@' && next <= '_') {
       out.push_back(static_cast<char>(next - '@'));
       ++i;

@@ -6,7 +6,8 @@
 // with the guard time the modem needs before ATH0.
 //
 // The modem reads its responses from the line as they pass (without taking
-// them, so a terminal still shows them) and turns them into events. The
+// them, so a terminal still shows them) and turns them into events; it holds
+// the line's on_input_seen for as long as it lives. The
 // operations that wait for a response (Dial, Answer, HangUp) run the event
 // loop meanwhile, so the owner's events go on; Cancel, called from one of
 // those events (an abort button), ends a pending dial or answer.

@@ -132,27 +132,40 @@ void LineBridge::Run() {
       kill(child_.pid, SIGKILL);
       killed = true;
     }
-    if (fds[1].revents) {
+    // Reads go on until the source is dry or the buffer is full: a pty hands
+    // out a few kilobytes per read, and each round of poll costs more than a
+    // read that finds nothing.
+    while (fds[1].revents && child_out_open) {
       const ssize_t n = read(child_.stdout_read, buffer, sizeof buffer);
       if (n > 0) {
         if (to_line.size() < kChunk) to_line.append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || !WouldBlock()) {
-        child_out_open = false;
-        last_written = std::chrono::steady_clock::now();
+        if (to_line.size() >= kChunk && !stopping) break;
+      } else {
+        if (n == 0 || !WouldBlock()) {
+          child_out_open = false;
+          last_written = std::chrono::steady_clock::now();
+        }
+        break;
       }
     }
     if (fds[2].revents & POLLIN) {
-      const ssize_t n = read(line_fd_, buffer, sizeof buffer);
-      if (n > 0) {
-        to_child_.append(buffer, static_cast<std::size_t>(n));
-        bytes_received_ += static_cast<std::uint64_t>(n);
-      } else if (n == 0 || !WouldBlock()) {
-        lose_line();
+      while (line_ok && to_child_.size() < kChunk) {
+        const ssize_t n = read(line_fd_, buffer, sizeof buffer);
+        if (n > 0) {
+          to_child_.append(buffer, static_cast<std::size_t>(n));
+          bytes_received_ += static_cast<std::uint64_t>(n);
+        } else {
+          if (n == 0 || !WouldBlock()) lose_line();
+          break;
+        }
       }
     } else if (fds[2].revents & (POLLHUP | POLLERR)) {
       lose_line();
     }
-    if (line_ok && (fds[2].revents & POLLOUT)) {
+    // Writes are tried whenever something waits, not only after poll says
+    // there is room: what was just read usually fits at once, and a round of
+    // poll per chunk is what costs most here.
+    if (line_ok && !to_line.empty()) {
       const ssize_t n = write(line_fd_, to_line.data(), to_line.size());
       if (n > 0) {
         to_line.erase(0, static_cast<std::size_t>(n));
@@ -162,7 +175,7 @@ void LineBridge::Run() {
         lose_line();
       }
     }
-    if (fds[3].revents) {
+    if (child_in_open && !to_child_.empty()) {
       const ssize_t n = write(child_.stdin_write, to_child_.data(), to_child_.size());
       if (n > 0) {
         to_child_.erase(0, static_cast<std::size_t>(n));

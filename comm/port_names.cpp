@@ -2,7 +2,7 @@
 
 namespace emc::comm {
 
-std::string DevicePathForPort(int port_number, app::Registry& registry) {
+std::string DevicePathForPort(int port_number, base::Registry& registry) {
   const std::string name = "COM" + std::to_string(port_number);
   std::string device = registry.ReadString(kPortsRegistryKey, name);
   if (!device.empty()) return device;

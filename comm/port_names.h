@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace emc::comm {
 
 inline constexpr char kPortsRegistryKey[] = "Software\\Orvane\\EMC\\Ports";
 
-std::string DevicePathForPort(int port_number, app::Registry& registry);
+std::string DevicePathForPort(int port_number, base::Registry& registry);
 
 }  // namespace emc::comm

@@ -124,6 +124,9 @@ std::optional<bool> SerialLine::CarrierDetect() const {
 bool SerialLine::Put(std::string_view text, Secrecy secrecy) {
   if (closed_) return false;
   if (recorder_) recorder_->Sent(secrecy == Secrecy::kSecret ? MaskSecret(text) : std::string(text));
+  // A line that takes nothing for this long (flow control held, nobody at
+  // the other end of a pty) fails the write instead of hanging the caller.
+  constexpr int kStalledWriteMs = 10000;
   while (!text.empty()) {
     const ssize_t written = write(fd_, text.data(), text.size());
     if (written > 0) {
@@ -133,8 +136,7 @@ bool SerialLine::Put(std::string_view text, Secrecy secrecy) {
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
       pollfd pfd{fd_, POLLOUT, 0};
-      poll(&pfd, 1, 1000);
-      continue;
+      if (poll(&pfd, 1, kStalledWriteMs) > 0) continue;
     }
     return false;
   }

@@ -80,7 +80,8 @@ class SerialLine {
   std::optional<bool> CarrierDetect() const;
 
   // Writes all of `text`, waiting for room when the device is slow. False
-  // when the line is closed or the write fails.
+  // when the line is closed, the write fails or the line takes nothing for
+  // ten seconds.
   bool Put(std::string_view text, Secrecy secrecy = Secrecy::kPlain);
   std::size_t OutputFree() const;
   void DiscardOutput();

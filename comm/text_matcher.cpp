@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::comm {
 
@@ -21,14 +21,14 @@ std::vector<std::string> SplitAlternatives(std::string_view texts, char separato
 TextMatcher::TextMatcher(std::vector<std::string> alternatives)
     : alternatives_(std::move(alternatives)) {
   for (std::string& text : alternatives_) {
-    text = app::UpperCaseAscii(text);
+    text = base::UpperCaseAscii(text);
     longest_ = std::max(longest_, text.size());
   }
 }
 
 int TextMatcher::Feed(char c) {
   if (longest_ == 0) return 0;
-  tail_.push_back(app::UpperAscii(c));
+  tail_.push_back(base::UpperAscii(c));
   if (tail_.size() > longest_) tail_.erase(0, tail_.size() - longest_);
   const std::string_view tail = tail_;
   for (std::size_t i = 0; i < alternatives_.size(); ++i) {

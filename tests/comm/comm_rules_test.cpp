@@ -12,7 +12,7 @@
 namespace emc::comm {
 namespace {
 
-class MapRegistry : public app::Registry {
+class MapRegistry : public base::Registry {
  public:
   std::string ReadString(std::string_view key, std::string_view name) override {
     auto found = values.find(std::string(key) + "|" + std::string(name));

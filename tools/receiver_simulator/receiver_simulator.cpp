@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "comm/file_transfer.h"
 #include "comm/received_name.h"
 #include "tools/x12_returns/return_files.h"
@@ -171,7 +171,7 @@ void ReceiverSimulator::CommandMode() {
   for (;;) {
     const std::optional<std::string> text = ReadLine(false, false, 24h);
     if (!text) continue;
-    const std::string command = app::UpperCaseAscii(*text);
+    const std::string command = base::UpperCaseAscii(*text);
     const std::size_t at = command.find("AT");
     if (at == std::string::npos) continue;
     const std::string_view body = std::string_view(command).substr(at + 2);
@@ -246,7 +246,7 @@ void ReceiverSimulator::ChangePassword() {
 
 void ReceiverSimulator::Menu() {
   for (;;) {
-    const std::string command = app::UpperCaseAscii(ReadLine());
+    const std::string command = base::UpperCaseAscii(ReadLine());
     const bool kermit = command.ends_with("KERMIT");
     const bool zmodem = command.ends_with("ZMODEM");
     if (!(kermit || (zmodem && options_.scenario != SimScenario::kKermit))) {
@@ -296,7 +296,7 @@ void ReceiverSimulator::Upload(bool kermit) {
     }
   }
   PromptUntil("\r\nFILE RECEIVED\r\n",
-              [](const std::string& text) { return app::EqualsIgnoringCase(text, "MAILIT"); });
+              [](const std::string& text) { return base::EqualsIgnoringCase(text, "MAILIT"); });
   OfferSeries(Series::kReports, kermit, /*after_upload=*/true);
 }
 
@@ -341,8 +341,8 @@ void ReceiverSimulator::OfferSeries(Series series, bool kermit, bool after_uploa
       }
     } else {
       PromptUntil("\r\nSENT\r\n", [](const std::string& text) {
-        return app::EqualsIgnoringCase(text, "GOTREPORT") ||
-               app::EqualsIgnoringCase(text, "GOTPAYMENT");
+        return base::EqualsIgnoringCase(text, "GOTREPORT") ||
+               base::EqualsIgnoringCase(text, "GOTPAYMENT");
       });
     }
   }
