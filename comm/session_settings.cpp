@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::comm {
 
@@ -33,7 +33,7 @@ int BaudRateOf(std::string_view baud_rate, int current) {
 }
 
 Parity ParityOf(std::string_view parity, Parity current) {
-  const std::string upper = app::UpperCaseAscii(parity);
+  const std::string upper = base::UpperCaseAscii(parity);
   if (upper == "NONE") return Parity::kNone;
   if (upper == "ODD") return Parity::kOdd;
   if (upper == "EVEN") return Parity::kEven;

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/ascii_text.h"
-#include "app/file_lookup.h"
+#include "base/ascii_text.h"
+#include "base/file_lookup.h"
 #include "comm/mark_and_archive.h"
 #include "comm/port_names.h"
 #include "comm/received_name.h"
@@ -18,8 +18,8 @@ namespace emc::comm {
 namespace {
 
 namespace fs = std::filesystem;
-using app::Buttons;
-using app::MessageKind;
+using base::Buttons;
+using base::MessageKind;
 
 constexpr char kSessionLogName[] = "RECORD.LOG";
 constexpr char kAvailitySuffix[] = "AVAILITY";
@@ -42,7 +42,7 @@ constexpr int kProgressStep = 5;
 constexpr int kHangUpAttempts = 6;
 
 bool ExtensionIs(const std::string& name, std::initializer_list<std::string_view> extensions) {
-  const std::string upper = app::UpperCaseAscii(fs::path(name).extension().string());
+  const std::string upper = base::UpperCaseAscii(fs::path(name).extension().string());
   for (std::string_view extension : extensions) {
     if (upper == extension) return true;
   }
@@ -153,7 +153,7 @@ bool TransmissionSession::PrepareSession() {
   if (suffix == kAvailitySuffix) {
     // The file this run made is the one to deliver; without it there is
     // nothing to mark.
-    const auto made = app::FindFileAnyCase(env_.emc_folder, claims_file_name_);
+    const auto made = base::FindFileAnyCase(env_.emc_folder, claims_file_name_);
     if (!made) {
       env_.ui.Error("No claim file was found to create as " + EmcPath("AVAILITY.XMT") +
                     "; no claims were marked as sent.");
@@ -167,7 +167,7 @@ bool TransmissionSession::PrepareSession() {
     return true;
   }
   if (suffix == kNoTransferSuffix) {
-    const auto made = app::FindFileAnyCase(env_.emc_folder, claims_file_name_);
+    const auto made = base::FindFileAnyCase(env_.emc_folder, claims_file_name_);
     if (!made) {
       env_.ui.Error("No claim file was found as " + EmcPath(claims_file_name_) +
                     "; no claims were marked as sent.");
@@ -399,7 +399,9 @@ void TransmissionSession::AcceptFile(std::string& name, bool& accept) {
     RemoveFile(stored);
   }
   if (stored.size() > 255) stored.resize(255);
-  name = stored;
+  // The transfer stores a bare name in its destination folder, the EMC
+  // folder, however that folder is written (a relative one included).
+  name = fs::path(stored).filename().string();
 }
 
 // ---------------------------------------------------------------------------

@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/platform.h"
-#include "app/user_interface.h"
+#include "base/platform.h"
+#include "base/user_interface.h"
 #include "comm/dialer.h"
 #include "comm/event_loop.h"
 #include "comm/file_transfer.h"
@@ -41,8 +41,8 @@ enum class SessionMode { kClaims, kReports, kRemittance };
 // What a session works with besides its line. The hooks belong to other
 // parts of the program and may be empty.
 struct SessionEnvironment {
-  app::UserInterface& ui;
-  app::Registry& registry;            // the port devices (port_names.h)
+  base::UserInterface& ui;
+  base::Registry& registry;            // the port devices (port_names.h)
   db::TdmOrvaneCurrent& practice;     // tblEMCReceiverX12: the receiver record
   std::string receiver_key;           // the first command-line argument
   std::string receiver_code;          // "RIR1"

@@ -42,8 +42,8 @@ TransmitResult TransmitEMC(SessionEnvironment& env, EventLoop& loop, SessionView
       return result;
     }
     session.reset();
-    if (env.ui.ShowMessage(app::MessageKind::kInformation, "A transmission error has occurred",
-                           app::Buttons::kRetryCancel) != app::Answer::kRetry) {
+    if (env.ui.ShowMessage(base::MessageKind::kInformation, "A transmission error has occurred",
+                           base::Buttons::kRetryCancel) != base::Answer::kRetry) {
       return result;
     }
     result.end_program = false;

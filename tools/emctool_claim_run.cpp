@@ -24,15 +24,18 @@
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
+#include "tools/emctool_session.h"
 #include "verify/verification_report.h"
 
 namespace emc::tools {
 
 const char kSendPrimaryUsage[] =
-    "  send-primary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "  send-primary RECEIVER PRACTICE [selection answers] [--yes] [--speed X]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
-    "      its match file (.TCH) under the receiver's folder.\n";
+    "      its match file (.TCH) under the receiver's folder. With --yes and a\n"
+    "      receiver whose \"Serial Port\" is set, the file is transmitted and the\n"
+    "      reports fetched (see receive-reports for the port and --speed).\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer.\n"
@@ -53,6 +56,7 @@ struct ClaimRunArgs {
   bool secondary = false;
   bool yes = false;
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
+  double speed = 1;  // the session's clock
 };
 
 const char* UsageOf(ClaimCommand command) {
@@ -73,12 +77,14 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       case SelectionAnswers::Taken::kNotASelectionOption: break;
     }
     const std::string& arg = args[i];
-    const bool takes_value = arg == "--days" || arg == "--registry";
+    const bool takes_value = arg == "--days" || arg == "--registry" || arg == "--speed";
     if (takes_value && i + 1 == args.size()) return std::nullopt;
     if (arg == "--days" && command == ClaimCommand::kRebill) {
       parsed.days = args[++i];
     } else if (arg == "--registry") {
       parsed.registry = args[++i];
+    } else if (arg == "--speed") {
+      if (!ParseSpeed(args[++i], &parsed.speed)) return std::nullopt;
     } else if (arg == "--secondary" && command == ClaimCommand::kRebill) {
       parsed.secondary = true;
     } else if (arg == "--yes") {
@@ -123,11 +129,16 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     reports::RecordingReportViewer report_viewer;
     report_viewer.SetEcho(&std::cout);
     report_viewer.SetKeepReports(false);
-    app::ClaimCommands commands(
-        app::ClaimRunEnvironmentOf(state),
-        app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog,
-                             verify::ShowVerificationReportIn(state.practice(), clock,
-                                                              report_viewer)});
+    app::ClaimRunWindows windows{
+        questions, claim_file_dialog, rebill_dialog,
+        verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+    // With a modem (or a no-dial mode) the prepared file is transmitted.
+    if (parsed->yes && app::ReceiverHasModem(state)) {
+      windows.transmit = [&state, speed = parsed->speed](bool primary_claims) {
+        RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed);
+      };
+    }
+    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), windows);
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
       case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;
@@ -144,7 +155,12 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("No claims file was prepared for sending.\n");
       return 1;
     }
-    std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
+    std::error_code ignored;
+    if (std::filesystem::exists(prepared.send_file, ignored)) {
+      std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
+    } else {
+      std::printf("Claims file sent: %s\n", prepared.send_file.string().c_str());
+    }
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
     return 0;
   } catch (const base::EndProgram& end) {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_registry.h"
-#include "app/scripted_ui.h"
+#include "base/ini_registry.h"
+#include "base/scripted_ui.h"
 #include "comm/poll_event_loop.h"
 #include "comm/port_names.h"
 #include "comm/transmit_emc.h"
@@ -165,8 +165,8 @@ class SessionTest : public ::testing::Test {
   ClaimPractice practice;
   fs::path emc_folder = practice.folder().path() / "RIR1" / "EMC";
   fs::path mailbox = practice.folder().path() / "mailbox";
-  app::ScriptedUserInterface ui;
-  app::IniRegistry registry;
+  base::ScriptedUserInterface ui;
+  base::IniRegistry registry;
   SessionEnvironment env;
   PollEventLoop loop{kSpeed};
   RecordingView view;
@@ -181,7 +181,7 @@ class SessionTest : public ::testing::Test {
 TEST_F(SessionTest, UploadThenReportsFromTheReceiver) {
   StartReceiver("normal");
   const std::int64_t claim = PrepareClaimFile();
-  ui.QueueAnswer(app::Answer::kNo);  // the session log is not viewed
+  ui.QueueAnswer(base::Answer::kNo);  // the session log is not viewed
   const TransmitResult result = Transmit(SessionMode::kClaims);
 
   EXPECT_TRUE(result.claims_sent);
@@ -264,7 +264,7 @@ TEST_F(SessionTest, ExpiredPasswordIsKeptOnceTheReceiverGoesOn) {
   PutInMailbox("first.rpt", "report one");
   new_password = "NEWPW123";
   view.record = true;
-  ui.QueueAnswer(app::Answer::kNo);
+  ui.QueueAnswer(base::Answer::kNo);
   Transmit(SessionMode::kReports);
   EXPECT_EQ(practice.Read("qzecr", "PRIMARY", {std::string("RIR1")}, "Submitter Password 1"),
             "NEWPW123");
@@ -285,7 +285,7 @@ TEST_F(SessionTest, BadLoginFailsTheLogOnAndOffersARetry) {
   StartReceiver("bad-login");
   const std::int64_t claim = PrepareClaimFile();
   view.record = false;
-  ui.QueueAnswer(app::Answer::kCancel);  // "A transmission error has occurred": no retry
+  ui.QueueAnswer(base::Answer::kCancel);  // "A transmission error has occurred": no retry
   const TransmitResult result = Transmit(SessionMode::kClaims);
   EXPECT_THAT(ui.MessageTexts(), ElementsAre("Log on failed, please try again.",
                                              "A transmission error has occurred"));
@@ -299,8 +299,8 @@ TEST_F(SessionTest, RetryDialsAgainWithANewWindow) {
   StartReceiver("silent");
   PrepareClaimFile();
   view.record = false;
-  ui.QueueAnswer(app::Answer::kRetry);
-  ui.QueueAnswer(app::Answer::kCancel);
+  ui.QueueAnswer(base::Answer::kRetry);
+  ui.QueueAnswer(base::Answer::kCancel);
   Transmit(SessionMode::kClaims);
   EXPECT_EQ(view.opened, 2);
   EXPECT_THAT(ui.MessageTexts(),
@@ -351,7 +351,7 @@ TEST_F(SessionTest, NoCarrierRunsOutOfAttempts) {
 
 TEST_F(SessionTest, SilentPeerUnderReceiveReports) {
   StartReceiver("silent");
-  ui.QueueAnswer(app::Answer::kNo);
+  ui.QueueAnswer(base::Answer::kNo);
   const TransmitResult result = Transmit(SessionMode::kReports);
   EXPECT_THAT(ui.MessageTexts(), ElementsAre("Log on failed, please try again.",
                                              "Do you want to view the session log file?"));
@@ -376,7 +376,7 @@ TEST_F(SessionTest, KermitUploadAndReports) {
   SetReceiver({{"File Transmit Protocol", std::string("KERMIT")}});
   PrepareClaimFile();
   view.record = true;
-  ui.QueueAnswer(app::Answer::kNo);
+  ui.QueueAnswer(base::Answer::kNo);
   const TransmitResult result = Transmit(SessionMode::kClaims);
   EXPECT_TRUE(result.claims_sent);
   EXPECT_THAT(Log(), HasSubstr("@sndkermit"));
@@ -404,7 +404,7 @@ TEST_F(SessionTest, AbortDuringAWait) {
   view.record = false;
   view.loop = &loop;
   view.abort_on_status = "Logging in";
-  ui.QueueAnswer(app::Answer::kCancel);
+  ui.QueueAnswer(base::Answer::kCancel);
   const auto started = std::chrono::steady_clock::now();
   Transmit(SessionMode::kClaims);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
