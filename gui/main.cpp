@@ -23,6 +23,7 @@
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
 #include "gui/report_preview.h"
+#include "gui/session_runner.h"
 #include "verify/verification_report.h"
 
 int main(int argc, char* argv[]) {
@@ -52,11 +53,21 @@ int main(int argc, char* argv[]) {
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
     emc::gui::QtReportViewer report_preview(&window);
-    emc::app::ClaimCommands claims(
-        emc::app::ClaimRunEnvironmentOf(state),
-        {questions, claim_file_dialog, rebill_dialog,
-         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)});
+    emc::app::ClaimRunWindows claim_windows{
+        questions, claim_file_dialog, rebill_dialog,
+        emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)};
+    using emc::comm::SessionMode;
+    claim_windows.transmit = [&](bool primary_claims) {
+      emc::gui::RunSessionWindow(state, &window, SessionMode::kClaims, primary_claims);
+    };
+    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), claim_windows);
     using emc::app::MainCommand;
+    window.SetCommandHandler(MainCommand::kReceiveReports, [&] {
+      emc::gui::RunSessionWindow(state, &window, SessionMode::kReports, true);
+    });
+    window.SetCommandHandler(MainCommand::kElectronicRemittance, [&] {
+      emc::gui::RunSessionWindow(state, &window, SessionMode::kRemittance, true);
+    });
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });

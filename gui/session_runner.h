@@ -1,0 +1,18 @@
+// The transmission session with its window: the end of a claim run,
+// "Receive Reports" and "Electronic Remittance".
+
+#pragma once
+
+#include <QWidget>
+
+#include "app/startup.h"
+#include "comm/transmission_session.h"
+
+namespace emc::gui {
+
+// Runs TransmitEMC with TformProgress as the session window; ends the
+// application when the session asks the program to end.
+void RunSessionWindow(app::MainWindowState& state, QWidget* parent, comm::SessionMode mode,
+                      bool primary_claims);
+
+}  // namespace emc::gui
