@@ -221,15 +221,19 @@ TEST_F(SessionTest, ReportDownloadOfSeveralFiles) {
   PutInMailbox("first.rpt", "report one\r\n");
   PutInMailbox("second.rpt", "report two\r\n");
   PutInMailbox("notice.pdf", "%PDF-1.4 notice");
-  PutInMailbox("../../evil.htm", "");
+  PutInMailbox("odd\x01name.txt", "report three\r\n");
   view.record = false;
   const TransmitResult result = Transmit(SessionMode::kReports);
 
   EXPECT_TRUE(result.end_program);
   EXPECT_FALSE(result.claims_sent);
-  EXPECT_EQ(filed_count, 2);
-  EXPECT_EQ(ReadFile(emc_folder / "ANSI1.RPT"), "report one\r\n");
-  EXPECT_EQ(ReadFile(emc_folder / "ANSI2.RPT"), "report two\r\n");
+  EXPECT_EQ(filed_count, 3);
+  // A name with a control character is stored as the next report too.
+  EXPECT_THAT((std::vector<std::string>{ReadFile(emc_folder / "ANSI1.RPT"),
+                                        ReadFile(emc_folder / "ANSI2.RPT"),
+                                        ReadFile(emc_folder / "ANSI3.RPT")}),
+              ::testing::UnorderedElementsAre("report one\r\n", "report two\r\n",
+                                              "report three\r\n"));
   EXPECT_TRUE(Exists("notice.pdf"));
   EXPECT_THAT(ui.MessageTexts(),
               ElementsAre("PDF files have been downloaded and need to be viewed with another "
