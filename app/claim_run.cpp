@@ -49,7 +49,7 @@ void ClaimCommands::btnSecondaryClick() {
     claims.CancelRange();
     claims.SetFilter("");
     claims.SetFiltered(false);
-    const bool go_on = !windows_.remittance_tracker || windows_.remittance_tracker();
+    const bool go_on = windows_.remittance_tracker();
     claims.SetIndexName("IDXRECEIVER1PROVIDER");
     if (go_on) ClaimRun(true);
   });

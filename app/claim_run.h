@@ -72,7 +72,9 @@ struct ClaimRunWindows {
   // The verification report the selection offers.
   db::ShowVerificationReport verification_report;
   // The remittance tracker, shown before a secondary run; false when it
-  // closed with Cancel. Without it the secondary run starts at once.
+  // closed with Cancel. Required by the secondary command: the program shows
+  // the tracking window, runs without windows its opening rules
+  // (remittance/headless_tracker.h).
   std::function<bool()> remittance_tracker;
   // The send-later window; true when the chosen moment has come. Without
   // it the claim-file dialog offers no "Send Claims Later".

@@ -37,7 +37,8 @@ Answer ScriptedUserInterface::AnswerFor(std::string_view text, Buttons buttons) 
   if (yes_to_everything_) {
     switch (buttons) {
       case Buttons::kYesNo:
-      case Buttons::kYesNoCancel: return Answer::kYes;
+      case Buttons::kYesNoCancel:
+      case Buttons::kYesNoNoToAllYesToAll: return Answer::kYes;
       case Buttons::kOkCancel: return Answer::kOk;
       case Buttons::kRetryCancel: return Answer::kCancel;
       case Buttons::kOk:

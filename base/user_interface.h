@@ -14,11 +14,14 @@ namespace emc::base {
 // The kind of a message box decides its icon and title.
 enum class MessageKind { kError, kWarning, kInformation, kConfirmation };
 
-// The buttons a message box offers.
-enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetry, kRetryCancel };
+// The buttons a message box offers. kYesNoNoToAllYesToAll asks about one
+// item of many: "No to All" and "Yes to All" answer it and every later one.
+enum class Buttons {
+  kOk, kOkCancel, kYesNo, kYesNoCancel, kRetry, kRetryCancel, kYesNoNoToAllYesToAll
+};
 
 // The button the person pressed (kCancel also for closing the box).
-enum class Answer { kOk, kCancel, kYes, kNo, kRetry };
+enum class Answer { kOk, kCancel, kYes, kNo, kRetry, kNoToAll, kYesToAll };
 
 class UserInterface {
  public:

@@ -1,11 +1,12 @@
 // Zmodem throughput of the communication layer against sz and rz joined to
 // each other directly, on the same machine in the same run:
-//   - Layer/0: a 10 MB file up, from the terminal end of a pseudo-terminal
-//     (the program's side) to the controlling end, each end a FileTransfer
-//     whose bridge thread joins the protocol program's pipes to the line;
-//   - Layer/1: the same file down, the other way;
-//   - Direct: sz's output piped into rz and rz's into sz, nothing between.
-// The layer aims at 0.9 of the direct pair's bytes per second or better.
+//   - up: a 10 MB file from the terminal end of a pseudo-terminal (the
+//     program's side) to the controlling end, each end a FileTransfer whose
+//     bridge thread joins the protocol program's pipes to the line;
+//   - down: the same file the other way;
+//   - direct: sz's output piped into rz and rz's into sz, nothing between.
+// The layer aims at 0.9 of the direct pair's bytes per second or better
+// (the counters up_share and down_share).
 //
 //   build/bench/comm_transfer_bench
 
@@ -16,12 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "comm/child_process.h"
 #include "comm/file_transfer.h"
@@ -67,48 +70,42 @@ BenchFolder& Folder() {
   return folder;
 }
 
-void Layer(benchmark::State& state) {
-  const bool upward = state.range(0) == 0;
+using Clock = std::chrono::steady_clock;
+
+// One 10 MB transfer through the layer; the seconds it took, or -1.
+double LayerTransfer(bool upward) {
   BenchFolder& folder = Folder();
-  for (auto _ : state) {
-    state.PauseTiming();
-    folder.ClearIn();
-    emc::comm::PollEventLoop loop;
-    std::string error;
-    emc::comm::PseudoTerminal pty = emc::comm::OpenPseudoTerminal(&error);
-    auto far = emc::comm::SerialLine::Adopt(pty.controller_fd, loop);
-    pty.controller_fd = -1;
-    auto near = emc::comm::SerialLine::Open(pty.terminal_path, {}, loop, &error);
-    if (!near) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    FileTransfer near_end(*near, loop), far_end(*far, loop);
-    FileTransfer& sender = upward ? near_end : far_end;
-    FileTransfer& receiver = upward ? far_end : near_end;
-    sender.set_file_mask((folder.root / "out" / "BENCH.DAT").string());
-    receiver.set_destination_folder((folder.root / "in").string());
-    std::optional<int> sent, received;
-    sender.on_finished = [&](int code) { sent = code; };
-    receiver.on_finished = [&](int code) { received = code; };
-    state.ResumeTiming();
+  folder.ClearIn();
+  emc::comm::PollEventLoop loop;
+  std::string error;
+  emc::comm::PseudoTerminal pty = emc::comm::OpenPseudoTerminal(&error);
+  auto far = emc::comm::SerialLine::Adopt(pty.controller_fd, loop);
+  pty.controller_fd = -1;
+  auto near = emc::comm::SerialLine::Open(pty.terminal_path, {}, loop, &error);
+  if (!near) return -1;
+  FileTransfer near_end(*near, loop), far_end(*far, loop);
+  FileTransfer& sender = upward ? near_end : far_end;
+  FileTransfer& receiver = upward ? far_end : near_end;
+  sender.set_file_mask((folder.root / "out" / "BENCH.DAT").string());
+  receiver.set_destination_folder((folder.root / "in").string());
+  std::optional<int> sent, received;
+  sender.on_finished = [&](int code) { sent = code; };
+  receiver.on_finished = [&](int code) { received = code; };
 
-    receiver.StartReceiving();
-    sender.StartSending();
-    loop.RunUntil([&] { return sent && received; }, std::chrono::minutes(5));
+  const Clock::time_point start = Clock::now();
+  receiver.StartReceiving();
+  sender.StartSending();
+  loop.RunUntil([&] { return sent && received; }, std::chrono::minutes(5));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    state.PauseTiming();
-    if (sent != 0 || received != 0 || fs::file_size(folder.root / "in" / "BENCH.DAT") != kFileSize) {
-      state.SkipWithError("transfer failed");
-    }
-    near.reset();
-    far.reset();
-    emc::comm::ClosePseudoTerminal(pty);
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+  std::error_code ignored;
+  const bool whole = sent == 0 && received == 0 &&
+                     fs::file_size(folder.root / "in" / "BENCH.DAT", ignored) == kFileSize;
+  near.reset();
+  far.reset();
+  emc::comm::ClosePseudoTerminal(pty);
+  return whole ? seconds : -1;
 }
-BENCHMARK(Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 pid_t Spawn(const std::vector<std::string>& args, int in, int out, const std::string& folder) {
   posix_spawn_file_actions_t actions;
@@ -126,36 +123,53 @@ pid_t Spawn(const std::vector<std::string>& args, int in, int out, const std::st
   return pid;
 }
 
-void Direct(benchmark::State& state) {
+// The same file from sz straight into rz; the seconds it took, or -1.
+double DirectTransfer() {
   BenchFolder& folder = Folder();
-  const std::string sz = emc::comm::FindProgram("sz");
-  const std::string rz = emc::comm::FindProgram("rz");
+  folder.ClearIn();
+  int to_rz[2], to_sz[2];
+  if (pipe2(to_rz, O_CLOEXEC) != 0 || pipe2(to_sz, O_CLOEXEC) != 0) return -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t receiver = Spawn({emc::comm::FindProgram("rz"), "-q", "-b", "-y"}, to_rz[0],
+                               to_sz[1], (folder.root / "in").string());
+  const pid_t sender =
+      Spawn({emc::comm::FindProgram("sz"), "-q", "-b", (folder.root / "out" / "BENCH.DAT").string()},
+            to_sz[0], to_rz[1], "");
+  for (int fd : {to_rz[0], to_rz[1], to_sz[0], to_sz[1]}) close(fd);
+  int status = 0;
+  waitpid(sender, &status, 0);
+  waitpid(receiver, &status, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::error_code ignored;
+  return fs::file_size(folder.root / "in" / "BENCH.DAT", ignored) == kFileSize ? seconds : -1;
+}
+
+// Each iteration moves the file up and down through the layer and once
+// directly, one right after the other, so that the load of a shared machine
+// weighs on all three alike. The counters are bytes per second and the
+// layer's share of the direct pair's rate.
+void LayerAgainstDirect(benchmark::State& state) {
+  double up = 0, down = 0, direct = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    folder.ClearIn();
-    int to_rz[2], to_sz[2];
-    if (pipe2(to_rz, O_CLOEXEC) != 0 || pipe2(to_sz, O_CLOEXEC) != 0) {
-      state.SkipWithError("pipe");
+    const double up_seconds = LayerTransfer(/*upward=*/true);
+    const double down_seconds = LayerTransfer(/*upward=*/false);
+    const double direct_seconds = DirectTransfer();
+    if (up_seconds < 0 || down_seconds < 0 || direct_seconds < 0) {
+      state.SkipWithError("a transfer failed");
       return;
     }
-    state.ResumeTiming();
-    const pid_t receiver = Spawn({rz, "-q", "-b", "-y"}, to_rz[0], to_sz[1],
-                                 (folder.root / "in").string());
-    const pid_t sender = Spawn({sz, "-q", "-b", (folder.root / "out" / "BENCH.DAT").string()},
-                               to_sz[0], to_rz[1], "");
-    for (int fd : {to_rz[0], to_rz[1], to_sz[0], to_sz[1]}) close(fd);
-    int status = 0;
-    waitpid(sender, &status, 0);
-    waitpid(receiver, &status, 0);
-    state.PauseTiming();
-    if (fs::file_size(folder.root / "in" / "BENCH.DAT") != kFileSize) {
-      state.SkipWithError("direct transfer failed");
-    }
-    state.ResumeTiming();
+    up += up_seconds;
+    down += down_seconds;
+    direct += direct_seconds;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+  const double bytes = static_cast<double>(state.iterations()) * kFileSize;
+  state.counters["layer_up_Bps"] = bytes / up;
+  state.counters["layer_down_Bps"] = bytes / down;
+  state.counters["direct_Bps"] = bytes / direct;
+  state.counters["up_share"] = direct / up;
+  state.counters["down_share"] = direct / down;
 }
-BENCHMARK(Direct)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(LayerAgainstDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <utility>
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
@@ -15,13 +16,16 @@
 #include "base/host.h"
 #include "base/ini_registry.h"
 #include "base/posix_program_runner.h"
+#include "app/received_reports.h"
 #include "app/startup.h"
 #include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
+#include "gui/form_remittance.h"
 #include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
+#include "gui/received_report_windows.h"
 #include "gui/report_preview.h"
 #include "gui/session_runner.h"
 #include "verify/verification_report.h"
@@ -44,23 +48,27 @@ int main(int argc, char* argv[]) {
     emc::gui::TformX12main window(state);
 
     // The claim commands and the windows they show.
-    emc::gui::RepQuestionsDialog questions(
-        state.practice().AdsConnection(), ui, clock,
-        [&state](int) {
-          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
-        },
-        &window);
+    // The help file opens at its start whatever the topic.
+    const auto show_help = [&state](int) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
+    };
+    emc::gui::RepQuestionsDialog questions(state.practice().AdsConnection(), ui, clock, show_help,
+                                           &window);
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
     emc::gui::QtReportViewer report_preview(&window);
-    emc::app::ClaimRunWindows claim_windows{
+    emc::app::ClaimRunWindows windows{
         questions, claim_file_dialog, rebill_dialog,
         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)};
+    windows.remittance_tracker = [&] {
+      emc::gui::TFormRemittance tracker(state.practice(), ui, show_help, &window);
+      return tracker.Execute();
+    };
     using emc::comm::SessionMode;
-    claim_windows.transmit = [&](bool primary_claims) {
+    windows.transmit = [&](bool primary_claims) {
       emc::gui::RunSessionWindow(state, &window, SessionMode::kClaims, primary_claims);
     };
-    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), claim_windows);
+    emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kReceiveReports, [&] {
       emc::gui::RunSessionWindow(state, &window, SessionMode::kReports, true);
@@ -71,6 +79,13 @@ int main(int argc, char* argv[]) {
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
+
+    // Received reports: filing, its windows and the report writers.
+    emc::gui::QtReceivedReportWindows received_report_windows(&window);
+    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
+                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
+    window.SetCommandHandler(MainCommand::kViewReports,
+                             [&] { emc::app::ViewReportsClick(state, filing); });
 
     ui.SetParentWindow(&window);
     window.show();

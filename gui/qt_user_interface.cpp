@@ -42,6 +42,8 @@ QMessageBox::StandardButtons ButtonsOf(base::Buttons buttons) {
     case base::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case base::Buttons::kRetry: return QMessageBox::Retry;
     case base::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case base::Buttons::kYesNoNoToAllYesToAll:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll;
   }
   return QMessageBox::Ok;
 }
@@ -52,6 +54,8 @@ base::Answer AnswerOf(int button) {
     case QMessageBox::Yes: return base::Answer::kYes;
     case QMessageBox::No: return base::Answer::kNo;
     case QMessageBox::Retry: return base::Answer::kRetry;
+    case QMessageBox::NoToAll: return base::Answer::kNoToAll;
+    case QMessageBox::YesToAll: return base::Answer::kYesToAll;
     default: return base::Answer::kCancel;  // Cancel, or the box closed
   }
 }

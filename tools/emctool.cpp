@@ -25,7 +25,12 @@ const Command kCommands[] = {
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"receive-reports", emc::tools::kReceiveReportsUsage, emc::tools::ReceiveReportsCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
+    {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
+    {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
+    {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
+    {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
     {"receiver-sim", emc::tools::kReceiverSimUsage, emc::tools::ReceiverSimCommand},
+    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
 };
 
 void PrintUsage(std::FILE* out) {

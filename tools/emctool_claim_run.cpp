@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/claim_run.h"
@@ -20,6 +21,7 @@
 #include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
+#include "remittance/headless_tracker.h"
 #include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
@@ -38,8 +40,9 @@ const char kSendPrimaryUsage[] =
     "      reports fetched (see receive-reports for the port and --speed).\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
-    "      Runs \"Send Secondary Claims\" the same way for the secondary payer.\n"
-    "      Options as for send-primary.\n";
+    "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
+    "      after the remittance tracker's opening (it ends the program when no\n"
+    "      claim waits for its secondary bill). Options as for send-primary.\n";
 const char kRebillUsage[] =
     "  rebill RECEIVER PRACTICE --days N [--secondary] [selection answers] [--yes]\n"
     "      Runs \"Rebill Claims\" for the claims billed more than N days ago,\n"
@@ -132,13 +135,16 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     app::ClaimRunWindows windows{
         questions, claim_file_dialog, rebill_dialog,
         verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+    windows.remittance_tracker = [&] {
+      return remittance::RunTrackerWithoutWindow(state.practice(), ui);
+    };
     // With a modem (or a no-dial mode) the prepared file is transmitted.
     if (parsed->yes && app::ReceiverHasModem(state)) {
       windows.transmit = [&state, speed = parsed->speed](bool primary_claims) {
         RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed);
       };
     }
-    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), windows);
+    app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
       case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;

@@ -34,4 +34,23 @@ extern const char kReceiveReportsUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
+// emctool ack-report RECEIVER PRACTICE FILE [--pdf OUT | --text OUT]
+int AckReportCommand(const std::vector<std::string>& args);
+extern const char kAckReportUsage[];
+
+// emctool normalize IN OUT [--join]
+int NormalizeCommand(const std::vector<std::string>& args);
+extern const char kNormalizeUsage[];
+
+// emctool file-reports RECEIVER PRACTICE FILE... [--yes] [...]
+int FileReportsCommand(const std::vector<std::string>& args);
+extern const char kFileReportsUsage[];
+
+// emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
+int Make835Command(const std::vector<std::string>& args);
+extern const char kMake835Usage[];
+// emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
+int Import835Command(const std::vector<std::string>& args);
+extern const char kImport835Usage[];
+
 }  // namespace emc::tools

@@ -64,6 +64,7 @@ TEST(ScriptedUserInterfaceTest, YesToEverythingAnswersAffirmativelyButNeverRetri
       {Buttons::kYesNo, Answer::kYes},       {Buttons::kYesNoCancel, Answer::kYes},
       {Buttons::kOkCancel, Answer::kOk},     {Buttons::kRetry, Answer::kRetry},
       {Buttons::kRetryCancel, Answer::kCancel}, {Buttons::kOk, Answer::kOk},
+      {Buttons::kYesNoNoToAllYesToAll, Answer::kYes},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ui.ShowMessage(MessageKind::kConfirmation, "?", c.buttons), c.expected);

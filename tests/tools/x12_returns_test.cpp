@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/x12_return_checks.h"
 #include "tools/x12_returns/cents.h"
+#include "tools/x12_returns/interchange_writer.h"
 #include "tools/x12_returns/return_files.h"
 
 namespace emc::tools {
@@ -91,103 +93,10 @@ constexpr std::string_view kClaimFile =
     "GE*1*7122~"
     "IEA*2*000000712~";
 
-// A segment of a return file, identifier first, as a translator reads it:
-// split at "~", line breaks after a terminator dropped, split at "*".
-using Seg = std::vector<std::string>;
+using Seg = testing::X12Segment;
+using testing::X12Segments;
 
-std::vector<Seg> Segments(std::string_view text) {
-  std::vector<Seg> segments;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('~', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string piece(text.substr(start, end - start));
-    while (!piece.empty() && (piece.front() == '\r' || piece.front() == '\n')) piece.erase(0, 1);
-    if (!piece.empty()) {
-      Seg seg;
-      std::size_t from = 0;
-      for (std::size_t star = piece.find('*'); star != std::string::npos;
-           star = piece.find('*', from)) {
-        seg.push_back(piece.substr(from, star - from));
-        from = star + 1;
-      }
-      seg.push_back(piece.substr(from));
-      segments.push_back(seg);
-    }
-    start = end + 1;
-  }
-  return segments;
-}
-
-const std::string& At(const Seg& seg, std::size_t n) {
-  static const std::string kEmpty;
-  return n < seg.size() ? seg[n] : kEmpty;
-}
-
-Cents Amount(const std::string& text) {
-  const std::optional<Cents> cents = ParseAmount(text);
-  EXPECT_TRUE(cents.has_value()) << "not an amount: \"" << text << "\"";
-  return cents.value_or(0);
-}
-
-// The envelope findings of one interchange: ISA width and fields, pairs
-// and nesting of GS/GE and ST/SE, their counts and control numbers.
-std::vector<std::string> EnvelopeFindings(std::string_view text) {
-  std::vector<std::string> findings;
-  if (text.size() < 106 || text.substr(0, 4) != "ISA*" || text[105] != '~') {
-    findings.push_back("ISA is not 106 characters ending with ~");
-  }
-  const std::vector<Seg> segments = Segments(text);
-  if (segments.empty() || segments.front()[0] != "ISA" || segments.back()[0] != "IEA") {
-    findings.push_back("not ISA ... IEA");
-    return findings;
-  }
-  const Seg& isa = segments.front();
-  if (isa.size() != 17) findings.push_back("ISA has " + std::to_string(isa.size() - 1));
-  if (At(isa, 13).size() != 9) findings.push_back("ISA13 is not 9 digits");
-  int groups = 0;
-  int sets_in_group = 0;
-  int segments_in_set = 0;
-  std::string group_control, set_control;
-  bool in_group = false, in_set = false;
-  for (std::size_t n = 1; n + 1 < segments.size(); ++n) {
-    const Seg& s = segments[n];
-    if (in_set) ++segments_in_set;
-    if (s[0] == "GS") {
-      if (in_group) findings.push_back("GS inside a group");
-      in_group = true;
-      ++groups;
-      sets_in_group = 0;
-      group_control = At(s, 6);
-    } else if (s[0] == "GE") {
-      if (!in_group || in_set) findings.push_back("GE out of place");
-      if (At(s, 1) != std::to_string(sets_in_group)) findings.push_back("GE01 " + At(s, 1));
-      if (At(s, 2) != group_control) findings.push_back("GE02 " + At(s, 2));
-      in_group = false;
-    } else if (s[0] == "ST") {
-      if (!in_group || in_set) findings.push_back("ST out of place");
-      in_set = true;
-      ++sets_in_group;
-      segments_in_set = 1;
-      set_control = At(s, 2);
-    } else if (s[0] == "SE") {
-      if (!in_set) findings.push_back("SE out of place");
-      if (At(s, 1) != std::to_string(segments_in_set)) {
-        findings.push_back("SE01 " + At(s, 1) + " for " + std::to_string(segments_in_set));
-      }
-      if (At(s, 2) != set_control) findings.push_back("SE02 " + At(s, 2));
-      in_set = false;
-    } else if (!in_set && s[0] != "TA1") {
-      findings.push_back(s[0] + " outside a transaction set");
-    }
-    if (!s.empty() && s.back().empty()) findings.push_back(s[0] + " ends with a separator");
-  }
-  if (in_group || in_set) findings.push_back("open group or set at IEA");
-  const Seg& iea = segments.back();
-  if (At(iea, 1) != std::to_string(groups)) findings.push_back("IEA01 " + At(iea, 1));
-  if (At(iea, 2) != At(isa, 13)) findings.push_back("IEA02 " + At(iea, 2));
-  return findings;
-}
+const std::string& At(const Seg& seg, std::size_t n) { return testing::ElementOf(seg, n); }
 
 std::vector<Seg> Only(const std::vector<Seg>& segments, std::string_view id) {
   std::vector<Seg> found;
@@ -222,8 +131,8 @@ TEST(ReturnFilesTest, EveryFileIsASoundInterchangeFromTheReceiverToTheSubmitter)
   std::vector<std::string> controls;
   for (const ReturnFile& file : files) {
     SCOPED_TRACE(file.name);
-    EXPECT_THAT(EnvelopeFindings(file.text), ::testing::IsEmpty());
-    const Seg isa = Segments(file.text).front();
+    EXPECT_THAT(testing::CheckInterchangeEnvelope(file.text), ::testing::IsEmpty());
+    const Seg isa = X12Segments(file.text).front();
     EXPECT_EQ(At(isa, 5), "ZZ");
     EXPECT_EQ(At(isa, 6), "RECEIVER01     ");
     EXPECT_EQ(At(isa, 8), "SUBMITTER01    ");
@@ -231,7 +140,7 @@ TEST(ReturnFilesTest, EveryFileIsASoundInterchangeFromTheReceiverToTheSubmitter)
     EXPECT_EQ(At(isa, 15), "T");  // the upload's usage
     EXPECT_EQ(At(isa, 16), ":");
     controls.push_back(At(isa, 13));
-    for (const Seg& gs : Only(Segments(file.text), "GS")) {
+    for (const Seg& gs : Only(X12Segments(file.text), "GS")) {
       EXPECT_EQ(At(gs, 2), "RECEIVE");
       EXPECT_EQ(At(gs, 3), "SUBMIT");
     }
@@ -240,7 +149,7 @@ TEST(ReturnFilesTest, EveryFileIsASoundInterchangeFromTheReceiverToTheSubmitter)
 }
 
 TEST(ReturnFilesTest, FunctionalAcknowledgementAcceptsEachGroupAndSetByItsControlNumber) {
-  const std::vector<Seg> ack = Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["997"].text);
+  const std::vector<Seg> ack = X12Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["997"].text);
   std::vector<std::string> ak;
   for (const Seg& s : ack) {
     if (s[0].starts_with("AK") || s[0] == "ST" || s[0] == "GS") {
@@ -267,7 +176,7 @@ TEST(ReturnFilesTest, InterchangeAcknowledgementNamesTheUploadedInterchange) {
 }
 
 TEST(ReturnFilesTest, RemittancePaysEveryClaimOnceByTheFixedRule) {
-  const std::vector<Seg> era = Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
+  const std::vector<Seg> era = X12Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
   std::vector<std::string> claims;
   for (const Seg& clp : Only(era, "CLP")) {
     std::string line;
@@ -288,79 +197,24 @@ TEST(ReturnFilesTest, RemittancePaysEveryClaimOnceByTheFixedRule) {
                                "PR 2 9.28"));
 }
 
-// The balancing rules of the remittance advice: each line's charge less
-// its payment is its adjustments, each claim's charge less its payment is
-// its claim and line adjustments, the claim's charge is the charge the
-// claim file asked, its patient responsibility its PR adjustments, and the
-// check is the sum of the claim payments.
 TEST(ReturnFilesTest, RemittanceBalancesAtLineClaimAndCheckLevel) {
-  const std::vector<Seg> era = Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
-  const std::map<std::string, Cents> asked{
-      {"SMI00001", 10700}, {"JON00001", 5801}, {"BRO00001", 1}};
-  int checks = 0, claims = 0, lines = 0;
-  Cents check_amount = 0, claims_paid = 0;
-  struct Open {
-    Cents charge = 0, paid = 0, adjusted = 0, patient = 0, line_charges = 0;
-  } claim, line;
-  bool in_claim = false, in_line = false;
-  auto close_line = [&] {
-    if (in_line) {
-      EXPECT_EQ(line.charge - line.paid, line.adjusted) << "line of claim " << claims;
-    }
-    in_line = false;
-  };
-  auto close_claim = [&] {
-    close_line();
-    if (!in_claim) return;
-    EXPECT_EQ(claim.charge - claim.paid, claim.adjusted);
-    EXPECT_EQ(claim.line_charges, claim.charge);
-    EXPECT_EQ(claim.patient, 0);  // what CLP05 said, less the PR amounts
-    in_claim = false;
-  };
-  auto close_check = [&] {
-    close_claim();
-    if (checks > 0) {
-      EXPECT_EQ(check_amount, claims_paid);
-    }
-  };
-  for (const Seg& s : era) {
-    if (s[0] == "BPR") {
-      close_check();
-      ++checks;
-      check_amount = Amount(At(s, 2));
-      claims_paid = 0;
-      EXPECT_EQ(At(s, 16), "20090408");
-    } else if (s[0] == "CLP") {
-      close_claim();
-      ++claims;
-      in_claim = true;
-      claim = {Amount(At(s, 3)), Amount(At(s, 4)), 0, Amount(At(s, 5)), 0};
-      claims_paid += claim.paid;
-      EXPECT_EQ(claim.charge, asked.at(At(s, 1))) << At(s, 1);
-    } else if (s[0] == "SVC") {
-      close_line();
-      ++lines;
-      in_line = true;
-      line = {Amount(At(s, 2)), Amount(At(s, 3)), 0, 0, 0};
-      claim.line_charges += line.charge;
-    } else if (s[0] == "CAS") {
-      for (std::size_t n = 3; n < s.size(); n += 3) {
-        const Cents amount = Amount(s[n]);
-        claim.adjusted += amount;
-        if (in_line) line.adjusted += amount;
-        if (s[1] == "PR") claim.patient -= amount;
-      }
-    } else if (s[0] == "SE") {
-      close_check();
-    }
+  const std::string era = ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text;
+  EXPECT_THAT(testing::CheckRemittanceBalance(era), ::testing::IsEmpty());
+  // Each claim's charge is the charge the claim file asked.
+  const std::map<std::string, std::string> asked{
+      {"SMI00001", "107"}, {"JON00001", "58.01"}, {"BRO00001", "0.01"}};
+  for (const Seg& clp : Only(X12Segments(era), "CLP")) EXPECT_EQ(At(clp, 3), asked.at(At(clp, 1)));
+  std::vector<std::string> checks;
+  for (const Seg& bpr : Only(X12Segments(era), "BPR")) {
+    checks.push_back(At(bpr, 1) + " " + At(bpr, 2) + " " + At(bpr, 4) + " " + At(bpr, 16));
   }
-  EXPECT_EQ(checks, 3);  // Medicare and Aetna of the first provider, Medicare of the second
-  EXPECT_EQ(claims, 3);
-  EXPECT_EQ(lines, 4);
+  // Medicare and Aetna for the first provider, Medicare for the second.
+  EXPECT_THAT(checks, ElementsAre("I 68.48 CHK 20090408", "I 37.13 CHK 20090408",
+                                  "I 0.01 CHK 20090408"));
 }
 
 TEST(ReturnFilesTest, RemittanceLinesCarryDatesAndLineControlNumbersOfTheClaimFile) {
-  const std::vector<Seg> era = Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
+  const std::vector<Seg> era = X12Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
   std::vector<std::string> line_items;
   for (const Seg& s : era) {
     if (s[0] == "SVC" || s[0] == "DTM" || (s[0] == "REF" && s[1] == "6R")) {
@@ -376,7 +230,7 @@ TEST(ReturnFilesTest, RemittanceLinesCarryDatesAndLineControlNumbersOfTheClaimFi
 }
 
 TEST(ReturnFilesTest, RemittanceNamesPayerPayeeAndPatient) {
-  const std::vector<Seg> era = Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
+  const std::vector<Seg> era = X12Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["835"].text);
   std::vector<std::string> names;
   for (const Seg& s : era) {
     if (s[0] == "N1" || s[0] == "NM1") {
@@ -395,7 +249,7 @@ TEST(ReturnFilesTest, RemittanceNamesPayerPayeeAndPatient) {
 
 TEST(ReturnFilesTest, ClaimStatusAnswersEveryClaimByItsPatientControlNumber) {
   const std::vector<Seg> status =
-      Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["277"].text);
+      X12Segments(ByExtension(MakeReturnFiles(kClaimFile, {}))["277"].text);
   std::vector<std::string> claims;
   std::string trace;
   for (const Seg& s : status) {
@@ -419,6 +273,20 @@ TEST(ReturnFilesTest, ClaimStatusAnswersEveryClaimByItsPatientControlNumber) {
   for (const Seg& s : fj) refs.push_back(s[1] + " " + s[2]);
   EXPECT_THAT(refs, ElementsAre("1K 71200001", "EJ SMI00001", "FJ 101", "FJ 102", "1K 71200002",
                                 "EJ JON00001", "FJ 103", "1K 71200003", "EJ BRO00001"));
+}
+
+// A claim billed to its second payer is processed as secondary, which the
+// remittance import of the submitter leaves alone.
+TEST(ReturnFilesTest, SecondaryClaimsAreProcessedAsSecondary) {
+  std::string secondary(kClaimFile);
+  const std::string primary_sbr = "SBR*P*18*GRP1******MB~";
+  secondary.replace(secondary.find(primary_sbr), primary_sbr.size(), "SBR*S*18*GRP1******MB~");
+  std::vector<std::string> statuses;
+  for (const Seg& clp : Only(X12Segments(ByExtension(MakeReturnFiles(secondary, {}))["835"].text),
+                             "CLP")) {
+    statuses.push_back(clp[1] + " " + clp[2]);
+  }
+  EXPECT_THAT(statuses, ElementsAre("SMI00001 2", "JON00001 1", "BRO00001 1"));
 }
 
 // The upload's separators are its own; the answers are the same.
@@ -470,6 +338,30 @@ TEST(ReturnFilesTest, AnUploadThatIsNoInterchangeGetsNoAnswer) {
         std::string_view("ISB*00*") }) {
     EXPECT_TRUE(MakeReturnFiles(upload, {}).empty()) << upload;
   }
+}
+
+// Values are data: separators in them become blanks, empty elements at a
+// segment's end are left off, and the ISA keeps its width whatever its IDs.
+TEST(InterchangeWriterTest, WritesValuesAsDataAndKeepsTheEnvelope) {
+  InterchangeHeader header{"ZZ", "A SENDER ID THAT IS TOO LONG", "ZZ", "R", "090408", "1230", 42,
+                           "P"};
+  InterchangeWriter writer(header, false);
+  writer.BeginGroup("HP", {"APP*S", "APP~R", "20090408", "1230"}, "004010X091A1");
+  writer.BeginSet("835");
+  writer.Add({"N1", "PR", "ACME*PAYER~INC", "", ""});
+  writer.Add({"SVC", Composite({"HC", "99213", "", ""}), "95", "", "", ""});
+  writer.Add(std::vector<std::string>{"REF", "6R", "1:2"});
+  writer.EndSet();
+  writer.EndGroup();
+  const std::string text = writer.Finish();
+  EXPECT_EQ(text,
+            "ISA*00*          *00*          *ZZ*A SENDER ID THA*ZZ*R              *090408*1230*U*"
+            "00401*000000042*0*P*:~"
+            "GS*HP*APP S*APP R*20090408*1230*1*X*004010X091A1~"
+            "ST*835*0001~N1*PR*ACME PAYER INC~SVC*HC:99213*95~REF*6R*1:2~SE*5*0001~"
+            "GE*1*1~IEA*1*000000042~");
+  EXPECT_THAT(testing::CheckInterchangeEnvelope(text), ::testing::IsEmpty());
+  EXPECT_EQ(Composite({"HC", "A:B", "", "25"}), "HC:A B::25");
 }
 
 struct AmountCase {

@@ -35,6 +35,8 @@ PaidLine PayLine(const UploadedLine& line) {
 PaidClaim PayClaim(const UploadedClaim& claim, std::string payer_claim_control) {
   PaidClaim paid;
   paid.patient_control = claim.patient_control;
+  if (claim.payer_responsibility == "S") paid.status = "2";
+  if (claim.payer_responsibility == "T") paid.status = "3";
   paid.filing_indicator = claim.filing_indicator.empty() ? "CI" : claim.filing_indicator;
   paid.payer_claim_control = std::move(payer_claim_control);
   if (claim.patient) {

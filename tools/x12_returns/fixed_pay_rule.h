@@ -5,7 +5,11 @@
 // allowed (each rounded to the cent); the part of the charge above the
 // allowed amount is a contractual adjustment (CO 45), the rest of the
 // allowed amount the patient's coinsurance (PR 2). A Medicare claim (SBR09
-// "MB") carries the remark on the patient's appeal rights (MA01).
+// "MB") carries the remark on the patient's appeal rights (MA01). A claim
+// billed to its payer as the second or third (SBR01 "S" or "T") is
+// processed as such (CLP02 "2" or "3"), so that the submitter's
+// remittance import, which keeps the primary payer's adjudication only,
+// leaves it alone.
 //
 // One payment (one 835 transaction set, one check) goes out per billing
 // provider's transaction set and payer; checks and payer claim numbers are

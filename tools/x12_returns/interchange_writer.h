@@ -5,7 +5,10 @@
 // control number.
 //
 // Values are data, never structure: a "*" or "~" inside a value becomes a
-// blank. Empty elements at the end of a segment are left off.
+// blank. A ":" stays, since it joins the components of a composite
+// (Composite); values that are no composite must not hold one, which the
+// readers of claim files and practice records see to. Empty elements at
+// the end of a segment are left off.
 
 #pragma once
 

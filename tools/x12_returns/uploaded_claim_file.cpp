@@ -57,12 +57,14 @@ class ClaimFileReader {
         subscriber_ = {};
         payer_ = {};
         payer_address_.reset();
+        payer_responsibility_.clear();
         filing_indicator_.clear();
       }
       patient_.reset();
     } else if (s.Is("CLM")) {
-      set_->claims.push_back(UploadedClaim{s[1], AmountOf(s[2]), filing_indicator_, subscriber_,
-                                           patient_, payer_, payer_address_, {}});
+      set_->claims.push_back(UploadedClaim{s[1], AmountOf(s[2]), payer_responsibility_,
+                                           filing_indicator_, subscriber_, patient_, payer_,
+                                           payer_address_, {}});
       claim_ = &set_->claims.back();
       line_ = nullptr;
     } else if (claim_ != nullptr) {
@@ -85,6 +87,7 @@ class ClaimFileReader {
         named_ = Named::kPayer;
       }
     } else if (s.Is("SBR") && level_ == "22") {
+      payer_responsibility_ = s[1];
       filing_indicator_ = s[9];
     } else if (named_ == Named::kPayer && s.Is("N3")) {
       payer_address_ = PostalAddress{s[1], "", "", ""};
@@ -123,6 +126,7 @@ class ClaimFileReader {
   std::optional<NamedParty> patient_;
   NamedParty payer_;
   std::optional<PostalAddress> payer_address_;
+  std::string payer_responsibility_;
   std::string filing_indicator_;
 };
 

@@ -48,6 +48,7 @@ struct UploadedLine {
 struct UploadedClaim {
   std::string patient_control;   // CLM01
   Cents charge = 0;              // CLM02
+  std::string payer_responsibility;  // SBR01 of loop 2000B: "P", "S" or "T"
   std::string filing_indicator;  // SBR09 of loop 2000B
   NamedParty subscriber;         // loop 2010BA
   std::optional<NamedParty> patient;  // loop 2010CA, when not the subscriber
