@@ -1,8 +1,20 @@
 #include "app/session_start.h"
 
 #include "app/claim_run.h"
+#include "app/received_reports.h"
+#include "reports/report_rotation.h"
 
 namespace emc::app {
+
+void FileReportsThrough(SessionHooks& hooks, MainWindowState& state, reports::FilingPorts& ports) {
+  const reports::ReceiverFiling receiver = ReceiverFilingOf(state);
+  hooks.rotate_report_files = [receiver] {
+    reports::RotateReportFiles(receiver.emc_folder, receiver.code);
+  };
+  hooks.file_received_reports = [receiver, &ports](const std::string&, int count) {
+    return reports::FileReceivedReports(reports::SessionFiles(receiver, count), receiver, ports);
+  };
+}
 
 comm::SessionEnvironment SessionEnvironmentOf(MainWindowState& state, SessionHooks hooks) {
   comm::SessionEnvironment env{state.host().ui,        state.host().registry, state.practice(),

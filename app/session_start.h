@@ -1,8 +1,8 @@
 // Starting a transmission session from the main window's state: the end of
 // a claim run, "Receive Reports" and "Electronic Remittance" (download).
 //
-// The received files are left in the EMC folder as "ANSI1.RPT" .. for the
-// report filing, which is plugged in through `file_received_reports`.
+// The received files are "ANSI1.RPT" .. in the EMC folder, filed by the
+// received-report filing (FileReportsThrough).
 
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "comm/event_loop.h"
 #include "comm/session_view.h"
 #include "comm/transmit_emc.h"
+#include "reports/report_filing.h"
 
 namespace emc::app {
 
@@ -25,6 +26,11 @@ struct SessionHooks {
   std::function<void(const std::string& path)> view_file_and_wait;
   std::function<void()> claims_delivered;
 };
+
+// The received-report hooks: the reports of the previous session are
+// retired when the line connects, and the session's files are filed
+// through `ports` (which must outlive the session).
+void FileReportsThrough(SessionHooks& hooks, MainWindowState& state, reports::FilingPorts& ports);
 
 comm::SessionEnvironment SessionEnvironmentOf(MainWindowState& state, SessionHooks hooks);
 

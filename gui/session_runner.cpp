@@ -12,8 +12,8 @@
 
 namespace emc::gui {
 
-void RunSessionWindow(app::MainWindowState& state, QWidget* parent, comm::SessionMode mode,
-                      bool primary_claims) {
+void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing, QWidget* parent,
+                      comm::SessionMode mode, bool primary_claims) {
   comm::PollEventLoop loop;
   TformProgress window(loop, parent);
   app::SessionHooks hooks;
@@ -27,9 +27,7 @@ void RunSessionWindow(app::MainWindowState& state, QWidget* parent, comm::Sessio
   hooks.view_file_and_wait = [](const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
   };
-  // The received reports stay in the EMC folder until the report filing
-  // takes them.
-  hooks.file_received_reports = [](const std::string&, int count) { return count; };
+  app::FileReportsThrough(hooks, state, filing);
   const comm::TransmitResult result =
       app::StartSession(state, loop, window, mode, primary_claims, std::move(hooks));
   if (result.end_program) QApplication::quit();

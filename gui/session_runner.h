@@ -7,12 +7,14 @@
 
 #include "app/startup.h"
 #include "comm/transmission_session.h"
+#include "reports/report_filing.h"
 
 namespace emc::gui {
 
-// Runs TransmitEMC with TformProgress as the session window; ends the
-// application when the session asks the program to end.
-void RunSessionWindow(app::MainWindowState& state, QWidget* parent, comm::SessionMode mode,
-                      bool primary_claims);
+// Runs TransmitEMC with TformProgress as the session window, filing the
+// received reports through `filing`; ends the application when the session
+// asks the program to end.
+void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing, QWidget* parent,
+                      comm::SessionMode mode, bool primary_claims);
 
 }  // namespace emc::gui

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/received_reports.h"
 #include "app/startup.h"
+#include "reports/received_report_windows.h"
+#include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
 
@@ -64,10 +67,17 @@ comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::Sessio
                                        bool primary_claims, double speed) {
   comm::PollEventLoop loop(speed);
   PrintedSessionView view;
+  // The received reports are filed as emctool file-reports files them.
+  reports::RecordingReportViewer preview;
+  preview.SetEcho(&std::cout);
+  preview.SetKeepReports(false);
+  reports::RecordingReceivedReportWindows windows;
+  windows.SetEcho(&std::cout);
+  PrintedDocuments documents;
+  reports::FilingPorts ports{state.host().ui, state.host().registry, state.host().clock, documents,
+                             windows, app::ReceivedReportHandlersOf(state, preview)};
   app::SessionHooks hooks;
-  // Filing of the received reports comes with the report filing; until then
-  // they stay in the EMC folder under their session names.
-  hooks.file_received_reports = [](const std::string&, int count) { return count; };
+  app::FileReportsThrough(hooks, state, ports);
   const comm::TransmitResult result =
       app::StartSession(state, loop, view, mode, primary_claims, std::move(hooks));
   PrintReceivedFiles(state.folders().emc);
