@@ -238,14 +238,17 @@ int FileTransfer::DeliverReceivedFiles(const std::string& folder, std::string* m
   int code = 0;
   for (const Received& file : received) {
     std::string name = LastNameComponent(file.path.filename().string());
-    if (!IsSafeReceivedName(name)) {
+    // A name that could reach outside the folder is offered empty: the
+    // handler may still store the file under a name of its own.
+    if (!IsSafeReceivedName(name)) name.clear();
+    bool accept = true;
+    if (on_accept_file) on_accept_file(name, accept);
+    if (accept && name.empty()) {
       code = kNameRefused;
       *message = "A received file name was refused.";
       continue;
     }
-    bool accept = true;
-    if (on_accept_file) on_accept_file(name, accept);
-    if (!accept || name.empty()) continue;
+    if (!accept) continue;
     fs::path target(name);
     if (target.is_relative()) target = fs::path(destination_folder_) / target;
     fs::rename(file.path, target, error);

@@ -11,8 +11,9 @@
 // on_accept_file under the last component of the sender's name; the handler
 // may change the name (a bare name lands in the destination folder, a path
 // where it says) or refuse the file. Names holding "/", control characters,
-// "." or ".." are refused without asking. A transfer that fails or is
-// cancelled leaves nothing under any final name.
+// "." or ".." are offered as "": a file the handler leaves without a name is
+// refused. A transfer that fails or is cancelled leaves nothing under any
+// final name.
 //
 // Events run on the event loop's thread. on_progress fires a few times a
 // second; on_error(code, message) fires for a failure, and on_finished(code)

@@ -27,6 +27,7 @@
 #include "gui/qt_user_interface.h"
 #include "gui/received_report_windows.h"
 #include "gui/report_preview.h"
+#include "gui/session_runner.h"
 #include "verify/verification_report.h"
 
 int main(int argc, char* argv[]) {
@@ -56,6 +57,10 @@ int main(int argc, char* argv[]) {
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
     emc::gui::QtReportViewer report_preview(&window);
+    // Received reports: filing, its windows and the report writers.
+    emc::gui::QtReceivedReportWindows received_report_windows(&window);
+    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
+                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
     emc::app::ClaimRunWindows windows{
         questions, claim_file_dialog, rebill_dialog,
         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)};
@@ -63,16 +68,22 @@ int main(int argc, char* argv[]) {
       emc::gui::TFormRemittance tracker(state.practice(), ui, show_help, &window);
       return tracker.Execute();
     };
+    using emc::comm::SessionMode;
+    windows.transmit = [&](bool primary_claims) {
+      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kClaims, primary_claims);
+    };
     emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
+    window.SetCommandHandler(MainCommand::kReceiveReports, [&] {
+      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kReports, true);
+    });
+    window.SetCommandHandler(MainCommand::kElectronicRemittance, [&] {
+      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kRemittance, true);
+    });
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
 
-    // Received reports: filing, its windows and the report writers.
-    emc::gui::QtReceivedReportWindows received_report_windows(&window);
-    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
-                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
     window.SetCommandHandler(MainCommand::kViewReports,
                              [&] { emc::app::ViewReportsClick(state, filing); });
 

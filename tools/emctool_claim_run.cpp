@@ -31,19 +31,22 @@
 #include "tools/emctool_days_option.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
+#include "tools/emctool_session.h"
 #include "verify/verification_report.h"
 
 namespace emc::tools {
 
 const char kSendPrimaryUsage[] =
-    "  send-primary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "  send-primary RECEIVER PRACTICE [selection answers] [--yes] [--speed X]\n"
     "      [--resend | --discard-unsent] [--registry FILE]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
-    "      its match file (.TCH) under the receiver's folder. A file an earlier\n"
-    "      run made and did not send is kept; --resend sends it, --discard-unsent\n"
-    "      drops it and selects its claims again. Exits 1 when the run failed or\n"
-    "      another run holds the practice.\n";
+    "      its match file (.TCH) under the receiver's folder. With --yes and a\n"
+    "      receiver whose \"Serial Port\" is set, the file is transmitted and the\n"
+    "      reports fetched (see receive-reports for the port and --speed). A file\n"
+    "      an earlier run made and did not send is kept; --resend sends it,\n"
+    "      --discard-unsent drops it and selects its claims again. Exits 1 when\n"
+    "      the run failed or another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
@@ -67,6 +70,7 @@ struct ClaimRunArgs {
   bool yes = false;
   app::UnsentFileChoice unsent_file = app::UnsentFileChoice::kKeep;
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
+  double speed = 1;  // the session's clock
 };
 
 const char* UsageOf(ClaimCommand command) {
@@ -87,12 +91,14 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       case SelectionAnswers::Taken::kNotASelectionOption: break;
     }
     const std::string& arg = args[i];
-    const bool takes_value = arg == "--days" || arg == "--registry";
+    const bool takes_value = arg == "--days" || arg == "--registry" || arg == "--speed";
     if (takes_value && i + 1 == args.size()) return std::nullopt;
     if (arg == "--days" && command == ClaimCommand::kRebill) {
       parsed.days = args[++i];
     } else if (arg == "--registry") {
       parsed.registry = args[++i];
+    } else if (arg == "--speed") {
+      if (!ParseSpeed(args[++i], &parsed.speed)) return std::nullopt;
     } else if (arg == "--secondary" && command == ClaimCommand::kRebill) {
       parsed.secondary = true;
     } else if (arg == "--yes") {
@@ -152,6 +158,12 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     windows.remittance_tracker = [&] {
       return remittance::RunTrackerWithoutWindow(state.practice(), ui);
     };
+    // With a modem (or a no-dial mode) the prepared file is transmitted.
+    if (parsed->yes && app::ReceiverHasModem(state)) {
+      windows.transmit = [&state, speed = parsed->speed](bool primary_claims) {
+        RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed);
+      };
+    }
     app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
@@ -170,7 +182,12 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("No claims file was prepared for sending.\n");
       return 1;
     }
-    std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
+    std::error_code ignored;
+    if (std::filesystem::exists(prepared.send_file, ignored)) {
+      std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
+    } else {
+      std::printf("Claims file sent: %s\n", prepared.send_file.string().c_str());
+    }
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
     return 0;
   } catch (const base::EndProgram& end) {

@@ -27,6 +27,10 @@ extern const char kSendSecondaryUsage[];
 extern const char kRebillUsage[];
 
 // emctool verify-report RECEIVER PRACTICE [--pdf FILE | --text FILE] [...]
+// emctool_session.cpp
+int ReceiveReportsCommand(const std::vector<std::string>& args);
+extern const char kReceiveReportsUsage[];
+
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 

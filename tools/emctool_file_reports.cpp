@@ -39,20 +39,6 @@ const char kFileReportsUsage[] =
     "      answers them; each --payee-folder answers one question for a\n"
     "      payee's remittance folder, in order.\n";
 
-namespace {
-
-// Documents are named, not opened: a headless run has nobody to read them.
-class PrintedDocuments : public base::ProgramRunner {
- public:
-  bool RunAndWait(const std::vector<std::string>& command) override { return false; }
-  bool OpenDocument(std::string_view path) override {
-    std::cout << "Open: " << path << std::endl;
-    return true;
-  }
-};
-
-}  // namespace
-
 int FileReportsCommand(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   std::vector<std::string> payee_folders;

@@ -1,0 +1,216 @@
+#include "gui/form_progress.h"
+
+#include <chrono>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "comm/transmission_session.h"
+
+namespace emc::gui {
+
+namespace {
+
+constexpr int kTerminalRows = 21;
+constexpr int kTerminalColumns = 65;
+constexpr QSize kCompactSize(427, 154);
+constexpr QSize kDetailedSize(530, 435);
+const char* const kLightNames[5] = {"CD", "RD", "SD", "TR", "CS"};
+
+void Light(QLabel* light, bool lit) {
+  light->setStyleSheet(lit ? "background: lime; border: 1px solid black;"
+                           : "background: maroon; color: white; border: 1px solid black;");
+}
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+TformProgress::TformProgress(comm::EventLoop& loop, QWidget* parent)
+    : QDialog(parent), loop_(loop) {
+  setObjectName("formProgress");
+  setWindowTitle("Progress Indicator");
+  // No border icons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+
+  bdrProgressMessage_ = new QLabel(this);
+  bdrProgressMessage_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto* attempts_label = new QLabel("Attempts Left:", this);
+  epRetry_ = new QLabel("99", this);
+  epRetry_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  epRetry_->setMinimumWidth(30);
+
+  auto* group = new QGroupBox("  Transfer Progress  ", this);
+  MeterProgress_ = new QProgressBar(group);
+  MeterProgress_->setRange(0, 100);
+  MeterProgress_->setTextVisible(false);
+  auto* group_layout = new QVBoxLayout(group);
+  group_layout->addWidget(MeterProgress_);
+
+  cbRecord_ = new QCheckBox("&Record", this);
+  btnAbort_ = new QPushButton("&Abort", this);
+  btnDetails_ = new QPushButton("&Show Details", this);
+
+  auto* lights_row = new QHBoxLayout;
+  for (int i = 0; i < 5; ++i) {
+    lights_[i] = new QLabel(kLightNames[i], this);
+    lights_[i]->setAlignment(Qt::AlignCenter);
+    lights_[i]->setFixedSize(24, 16);
+    Light(lights_[i], false);
+    lights_row->addWidget(lights_[i]);
+  }
+  lights_row->addStretch();
+
+  PanelDetail_ = new QWidget(this);
+  TermEMC_ = new QPlainTextEdit(PanelDetail_);
+  TermEMC_->setReadOnly(true);
+  TermEMC_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  TermEMC_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  const QFontMetrics metrics(TermEMC_->font());
+  TermEMC_->setMinimumSize(metrics.horizontalAdvance('M') * kTerminalColumns + 24,
+                           metrics.lineSpacing() * kTerminalRows / 2);
+  auto* status_box = new QGroupBox("Protocol Status", PanelDetail_);
+  protocolFile_ = new QLabel("File:", status_box);
+  protocolBytes_ = new QLabel("Bytes: 0", status_box);
+  protocolRate_ = new QLabel("Rate: 0 bytes/s", status_box);
+  auto* status_layout = new QHBoxLayout(status_box);
+  status_layout->addWidget(protocolFile_);
+  status_layout->addWidget(protocolBytes_);
+  status_layout->addWidget(protocolRate_);
+  auto* detail_layout = new QVBoxLayout(PanelDetail_);
+  detail_layout->setContentsMargins(0, 0, 0, 0);
+  detail_layout->addLayout(lights_row);
+  detail_layout->addWidget(TermEMC_, 1);
+  detail_layout->addWidget(status_box);
+  PanelDetail_->hide();
+
+  auto* top = new QGridLayout;
+  top->addWidget(bdrProgressMessage_, 0, 0, 1, 3);
+  top->addWidget(attempts_label, 1, 0);
+  top->addWidget(epRetry_, 1, 1);
+  top->addWidget(group, 2, 0, 1, 3);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cbRecord_);
+  buttons->addStretch();
+  buttons->addWidget(btnDetails_);
+  buttons->addWidget(btnAbort_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+  layout->addWidget(PanelDetail_, 1);
+  setFixedSize(kCompactSize);
+
+  connect(btnAbort_, &QPushButton::clicked, this, [this] {
+    if (session_) session_->Abort();
+  });
+  connect(btnDetails_, &QPushButton::clicked, this, [this] { ToggleDetails(); });
+  connect(cbRecord_, &QCheckBox::toggled, this, [this](bool on) {
+    if (session_) session_->SetRecording(on);
+  });
+}
+
+TformProgress::~TformProgress() { loop_.CancelTimer(pump_); }
+
+void TformProgress::Opened(comm::TransmissionSession& session) {
+  session_ = &session;
+  cbRecord_->setChecked(session.recording());
+  open();
+  PumpQtEvents();
+}
+
+void TformProgress::Closed() {
+  loop_.CancelTimer(pump_);
+  pump_ = 0;
+  session_ = nullptr;
+  QDialog::done(QDialog::Accepted);
+}
+
+void TformProgress::PumpQtEvents() {
+  QCoreApplication::processEvents();
+  // The loop counts nominal time; the pump wants about 30 real milliseconds
+  // whatever the loop's speed.
+  const comm::Duration second = std::chrono::seconds(1);
+  const double speed = static_cast<double>(second.count()) / loop_.Real(second).count();
+  const auto every = comm::Duration(static_cast<long long>(30'000'000 * speed));
+  pump_ = loop_.StartTimer(every, [this] { PumpQtEvents(); });
+}
+
+void TformProgress::ShowStatus(std::string_view text) { bdrProgressMessage_->setText(Text(text)); }
+
+void TformProgress::ShowAttemptsLeft(std::string_view text) { epRetry_->setText(Text(text)); }
+
+void TformProgress::ShowProgress(int position) { MeterProgress_->setValue(position); }
+
+void TformProgress::ShowTerminalText(std::string_view text) {
+  QString shown = Text(text);
+  shown.remove('\r');
+  TermEMC_->moveCursor(QTextCursor::End);
+  TermEMC_->insertPlainText(shown);
+  TermEMC_->ensureCursorVisible();
+}
+
+void TformProgress::ShowLights(const comm::StatusLights& lights) {
+  const bool lit[5] = {lights.carrier_detect, lights.receive_data, lights.send_data,
+                       lights.terminal_ready, lights.clear_to_send};
+  for (int i = 0; i < 5; ++i) Light(lights_[i], lit[i]);
+}
+
+void TformProgress::ShowTransfer(const comm::TransferProgress& progress) {
+  protocolFile_->setText("File: " + QString::fromStdString(progress.file));
+  protocolBytes_->setText("Bytes: " + QString::number(progress.bytes));
+  protocolRate_->setText("Rate: " + QString::number(static_cast<qlonglong>(progress.bytes_per_second)) +
+                         " bytes/s");
+}
+
+void TformProgress::ShowResetting(bool resetting) {
+  resetting_ = resetting;
+  btnAbort_->setEnabled(!resetting);
+  if (resetting) {
+    setCursor(Qt::WaitCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void TformProgress::ToggleDetails() {
+  if (PanelDetail_->isHidden()) {
+    move(pos() - QPoint(51, 140));
+    PanelDetail_->show();
+    setFixedSize(kDetailedSize);
+    btnDetails_->setText("&Hide Details");
+  } else {
+    PanelDetail_->hide();
+    move(pos() + QPoint(51, 140));
+    setFixedSize(kCompactSize);
+    btnDetails_->setText("&Show Details");
+  }
+}
+
+void TformProgress::closeEvent(QCloseEvent* event) {
+  // No close while the modem resets; otherwise closing aborts the session.
+  // The session closes the window itself when it has ended.
+  if (!resetting_ && session_) session_->RequestClose();
+  event->ignore();
+}
+
+void TformProgress::reject() {
+  // Escape and the window's close both go through the session.
+  if (resetting_ || !session_) return;
+  session_->RequestClose();
+}
+
+}  // namespace emc::gui

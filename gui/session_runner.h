@@ -1,0 +1,20 @@
+// The transmission session with its window: the end of a claim run,
+// "Receive Reports" and "Electronic Remittance".
+
+#pragma once
+
+#include <QWidget>
+
+#include "app/startup.h"
+#include "comm/transmission_session.h"
+#include "reports/report_filing.h"
+
+namespace emc::gui {
+
+// Runs TransmitEMC with TformProgress as the session window, filing the
+// received reports through `filing`; ends the application when the session
+// asks the program to end.
+void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing, QWidget* parent,
+                      comm::SessionMode mode, bool primary_claims);
+
+}  // namespace emc::gui

@@ -1,0 +1,473 @@
+// Whole transmission sessions, headless, against the receiver simulator
+// program over a pseudo-terminal with the real sz, rz and gkermit. The
+// session's clock and the simulator's run many times faster than nominal.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ini_registry.h"
+#include "base/scripted_ui.h"
+#include "comm/poll_event_loop.h"
+#include "comm/port_names.h"
+#include "comm/transmit_emc.h"
+#include "tests/support/claim_practice.h"
+#include "tests/support/line_pair.h"
+#include "tests/support/receiver_sim_process.h"
+
+namespace emc::comm {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using emc::testing::ClaimPractice;
+using emc::testing::ReceiverSimProcess;
+
+constexpr double kSpeed = 40;
+const std::string kSpeedOption = "40";
+constexpr char kPassword[] = "PW7731XQ";
+
+// A claim file the receiver answers with its return files.
+constexpr char kClaimFile[] =
+    "ISA*00*          *00*          *ZZ*SUBMITTER01    *ZZ*RECEIVER01     *090408*1230*U*"
+    "00401*000000712*1*T*:~GS*HC*SUBMIT*RECEIVE*20090408*123045*7121*X*004010X098A1~"
+    "ST*837*000000001~BHT*0019*00*7121*20090408*123045*CH~REF*87*004010X098A1~"
+    "NM1*41*2*FAMILY PRACTICE*****46*SUB01~NM1*40*2*INDIANA ADMINASTAR*****46*00630~"
+    "HL*1**20*1~NM1*85*2*FAMILY PRACTICE*****XX*1234567893~HL*2*1*22*0~"
+    "SBR*P*18*GRP1******MB~NM1*IL*1*SMITH*JOHN*A***MI*123456789A~"
+    "NM1*PR*2*MEDICARE PART B*****PI*00630~CLM*SMI00001*95***11::1*Y*A*Y*Y*C~"
+    "LX*1~SV1*HC:99213*95*UN*1***1~DTP*472*D8*20090105~REF*6R*101~"
+    "SE*18*000000001~GE*1*7121~IEA*1*000000712~";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Keeps what the window showed.
+class RecordingView : public SessionView {
+ public:
+  void Opened(TransmissionSession& session) override {
+    ++opened;
+    current = &session;
+    if (record) session.SetRecording(true);
+  }
+  void Closed() override { current = nullptr; }
+  void ShowStatus(std::string_view text) override {
+    statuses.emplace_back(text);
+    if (std::getenv("SESSION_TRACE")) {
+      std::fprintf(stderr, "%8lld %.*s\n",
+                   static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch()).count() % 1000000),
+                   static_cast<int>(text.size()), text.data());
+    }
+    // "&Abort" a few (nominal) seconds after the status, inside the wait
+    // that follows it.
+    if (abort_on_status && text == *abort_on_status && current && loop) {
+      TransmissionSession* session = current;
+      loop->StartTimer(std::chrono::seconds(3), [session] { session->Abort(); });
+    }
+  }
+  void ShowAttemptsLeft(std::string_view text) override { attempts.emplace_back(text); }
+  void ShowTerminalText(std::string_view text) override { terminal += text; }
+
+  bool record = true;
+  std::optional<std::string> abort_on_status;
+  EventLoop* loop = nullptr;
+  TransmissionSession* current = nullptr;
+  int opened = 0;
+  std::vector<std::string> statuses;
+  std::vector<std::string> attempts;
+  std::string terminal;
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest()
+      : registry(practice.folder().path() / "registry.ini"),
+        env{ui, registry, practice.dm(), "RIR1", "RIR1", emc_folder.string()} {
+    fs::create_directories(emc_folder);
+    fs::create_directories(mailbox);
+    env.rotate_report_files = [this] { ++rotations; };
+    env.file_received_reports = [this](const std::string& base, int count) {
+      filed_base = base;
+      filed_count = count;
+      return count;
+    };
+    env.ask_new_password = [this] { return new_password; };
+    env.claims_delivered = [this] { ++deliveries; };
+  }
+
+  void SetReceiver(const emc::testing::Fields& fields) {
+    practice.Update("qzecr", "PRIMARY", {std::string("RIR1")}, fields);
+    practice.dm().tblEMCReceiverX12.FindKey({std::string("RIR1")});
+  }
+
+  // Starts the simulator and points COM7 at it.
+  void StartReceiver(const std::string& scenario, std::vector<std::string> extra = {}) {
+    std::vector<std::string> options = {"--scenario", scenario, "--speed", kSpeedOption,
+                                        "--id", "SUB001", "--password", kPassword,
+                                        "--mailbox", mailbox.string()};
+    options.insert(options.end(), extra.begin(), extra.end());
+    sim.emplace(options);
+    registry.WriteString(kPortsRegistryKey, "COM7", sim->terminal_path());
+    SetReceiver({{"Serial Port", std::string("COM7")},
+                 {"Baud Rate", std::string("57.6k")},
+                 {"Data Bits", std::string("8")},
+                 {"Parity", std::string("None")},
+                 {"Stop Bits", std::string("1")},
+                 {"File Transmit Protocol", std::string("Z-Modem")},
+                 {"Submitter ID 1", std::string("SUB001")},
+                 {"Submitter Password 1", std::string(kPassword)},
+                 {"Dialing Prefix", std::string("9,")},
+                 {"Data Phone", std::string("5551234")},
+                 {"Dialing Suffix", std::string("")},
+                 {"Repeated Dialing Attempts", std::string("3")},
+                 {"Transmission Mode", std::string("Production")}});
+  }
+
+  // A claim of the run with one line, as the claim run leaves them for the
+  // marks, and the prepared file to send.
+  std::int64_t PrepareClaimFile() {
+    const std::int64_t claim = practice.AddClaim();
+    practice.dm().BilledEntryList = {practice.AddLine(claim)};
+    std::ofstream(emc_folder / "RIR1.XMT", std::ios::binary) << kClaimFile;
+    return claim;
+  }
+  std::string ClaimStatus(std::int64_t claim) {
+    return practice.Read("qzcla", "PRIMARY", {claim}, "Claim Status 1");
+  }
+  void PutInMailbox(const std::string& name, const std::string& text) {
+    std::ofstream(mailbox / name, std::ios::binary) << text;
+  }
+
+  TransmitResult Transmit(SessionMode mode) {
+    TransmitRequest request;
+    request.mode = mode;
+    request.claims_file_name = "RIR1.xmt";
+    return TransmitEMC(env, loop, view, request);
+  }
+
+  bool Exists(const std::string& name) { return fs::exists(emc_folder / name); }
+  std::string Log() { return ReadFile(emc_folder / "RECORD.LOG"); }
+
+  ClaimPractice practice;
+  fs::path emc_folder = practice.folder().path() / "RIR1" / "EMC";
+  fs::path mailbox = practice.folder().path() / "mailbox";
+  base::ScriptedUserInterface ui;
+  base::IniRegistry registry;
+  SessionEnvironment env;
+  PollEventLoop loop{kSpeed};
+  RecordingView view;
+  std::optional<ReceiverSimProcess> sim;
+  std::optional<std::string> new_password;
+  int rotations = 0;
+  int deliveries = 0;
+  std::string filed_base;
+  int filed_count = -1;
+};
+
+TEST_F(SessionTest, UploadThenReportsFromTheReceiver) {
+  StartReceiver("normal");
+  const std::int64_t claim = PrepareClaimFile();
+  ui.QueueAnswer(base::Answer::kNo);  // the session log is not viewed
+  const TransmitResult result = Transmit(SessionMode::kClaims);
+
+  EXPECT_TRUE(result.claims_sent);
+  EXPECT_TRUE(result.end_program);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Do you want to view the session log file?"));
+  EXPECT_EQ(deliveries, 1);
+  EXPECT_EQ(rotations, 1);
+  // The receiver answered the claim file with its return files.
+  EXPECT_EQ(filed_count, 3);  // acknowledgement, claim status, remittance
+  EXPECT_EQ(filed_base, (emc_folder / "ANSI").string());
+  for (int n = 1; n <= filed_count; ++n) EXPECT_TRUE(Exists("ANSI" + std::to_string(n) + ".RPT"));
+  EXPECT_TRUE(Exists("ACTIVITY.TXT"));
+  // Marked and archived.
+  EXPECT_EQ(ClaimStatus(claim), "2");
+  EXPECT_TRUE(Exists("RIR11.OLD"));
+  EXPECT_FALSE(Exists("RIR1.XMT"));
+  // The log shows the dialogue with the password masked, the name in clear.
+  const std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("login"));
+  EXPECT_THAT(log, HasSubstr("SUB001"));
+  EXPECT_THAT(log, HasSubstr("********"));
+  EXPECT_THAT(log, Not(HasSubstr(kPassword)));
+  EXPECT_THAT(view.terminal, Not(HasSubstr(kPassword)));
+  EXPECT_THAT(view.statuses, ::testing::IsSupersetOf({std::string("Dialing 9,5551234"),
+                                                      std::string("Connected"),
+                                                      std::string("Logging in"),
+                                                      std::string("Navigating Menu"),
+                                                      std::string("Transferring"),
+                                                      std::string("Awaiting Completion"),
+                                                      std::string("Downloading Report"),
+                                                      std::string("Logging Off"),
+                                                      std::string("Renaming Reports")}));
+}
+
+TEST_F(SessionTest, ReportDownloadOfSeveralFiles) {
+  StartReceiver("normal");
+  PutInMailbox("first.rpt", "report one\r\n");
+  PutInMailbox("second.rpt", "report two\r\n");
+  PutInMailbox("notice.pdf", "%PDF-1.4 notice");
+  PutInMailbox("odd\x01name.txt", "report three\r\n");
+  view.record = false;
+  const TransmitResult result = Transmit(SessionMode::kReports);
+
+  EXPECT_TRUE(result.end_program);
+  EXPECT_FALSE(result.claims_sent);
+  EXPECT_EQ(filed_count, 3);
+  // A name with a control character is stored as the next report too.
+  EXPECT_THAT((std::vector<std::string>{ReadFile(emc_folder / "ANSI1.RPT"),
+                                        ReadFile(emc_folder / "ANSI2.RPT"),
+                                        ReadFile(emc_folder / "ANSI3.RPT")}),
+              ::testing::UnorderedElementsAre("report one\r\n", "report two\r\n",
+                                              "report three\r\n"));
+  EXPECT_TRUE(Exists("notice.pdf"));
+  EXPECT_THAT(ui.MessageTexts(),
+              ElementsAre("PDF files have been downloaded and need to be viewed with another "
+                          "program.  The files are: " +
+                          (emc_folder / "notice.pdf").string()));
+  EXPECT_FALSE(Exists("RECORD.LOG"));
+}
+
+TEST_F(SessionTest, NothingWaitingEndsWithTheNoReportsMessage) {
+  StartReceiver("no-reports");
+  view.record = false;
+  const TransmitResult result = Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("There are no reports to download."));
+  EXPECT_TRUE(result.end_program);
+  EXPECT_EQ(filed_count, -1);
+}
+
+TEST_F(SessionTest, RemittanceDownloadFetchesThePaymentFiles) {
+  StartReceiver("normal");
+  PutInMailbox("remit.835", "ISA*00~ST*835*0001~");
+  PutInMailbox("status.277", "ISA*00~ST*277*0001~");
+  view.record = false;
+  Transmit(SessionMode::kRemittance);
+  EXPECT_EQ(filed_count, 1);
+  EXPECT_EQ(ReadFile(emc_folder / "ANSI1.RPT"), "ISA*00~ST*835*0001~");
+  // One file, then the activity file: the session's own word for that case.
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("No new reports to download."));
+}
+
+TEST_F(SessionTest, ExpiredPasswordIsKeptOnceTheReceiverGoesOn) {
+  StartReceiver("expired-password");
+  PutInMailbox("first.rpt", "report one");
+  new_password = "NEWPW123";
+  view.record = true;
+  ui.QueueAnswer(base::Answer::kNo);
+  Transmit(SessionMode::kReports);
+  EXPECT_EQ(practice.Read("qzecr", "PRIMARY", {std::string("RIR1")}, "Submitter Password 1"),
+            "NEWPW123");
+  EXPECT_EQ(filed_count, 1);
+  EXPECT_THAT(Log(), Not(HasSubstr("NEWPW123")));
+  EXPECT_THAT(Log(), Not(HasSubstr(kPassword)));
+}
+
+TEST_F(SessionTest, CancelledPasswordDialogSendsTheOldPasswordTwice) {
+  StartReceiver("expired-password");
+  view.record = false;
+  Transmit(SessionMode::kReports);
+  EXPECT_EQ(practice.Read("qzecr", "PRIMARY", {std::string("RIR1")}, "Submitter Password 1"),
+            kPassword);
+}
+
+TEST_F(SessionTest, BadLoginFailsTheLogOnAndOffersARetry) {
+  StartReceiver("bad-login");
+  const std::int64_t claim = PrepareClaimFile();
+  view.record = false;
+  ui.QueueAnswer(base::Answer::kCancel);  // "A transmission error has occurred": no retry
+  const TransmitResult result = Transmit(SessionMode::kClaims);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Log on failed, please try again.",
+                                             "A transmission error has occurred"));
+  EXPECT_FALSE(result.claims_sent);
+  EXPECT_EQ(ClaimStatus(claim), "1");
+  EXPECT_TRUE(Exists("RIR1.XMT"));
+  EXPECT_FALSE(Exists("RIR11.OLD"));
+}
+
+TEST_F(SessionTest, RetryDialsAgainWithANewWindow) {
+  StartReceiver("silent");
+  PrepareClaimFile();
+  view.record = false;
+  ui.QueueAnswer(base::Answer::kRetry);
+  ui.QueueAnswer(base::Answer::kCancel);
+  Transmit(SessionMode::kClaims);
+  EXPECT_EQ(view.opened, 2);
+  EXPECT_THAT(ui.MessageTexts(),
+              ElementsAre("Log on failed, please try again.", "A transmission error has occurred",
+                          "Log on failed, please try again.", "A transmission error has occurred"));
+}
+
+TEST_F(SessionTest, BusyThenAnswer) {
+  StartReceiver("busy", {"--busy", "1"});
+  PutInMailbox("first.rpt", "report one");
+  view.record = false;
+  Transmit(SessionMode::kReports);
+  EXPECT_THAT(view.statuses, ::testing::Contains("Busy"));
+  EXPECT_THAT(view.statuses, ::testing::Contains(::testing::EndsWith(" secs until next attempt.")));
+  EXPECT_EQ(filed_count, 1);
+}
+
+TEST_F(SessionTest, TooManyAttempts) {
+  StartReceiver("busy", {"--busy", "10"});
+  SetReceiver({{"Repeated Dialing Attempts", std::string("2")}});
+  view.record = false;
+  const TransmitResult result = Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Maximum attempts exceeded, please try again."));
+  EXPECT_THAT(view.statuses, ::testing::Contains("Failed"));
+  EXPECT_EQ(view.attempts.front(), "2");
+  EXPECT_EQ(view.attempts.back(), "0");
+  EXPECT_FALSE(result.end_program);
+}
+
+TEST_F(SessionTest, NoDialToneEndsTheProgram) {
+  StartReceiver("no-dialtone");
+  view.record = false;
+  const TransmitResult result = Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(),
+              ElementsAre("The modem is not getting a dial tone.  Check your settings for correct "
+                          "COM port.  Also check your modem to make sure it is properly connected "
+                          "and the power is on."));
+  EXPECT_TRUE(result.end_program);
+}
+
+TEST_F(SessionTest, NoCarrierRunsOutOfAttempts) {
+  StartReceiver("no-carrier");
+  SetReceiver({{"Repeated Dialing Attempts", std::string("1")}});
+  view.record = false;
+  Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Maximum attempts exceeded, please try again."));
+}
+
+TEST_F(SessionTest, SilentPeerUnderReceiveReports) {
+  StartReceiver("silent");
+  ui.QueueAnswer(base::Answer::kNo);
+  const TransmitResult result = Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Log on failed, please try again.",
+                                             "Do you want to view the session log file?"));
+  EXPECT_FALSE(result.end_program);
+}
+
+TEST_F(SessionTest, ActivityFileOnlyAfterAnUpload) {
+  StartReceiver("activity-only");
+  const std::int64_t claim = PrepareClaimFile();
+  std::ofstream(emc_folder / "ACTIVITY.TXT") << "older activity";
+  view.record = false;
+  Transmit(SessionMode::kClaims);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Claim file successfully transferred.",
+                                             "No new reports to download."));
+  EXPECT_EQ(ReadFile(emc_folder / "ACTIVIT1.OLD"), "older activity");
+  EXPECT_TRUE(Exists("ACTIVITY.TXT"));
+  EXPECT_EQ(ClaimStatus(claim), "2");
+}
+
+TEST_F(SessionTest, KermitUploadAndReports) {
+  StartReceiver("kermit");
+  SetReceiver({{"File Transmit Protocol", std::string("KERMIT")}});
+  PrepareClaimFile();
+  view.record = true;
+  ui.QueueAnswer(base::Answer::kNo);
+  const TransmitResult result = Transmit(SessionMode::kClaims);
+  EXPECT_TRUE(result.claims_sent);
+  EXPECT_THAT(Log(), HasSubstr("@sndkermit"));
+  EXPECT_THAT(Log(), Not(HasSubstr("GOTREPORT")));
+  EXPECT_EQ(filed_count, 3);
+}
+
+TEST_F(SessionTest, BrokenTransferCountsAFailedDownload) {
+  StartReceiver("broken-transfer");
+  PutInMailbox("first.rpt", emc::testing::TestBytes(4 << 20, 6));
+  view.record = false;
+  Transmit(SessionMode::kReports);
+  const auto messages = ui.MessageTexts();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages, ::testing::Contains(::testing::StartsWith(
+                            "Did not receive the report.  Error Code: ")));
+  EXPECT_EQ(messages.back(),
+            "There was a problem downloading 1 file(s).  Try \"Receive Reports\" again.");
+  EXPECT_FALSE(Exists("ANSI1.RPT"));
+}
+
+TEST_F(SessionTest, AbortDuringAWait) {
+  StartReceiver("silent");
+  PrepareClaimFile();
+  view.record = false;
+  view.loop = &loop;
+  view.abort_on_status = "Logging in";
+  ui.QueueAnswer(base::Answer::kCancel);
+  const auto started = std::chrono::steady_clock::now();
+  Transmit(SessionMode::kClaims);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("A transmission error has occurred"));
+  EXPECT_THAT(view.statuses, ::testing::Contains("Now aborting process"));
+  EXPECT_THAT(view.statuses, ::testing::Contains("Resetting Modem"));
+  EXPECT_TRUE(Exists("RIR1.XMT"));
+}
+
+TEST_F(SessionTest, NoTransferMarksTheFileItMadeWithoutDialling) {
+  SetReceiver({{"Dialing Suffix", std::string("NOTRANSFER")}});
+  const std::int64_t claim = PrepareClaimFile();
+  const TransmitResult result = Transmit(SessionMode::kClaims);
+  EXPECT_TRUE(result.claims_sent);
+  EXPECT_EQ(view.opened, 0);
+  EXPECT_THAT(ui.MessageTexts(),
+              ElementsAre("Claims successfully created as " + (emc_folder / "RIR1.xmt").string()));
+  EXPECT_EQ(ClaimStatus(claim), "2");
+}
+
+TEST_F(SessionTest, AvailityDeliversTheFileThisRunWrote) {
+  SetReceiver({{"Dialing Suffix", std::string("AVAILITY")}});
+  const std::int64_t claim = PrepareClaimFile();
+  const TransmitResult result = Transmit(SessionMode::kClaims);
+  EXPECT_TRUE(result.claims_sent);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Claims successfully created as " +
+                                             (emc_folder / "AVAILITY.XMT").string()));
+  EXPECT_THAT(ReadFile(emc_folder / "AVAILITY.XMT"), HasSubstr("ISA*00"));
+  EXPECT_FALSE(Exists("RIR1.XMT"));
+  EXPECT_EQ(ClaimStatus(claim), "2");
+}
+
+TEST_F(SessionTest, AvailityWithoutAClaimFileMarksNothing) {
+  SetReceiver({{"Dialing Suffix", std::string("AVAILITY")}});
+  const std::int64_t claim = practice.AddClaim();
+  practice.dm().BilledEntryList = {practice.AddLine(claim)};
+  const TransmitResult result = Transmit(SessionMode::kClaims);
+  EXPECT_FALSE(result.claims_sent);
+  EXPECT_THAT(ui.MessageTexts(),
+              ElementsAre(HasSubstr("no claims were marked as sent")));
+  EXPECT_EQ(ClaimStatus(claim), "1");
+}
+
+TEST_F(SessionTest, MissingModemSettingsHaltTheTransfer) {
+  SetReceiver({{"Serial Port", std::string("CO")}, {"Baud Rate", std::string("9600")},
+               {"Dialing Suffix", std::string("")}});
+  const TransmitResult result = Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("Could not find modem settings, transfer halted."));
+  EXPECT_TRUE(result.end_program);
+}
+
+TEST_F(SessionTest, APortThatIsNoNumberHaltsWithTheError) {
+  SetReceiver({{"Serial Port", std::string("COMX")}, {"Baud Rate", std::string("9600")},
+               {"Dialing Suffix", std::string("")}});
+  Transmit(SessionMode::kReports);
+  EXPECT_THAT(ui.MessageTexts(),
+              ElementsAre(::testing::StartsWith(
+                  "A transmission error occured, transfer halted.  Error: ")));
+}
+
+}  // namespace
+}  // namespace emc::comm
