@@ -249,7 +249,7 @@ bool ClaimCommands::ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& r
     }
     case UnsentFileChoice::kSend:
       prepared_ = {run.match_file, run.send_file};
-      if (windows_.transmit) windows_.transmit(run.mode != "SEC");
+      if (windows_.transmit) windows_.transmit(run.mode != "SEC", run.id);
       return false;
     case UnsentFileChoice::kKeep:
       prepared_ = {run.match_file, run.send_file};
@@ -350,7 +350,7 @@ void ClaimCommands::SendClaimsFile(bool primary_claims) {
                         env_.practice.BilledEntryList, delivered);
   db::KillPoint("file");
   if (windows_.transmit) {
-    windows_.transmit(primary_claims);
+    windows_.transmit(primary_claims, run_.id);
   } else {
     DeliverWithoutSession(primary_claims);
   }

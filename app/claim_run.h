@@ -113,7 +113,7 @@ struct ClaimRunWindows {
   // the file, the session records it (db::RunJournal::RecordSent with
   // ClaimCommands::journal_run()) and marks it through
   // comm::MarkAndArchiveSent with that journal run.
-  std::function<void(bool primary_claims)> transmit{};
+  std::function<void(bool primary_claims, std::int64_t journal_run)> transmit{};
   // The choice for a file an earlier run made and did not send. Without
   // it the person is asked (Yes sends, No drops, Cancel keeps).
   std::function<UnsentFileChoice(const db::JournalRun&)> unsent_file{};

@@ -25,6 +25,7 @@ comm::SessionEnvironment SessionEnvironmentOf(MainWindowState& state, SessionHoo
   env.file_received_reports = std::move(hooks.file_received_reports);
   env.view_file_and_wait = std::move(hooks.view_file_and_wait);
   env.claims_delivered = std::move(hooks.claims_delivered);
+  env.journal_run = hooks.journal_run;
   return env;
 }
 

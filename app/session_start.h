@@ -6,6 +6,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct SessionHooks {
   std::function<int(const std::string& base_path, int count)> file_received_reports;
   std::function<void(const std::string& path)> view_file_and_wait;
   std::function<void()> claims_delivered;
+  // The claim run's journal record of the file to send (0: none).
+  std::int64_t journal_run = 0;
 };
 
 // The received-report hooks: the reports of the previous session are

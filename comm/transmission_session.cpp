@@ -506,7 +506,7 @@ void TransmissionSession::CommonTail(bool offer_no_reports_notice) {
 void TransmissionSession::MarkAndArchive() {
   MarkAndArchiveSent(env_.practice,
                      SentClaimsFile{env_.emc_folder, env_.receiver_code, claims_file_name_,
-                                    state_.primary_claims, env_.mark_the_test});
+                                    state_.primary_claims, env_.mark_the_test, env_.journal_run});
 }
 
 void TransmissionSession::OfferSessionLog() {

@@ -18,6 +18,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ struct SessionEnvironment {
   std::string receiver_code;          // "RIR1"
   std::string emc_folder;
   bool mark_the_test = false;         // the command line ends in "MarkTheTest"
+  // The claim run's journal record of the file to send (0: none): the
+  // marks after a delivered upload go on from what it says and record it.
+  std::int64_t journal_run = 0;
   ProtocolPrograms programs;
 
   // The password dialog of the password change ("Password Dialog"): the new

@@ -69,8 +69,9 @@ int main(int argc, char* argv[]) {
       return tracker.Execute();
     };
     using emc::comm::SessionMode;
-    windows.transmit = [&](bool primary_claims) {
-      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kClaims, primary_claims);
+    windows.transmit = [&](bool primary_claims, std::int64_t journal_run) {
+      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kClaims, primary_claims,
+                                 journal_run);
     };
     emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;

@@ -13,10 +13,11 @@
 namespace emc::gui {
 
 void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing, QWidget* parent,
-                      comm::SessionMode mode, bool primary_claims) {
+                      comm::SessionMode mode, bool primary_claims, std::int64_t journal_run) {
   comm::PollEventLoop loop;
   TformProgress window(loop, parent);
   app::SessionHooks hooks;
+  hooks.journal_run = journal_run;
   hooks.ask_new_password = [parent]() -> std::optional<std::string> {
     bool ok = false;
     const QString password = QInputDialog::getText(parent, "Password Dialog", "Enter new password:",

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <QWidget>
 
 #include "app/startup.h"
@@ -15,6 +16,7 @@ namespace emc::gui {
 // received reports through `filing`; ends the application when the session
 // asks the program to end.
 void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing, QWidget* parent,
-                      comm::SessionMode mode, bool primary_claims);
+                      comm::SessionMode mode, bool primary_claims,
+                      std::int64_t journal_run = 0);
 
 }  // namespace emc::gui

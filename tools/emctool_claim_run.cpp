@@ -160,8 +160,9 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     };
     // With a modem (or a no-dial mode) the prepared file is transmitted.
     if (parsed->yes && app::ReceiverHasModem(state)) {
-      windows.transmit = [&state, speed = parsed->speed](bool primary_claims) {
-        RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed);
+      windows.transmit = [&state, speed = parsed->speed](bool primary_claims,
+                                                         std::int64_t journal_run) {
+        RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed, journal_run);
       };
     }
     app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));

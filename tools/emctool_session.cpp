@@ -64,7 +64,8 @@ void PrintReceivedFiles(const std::string& emc_folder) {
 }  // namespace
 
 comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::SessionMode mode,
-                                       bool primary_claims, double speed) {
+                                       bool primary_claims, double speed,
+                                       std::int64_t journal_run) {
   comm::PollEventLoop loop(speed);
   PrintedSessionView view;
   // The received reports are filed as emctool file-reports files them.
@@ -77,6 +78,7 @@ comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::Sessio
   reports::FilingPorts ports{state.host().ui, state.host().registry, state.host().clock, documents,
                              windows, app::ReceivedReportHandlersOf(state, preview)};
   app::SessionHooks hooks;
+  hooks.journal_run = journal_run;
   app::FileReportsThrough(hooks, state, ports);
   const comm::TransmitResult result =
       app::StartSession(state, loop, view, mode, primary_claims, std::move(hooks));

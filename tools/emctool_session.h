@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ class PrintedSessionView : public comm::SessionView {
 // Runs one session on a poll loop whose clock runs `speed` times faster
 // than nominal (1 for a real modem); prints where the files went.
 comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::SessionMode mode,
-                                       bool primary_claims, double speed);
+                                       bool primary_claims, double speed,
+                                       std::int64_t journal_run = 0);
 
 // "--speed X": a clock speed above 0, or nullopt.
 bool ParseSpeed(const std::string& text, double* speed);

@@ -85,7 +85,7 @@ class ClaimRunTest : public ::testing::Test {
 TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
   // A line without units, place of service and diagnosis pointer.
   p.AddLines(p.AddBillableClaim(), 1);
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   Commands().btnSendNowClick();
 
   EXPECT_TRUE(transmitted.empty());
@@ -108,7 +108,7 @@ TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
 }
 
 TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   Commands().btnSendNowClick();
 
   // The selection advanced "Filename ID" from 7 to 8 for this run.
@@ -154,7 +154,7 @@ TEST_F(ClaimRunTest, NoTransferReceiverIsMarkedAsSentAtOnce) {
 }
 
 TEST_F(ClaimRunTest, CancellingTheClaimFileDialogNeitherRenamesNorSends) {
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kCancel);
   Commands().btnSendNowClick();
 
@@ -180,7 +180,7 @@ TEST_F(ClaimRunTest, SendLaterWaitsThenSends) {
   int restored = 0;
   windows.send_later = [&] { return ++waited > 0; };
   windows.restore_main_window = [&] { ++restored; };
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_TRUE(claim_file_dialog.send_later_was_enabled());
@@ -210,7 +210,7 @@ TEST_F(ClaimRunTest, WithoutASendLaterWindowOnlyNowCanBeChosen) {
 
 TEST_F(ClaimRunTest, FailedBuildStillShowsTheDialogOfAPrimaryRun) {
   p.AddLines(p.AddBillableClaim({{"Diagnosis Code 1", S("999.99")}}), 1);
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   Commands().btnSendNowClick();
   EXPECT_TRUE(Commands().stop());
   EXPECT_EQ(claim_file_dialog.times_shown(), 1);
@@ -278,7 +278,7 @@ std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
 
 TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
   const std::int64_t secondary = AddBilledSecondaryClaim(p);
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   rebill_dialog.SetDaysOld("30");
   rebill_dialog.SetSecondary(true);
   Commands().RebillClaimsClick();
@@ -309,7 +309,7 @@ TEST_F(ClaimRunTest, RebillWithoutClaimsShowsNoDialog) {
 
 TEST_F(ClaimRunTest, AMissingWorkingFileIsShownAsAnError) {
   claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendNow);
-  windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
+  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
   // Another workstation's run took the working file away after the build.
   windows.send_later = [&] {
     fs::remove(p.working_file());
