@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/host.h"
+#include "base/host.h"
 #include "app/startup.h"
 #include "comm/mark_and_archive.h"
 #include "x12_837/ansi_file.h"
@@ -63,7 +63,7 @@ void ClaimCommands::Guarded(const std::function<void()>& command) {
   prepared_ = {};
   try {
     command();
-  } catch (const EndProgram&) {
+  } catch (const base::EndProgram&) {
     throw;
   } catch (const std::exception& failure) {
     env_.ui.SetBusyCursor(false);
@@ -72,7 +72,7 @@ void ClaimCommands::Guarded(const std::function<void()>& command) {
 }
 
 void ClaimCommands::NewClaimFileDialog() {
-  dialog_ = std::make_unique<TformANSIMain>();
+  dialog_ = std::make_unique<base::TformANSIMain>();
   std::filesystem::create_directories(env_.emc_folder);
   env_.practice.tblEMCReceivers.FindKey({env_.receiver_key});
   if (RunReceiverText(env_.practice, "Dialing Suffix") == "AVAILITY" || !windows_.send_later) {
@@ -100,8 +100,8 @@ void ClaimCommands::ClaimRun(bool secondary) {
   if (!Select(secondary)) return;
   stop_ = false;
   if (!Build(secondary)) stop_ = true;
-  const DialogResult result = windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_);
-  if (result != DialogResult::kOk || !dialog_->ClaimFileCreated) return;
+  const base::DialogResult result = windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_);
+  if (result != base::DialogResult::kOk || !dialog_->ClaimFileCreated) return;
   if (dialog_->SendLater) {
     dialog_->ClaimFileCreated = windows_.send_later();
     if (!dialog_->ClaimFileCreated) return;
@@ -111,8 +111,8 @@ void ClaimCommands::ClaimRun(bool secondary) {
 }
 
 void ClaimCommands::Rebill() {
-  TformRebill rebill;
-  if (windows_.rebill_dialog.ShowRebillDialog(rebill) != DialogResult::kOk) return;
+  base::TformRebill rebill;
+  if (windows_.rebill_dialog.ShowRebillDialog(rebill) != base::DialogResult::kOk) return;
   NewClaimFileDialog();
   dialog_->rebill = true;
   dialog_->rebill_days = rebill.days;
@@ -123,7 +123,7 @@ void ClaimCommands::Rebill() {
     if (!Build(secondary)) stop_ = true;
   }
   if (stop_) return;
-  if (windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_) != DialogResult::kOk) return;
+  if (windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_) != base::DialogResult::kOk) return;
   if (dialog_->SendLater) {
     if (!windows_.send_later()) return;
     if (windows_.restore_main_window) windows_.restore_main_window();
@@ -132,7 +132,7 @@ void ClaimCommands::Rebill() {
 }
 
 void ClaimCommands::SendClaimsFile(bool primary_claims) {
-  prepared_ = RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
+  prepared_ = comm::RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
   if (windows_.transmit) {
     windows_.transmit(primary_claims);
   } else {

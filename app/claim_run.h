@@ -35,12 +35,12 @@
 #include <memory>
 #include <string>
 
-#include "app/claim_file_dialog.h"
-#include "app/platform.h"
-#include "app/rebill_dialog.h"
-#include "app/rename_claims_file.h"
-#include "app/selection_questions.h"
-#include "app/user_interface.h"
+#include "base/claim_file_dialog.h"
+#include "base/platform.h"
+#include "base/rebill_dialog.h"
+#include "comm/rename_claims_file.h"
+#include "practice_db/selection_questions.h"
+#include "base/user_interface.h"
 #include "practice_db/claim_selection.h"
 #include "practice_db/practice_data.h"
 
@@ -50,8 +50,8 @@ class MainWindowState;
 
 // What the claim commands work on.
 struct ClaimRunEnvironment {
-  UserInterface& ui;
-  Clock& clock;
+  base::UserInterface& ui;
+  base::Clock& clock;
   db::TdmOrvaneCurrent& practice;
   std::string receiver_key;           // the first command-line argument
   std::string receiver_code;          // "RIR1": names the file to send
@@ -66,9 +66,9 @@ ClaimRunEnvironment ClaimRunEnvironmentOf(MainWindowState& state);
 // The windows a claim command shows. The hooks below the dialogs belong to
 // other parts of the program; each may be empty.
 struct ClaimRunWindows {
-  SelectionQuestionsDialog& questions;
-  ClaimFileDialogView& claim_file_dialog;
-  RebillDialogView& rebill_dialog;
+  db::SelectionQuestionsDialog& questions;
+  base::ClaimFileDialogView& claim_file_dialog;
+  base::RebillDialogView& rebill_dialog;
   // The verification report the selection offers.
   db::ShowVerificationReport verification_report;
   // The remittance tracker, shown before a secondary run; false when it
@@ -107,12 +107,12 @@ class ClaimCommands {
 
   // The claim-file dialog of the last run; it lives until the next run.
   // nullptr before the first.
-  const TformANSIMain* claim_file_dialog() const { return dialog_.get(); }
+  const base::TformANSIMain* claim_file_dialog() const { return dialog_.get(); }
   // The run's stop flag: set when the selection or the build stopped it.
   bool stop() const { return stop_; }
   // The files the last command prepared for sending (empty paths when it
   // prepared none).
-  const PreparedClaimsFile& prepared() const { return prepared_; }
+  const comm::PreparedClaimsFile& prepared() const { return prepared_; }
 
  private:
   void NewClaimFileDialog();
@@ -127,9 +127,9 @@ class ClaimCommands {
 
   ClaimRunEnvironment env_;
   ClaimRunWindows windows_;
-  std::unique_ptr<TformANSIMain> dialog_;
+  std::unique_ptr<base::TformANSIMain> dialog_;
   bool stop_ = false;
-  PreparedClaimsFile prepared_;
+  comm::PreparedClaimsFile prepared_;
 };
 
 }  // namespace emc::app

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::app {
 
@@ -16,7 +16,7 @@ std::string CommandLine::Argument(std::size_t position) const {
 }
 
 bool CommandLine::RemoteServer() const {
-  return UpperCaseAscii(Argument(4)) == "CS";
+  return base::UpperCaseAscii(Argument(4)) == "CS";
 }
 
 bool CommandLine::MarkTheTest() const {

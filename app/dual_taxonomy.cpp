@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/file_lookup.h"
-#include "practice_db/engine.h"
+#include "base/file_lookup.h"
+#include "engine/engine.h"
 #include "practice_db/practice_paths.h"
 
 namespace emc::app {
@@ -23,10 +23,10 @@ std::string NoRightsMessage(std::string_view folder) {
 }  // namespace
 
 void CreateDualTaxonomyTableIfMissing(std::string_view practice_folder_argument,
-                                      UserInterface& ui) {
+                                      base::UserInterface& ui) {
   if (practice_folder_argument.empty()) return;
   const std::string folder = db::DictionaryFolderFor(practice_folder_argument);
-  if (FindFileAnyCase(folder.empty() ? "." : folder, kTableFile)) return;
+  if (base::FindFileAnyCase(folder.empty() ? "." : folder, kTableFile)) return;
 
   db::Connection adcFreeTable;
   adcFreeTable.SetPath(folder);

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "app/user_interface.h"
+#include "base/user_interface.h"
 
 namespace emc::app {
 
@@ -23,6 +23,6 @@ inline constexpr char kCreateDualTaxonomyTable[] =
 // table only matters to practices that bill with two taxonomies. An empty
 // argument names no folder, and nothing is made.
 void CreateDualTaxonomyTableIfMissing(std::string_view practice_folder_argument,
-                                      UserInterface& ui);
+                                      base::UserInterface& ui);
 
 }  // namespace emc::app

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "app/dual_taxonomy.h"
-#include "app/file_lookup.h"
+#include "base/file_lookup.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
@@ -48,7 +48,7 @@ std::string DataVersionMessage(std::int64_t database_version) {
          "Please contact Orvane for the correct EDI Module version.";
 }
 
-MainWindowState::MainWindowState(Host& host, CommandLine command_line)
+MainWindowState::MainWindowState(base::Host& host, CommandLine command_line)
     : host_(host), command_line_(std::move(command_line)) {
   CreateDualTaxonomyTableIfMissing(command_line_.PracticeFolder(), host_.ui);
 
@@ -68,8 +68,8 @@ MainWindowState::MainWindowState(Host& host, CommandLine command_line)
   receiver_key_ = command_line_.ReceiverKey();
   report_mode_ = false;
 
-  era_program_present_ = FindFileAnyCase(host_.program_folder, kEraProgram).has_value();
-  ern_program_present_ = FindFileAnyCase(host_.program_folder, kErnProgram).has_value();
+  era_program_present_ = base::FindFileAnyCase(host_.program_folder, kEraProgram).has_value();
+  ern_program_present_ = base::FindFileAnyCase(host_.program_folder, kErnProgram).has_value();
 
   FindReceiver();
   receive_reports_enabled_ =
@@ -82,7 +82,7 @@ MainWindowState::~MainWindowState() = default;
 void MainWindowState::FindReceiver() {
   if (receiver_key_.empty() || !practice_->tblEMCReceiverX12.FindKey({db::Value{receiver_key_}})) {
     host_.ui.Error("Could not find receiver information, creation halted.");
-    throw EndProgram();
+    throw base::EndProgram();
   }
 }
 
@@ -91,7 +91,7 @@ void MainWindowState::MakeReceiverFolders() {
                               command_line_.PracticeFolder(), current_practice_);
   if (file_root_.empty()) {
     host_.ui.Error("Could not find a path to store and retrieve files, creation halted.");
-    throw EndProgram();
+    throw base::EndProgram();
   }
   folders_ = ReceiverFoldersUnder(file_root_, kReceiverCode);
   // A folder that cannot be made shows up when the first file is written
@@ -109,7 +109,7 @@ void MainWindowState::CheckDataVersion() {
       options.IsEmpty() ? 0 : options.FieldByName("Data Version Number").AsInteger();
   if (version == db::kPracticeDataVersion) return;
   host_.ui.Error(DataVersionMessage(version));
-  throw EndProgram();
+  throw base::EndProgram();
 }
 
 bool MainWindowState::IsEnabled(MainCommand command) const {

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/host.h"
+#include "base/host.h"
 #include "app/receiver_folders.h"
 
 namespace emc::db {
@@ -98,7 +98,7 @@ class MainWindowState {
   // Runs the start-up. Throws EndProgram after its message when the
   // receiver or a folder for files cannot be found; failures of the
   // database session propagate.
-  MainWindowState(Host& host, CommandLine command_line);
+  MainWindowState(base::Host& host, CommandLine command_line);
   ~MainWindowState();
   MainWindowState(const MainWindowState&) = delete;
   MainWindowState& operator=(const MainWindowState&) = delete;
@@ -110,7 +110,7 @@ class MainWindowState {
 
   bool IsEnabled(MainCommand command) const;
 
-  Host& host() { return host_; }
+  base::Host& host() { return host_; }
   const CommandLine& command_line() const { return command_line_; }
   db::TdmOrvaneCurrent& practice() { return *practice_; }
 
@@ -146,7 +146,7 @@ class MainWindowState {
   void FindReceiver();
   void MakeReceiverFolders();
 
-  Host& host_;
+  base::Host& host_;
   const CommandLine command_line_;
   std::unique_ptr<db::TdmOrvaneCurrent> practice_;
 

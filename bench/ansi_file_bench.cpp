@@ -40,7 +40,7 @@ void WriteClaim(emc::x12::TANSIFile& file, int claim) {
     emc::x12::AddLastElement(sv1, "1");
     file.WriteSegment(Target::StageC, emc::x12::LoopLabel("2400", chart), sv1);
     file.WriteSegment(Target::StageC, emc::x12::LoopLabel("2400", chart),
-                      "DTP*472*D8*" + emc::x12::DateCCYYMMDD(emc::db::Date{2024, 3, line}));
+                      "DTP*472*D8*" + emc::x12::DateCCYYMMDD(emc::base::Date{2024, 3, line}));
     file.ClaimTotalCharge += 85.5 * line;
   }
   file.WriteUnterminated(Target::MainFile, "", emc::x12::AmountText(file.ClaimTotalCharge));

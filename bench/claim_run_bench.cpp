@@ -31,10 +31,10 @@
 #include <memory>
 #include <string>
 
-#include "app/claim_file_dialog.h"
-#include "app/platform.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/claim_file_dialog.h"
+#include "base/platform.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "practice_db/claim_selection.h"
 #include "practice_db/demo_practice.h"
 #include "practice_db/new_practice.h"
@@ -47,9 +47,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FixedClock : public emc::app::Clock {
+class FixedClock : public emc::base::Clock {
  public:
-  emc::db::DateTime Now() override { return {{2024, 3, 5}, 10, 30, 0, 0}; }
+  emc::base::DateTime Now() override { return {{2024, 3, 5}, 10, 30, 0, 0}; }
 };
 
 // Resident set sizes of this process from /proc/self/status, in MiB.
@@ -73,7 +73,7 @@ void BM_BuildClaimFile(benchmark::State& state) {
   fs::create_directories(emc);
 
   FixedClock clock;
-  emc::app::ScriptedUserInterface ui;
+  emc::base::ScriptedUserInterface ui;
   ui.SetAnswerYesToEverything(true);
   std::unique_ptr<emc::db::Connection> connection =
       emc::db::CreatePractice((folder / "practice").string(), emc::db::SecuritySettings{});
@@ -83,7 +83,7 @@ void BM_BuildClaimFile(benchmark::State& state) {
   practice->tblEMCReceiverX12.FindKey({std::string("RIR1")});
   practice->tblCase.SetIndexName("PRIMARY");
 
-  emc::app::ScriptedSelectionQuestions questions(ui, clock);
+  emc::db::ScriptedSelectionQuestions questions(ui, clock);
   bool stop = false;
   const bool selected = emc::db::SelectClaims(
       *practice, emc::db::SelectionContext{ui, clock, questions, "RIR1", nullptr}, false, false,
@@ -101,7 +101,7 @@ void BM_BuildClaimFile(benchmark::State& state) {
   ResetPeakResidentSize();
   for (auto _ : state) {
     practice->BilledEntryList.clear();
-    emc::app::TformANSIMain dialog;
+    emc::base::TformANSIMain dialog;
     emc::x12::TANSIFile file(false, emc);
     const bool built = emc::x12::BuildClaimFile(
         file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, "RIR1"});

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace {
 

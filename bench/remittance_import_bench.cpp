@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/security_settings.h"
 #include "remittance/remittance_import.h"
@@ -124,12 +124,12 @@ void BM_ImportRemittance(benchmark::State& state) {
   WriteRemittance(file, claims, megabytes * 1000 * 1000);
   const double file_bytes = static_cast<double>(fs::file_size(file));
 
-  emc::app::ScriptedUserInterface ui;
+  emc::base::ScriptedUserInterface ui;
   ResetPeakResidentSize();
   const double rss_before = StatusMiB("VmRSS:");
   int written = 0;
   for (auto _ : state) {
-    ui.QueueAnswer(emc::app::Answer::kYesToAll);
+    ui.QueueAnswer(emc::base::Answer::kYesToAll);
     written = emc::remittance::ImportRemittanceTracking(*connection, ui, file).claims_written;
   }
   state.counters["MB/s"] = benchmark::Counter(file_bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);

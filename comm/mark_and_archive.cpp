@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ascii_text.h"
-#include "app/file_lookup.h"
+#include "base/ascii_text.h"
+#include "base/file_lookup.h"
 #include "practice_db/claim_selection.h"
 
 namespace emc::comm {
@@ -19,7 +19,7 @@ constexpr int kArchiveGenerations = 10;
 // Deletes every file in `folder` named `name` in any letter case.
 void RemoveAnyCase(const fs::path& folder, const std::string& name) {
   std::error_code ec;
-  while (auto found = app::FindFileAnyCase(folder, name)) {
+  while (auto found = base::FindFileAnyCase(folder, name)) {
     if (!fs::remove(*found, ec)) return;
   }
 }
@@ -27,7 +27,7 @@ void RemoveAnyCase(const fs::path& folder, const std::string& name) {
 // Renames the file `from` (any case) to exactly `to`, replacing a file of
 // that name. Nothing happens when `from` is missing or the rename fails.
 void RenameAnyCase(const fs::path& folder, const std::string& from, const std::string& to) {
-  const auto source = app::FindFileAnyCase(folder, from);
+  const auto source = base::FindFileAnyCase(folder, from);
   if (!source) return;
   if (source->filename() != to) RemoveAnyCase(folder, to);
   std::error_code ec;
@@ -55,7 +55,7 @@ std::string ArchiveName(const std::string& receiver_code, int generation) {
 void MarkAndArchiveSent(db::TdmOrvaneCurrent& dm, const SentClaimsFile& sent) {
   db::Table& receiver = dm.tblEMCReceiverX12;
   const bool test_mode =
-      app::UpperCaseAscii(receiver.FieldByName("Transmission Mode").AsString()) == "TEST";
+      base::UpperCaseAscii(receiver.FieldByName("Transmission Mode").AsString()) == "TEST";
   std::exception_ptr marking_failed;
   if (!test_mode || sent.mark_the_test) {
     try {

@@ -17,17 +17,17 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-FormAnsiMain::FormAnsiMain(app::TformANSIMain& state, QWidget* parent)
+FormAnsiMain::FormAnsiMain(base::TformANSIMain& state, QWidget* parent)
     : QDialog(parent), state_(state) {
-  setWindowTitle(Text(app::kClaimFileDialogCaption));
+  setWindowTitle(Text(base::kClaimFileDialogCaption));
   setObjectName("TformANSIMain");
 
   lbStatus_ = new QLabel(Text(state.lbStatus), this);
   lbStatus_->setObjectName("lbStatus");
 
   auto* group = new QGroupBox("Send Claims", this);
-  send_now_ = new QRadioButton(Text(app::kSendNowCaption), group);
-  send_later_ = new QRadioButton(Text(app::kSendLaterCaption), group);
+  send_now_ = new QRadioButton(Text(base::kSendNowCaption), group);
+  send_later_ = new QRadioButton(Text(base::kSendLaterCaption), group);
   send_now_->setChecked(!state.send_later_checked);
   send_later_->setChecked(state.send_later_checked);
   send_now_->setEnabled(state.send_now_enabled);
@@ -51,16 +51,16 @@ FormAnsiMain::FormAnsiMain(app::TformANSIMain& state, QWidget* parent)
 
 void FormAnsiMain::OkClick() {
   state_.send_later_checked = send_later_->isChecked();
-  if (state_.OkClick() == app::DialogResult::kOk) {
+  if (state_.OkClick() == base::DialogResult::kOk) {
     accept();
   } else {
     reject();
   }
 }
 
-app::DialogResult QtClaimFileDialog::ShowClaimFileDialog(app::TformANSIMain& dialog) {
+base::DialogResult QtClaimFileDialog::ShowClaimFileDialog(base::TformANSIMain& dialog) {
   FormAnsiMain form(dialog, parent_);
-  return form.exec() == QDialog::Accepted ? app::DialogResult::kOk : app::DialogResult::kCancel;
+  return form.exec() == QDialog::Accepted ? base::DialogResult::kOk : base::DialogResult::kCancel;
 }
 
 }  // namespace emc::gui

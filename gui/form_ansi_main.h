@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "app/claim_file_dialog.h"
+#include "base/claim_file_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class FormAnsiMain : public QDialog {
   Q_OBJECT
 
  public:
-  explicit FormAnsiMain(app::TformANSIMain& state, QWidget* parent = nullptr);
+  explicit FormAnsiMain(base::TformANSIMain& state, QWidget* parent = nullptr);
 
   QLabel* lbStatus() const { return lbStatus_; }
   QRadioButton* SendNowButton() const { return send_now_; }
@@ -30,7 +30,7 @@ class FormAnsiMain : public QDialog {
  private:
   void OkClick();
 
-  app::TformANSIMain& state_;
+  base::TformANSIMain& state_;
   QLabel* lbStatus_ = nullptr;
   QRadioButton* send_now_ = nullptr;
   QRadioButton* send_later_ = nullptr;
@@ -39,10 +39,10 @@ class FormAnsiMain : public QDialog {
 };
 
 // The claim-file dialog of the claim commands, shown modally.
-class QtClaimFileDialog : public app::ClaimFileDialogView {
+class QtClaimFileDialog : public base::ClaimFileDialogView {
  public:
   explicit QtClaimFileDialog(QWidget* parent = nullptr) : parent_(parent) {}
-  app::DialogResult ShowClaimFileDialog(app::TformANSIMain& dialog) override;
+  base::DialogResult ShowClaimFileDialog(base::TformANSIMain& dialog) override;
 
  private:
   QWidget* parent_;

@@ -11,10 +11,10 @@
 
 namespace emc::gui {
 
-FormRebill::FormRebill(app::TformRebill& state, app::UserInterface& ui, QWidget* parent)
+FormRebill::FormRebill(base::TformRebill& state, base::UserInterface& ui, QWidget* parent)
     : QDialog(parent), state_(state), ui_(ui) {
-  setWindowTitle(QString::fromUtf8(app::kRebillDialogCaption.data(),
-                                   static_cast<int>(app::kRebillDialogCaption.size())));
+  setWindowTitle(QString::fromUtf8(base::kRebillDialogCaption.data(),
+                                   static_cast<int>(base::kRebillDialogCaption.size())));
   setObjectName("TformRebill");
 
   auto* claim_type = new QGroupBox("Claim Type", this);
@@ -29,7 +29,7 @@ FormRebill::FormRebill(app::TformRebill& state, app::UserInterface& ui, QWidget*
   auto* claim_age = new QGroupBox("Claim Age", this);
   days_old_ = new QLineEdit(QString::fromStdString(state.DaysOld), claim_age);
   days_old_->setObjectName("DaysOld");
-  days_old_->setMaxLength(static_cast<int>(app::kDaysOldLength));
+  days_old_->setMaxLength(static_cast<int>(base::kDaysOldLength));
   days_old_->setFixedWidth(days_old_->fontMetrics().horizontalAdvance("0000") + 12);
   auto* age = new QHBoxLayout(claim_age);
   age->addWidget(new QLabel("Rebill claims older", claim_age));
@@ -67,9 +67,9 @@ void FormRebill::CancelClick() {
   reject();
 }
 
-app::DialogResult QtRebillDialog::ShowRebillDialog(app::TformRebill& dialog) {
+base::DialogResult QtRebillDialog::ShowRebillDialog(base::TformRebill& dialog) {
   FormRebill form(dialog, ui_, parent_);
-  return form.exec() == QDialog::Accepted ? app::DialogResult::kOk : app::DialogResult::kCancel;
+  return form.exec() == QDialog::Accepted ? base::DialogResult::kOk : base::DialogResult::kCancel;
 }
 
 }  // namespace emc::gui

@@ -7,8 +7,8 @@
 
 #include <QDialog>
 
-#include "app/rebill_dialog.h"
-#include "app/user_interface.h"
+#include "base/rebill_dialog.h"
+#include "base/user_interface.h"
 
 class QLineEdit;
 class QPushButton;
@@ -20,7 +20,7 @@ class FormRebill : public QDialog {
   Q_OBJECT
 
  public:
-  FormRebill(app::TformRebill& state, app::UserInterface& ui, QWidget* parent = nullptr);
+  FormRebill(base::TformRebill& state, base::UserInterface& ui, QWidget* parent = nullptr);
 
   QRadioButton* PrimaryButton() const { return primary_; }
   QRadioButton* SecondaryButton() const { return secondary_; }
@@ -32,8 +32,8 @@ class FormRebill : public QDialog {
   void OkClick();
   void CancelClick();
 
-  app::TformRebill& state_;
-  app::UserInterface& ui_;
+  base::TformRebill& state_;
+  base::UserInterface& ui_;
   QRadioButton* primary_ = nullptr;
   QRadioButton* secondary_ = nullptr;
   QLineEdit* days_old_ = nullptr;
@@ -42,14 +42,14 @@ class FormRebill : public QDialog {
 };
 
 // The rebill dialog of the rebill command, shown modally.
-class QtRebillDialog : public app::RebillDialogView {
+class QtRebillDialog : public base::RebillDialogView {
  public:
-  explicit QtRebillDialog(app::UserInterface& ui, QWidget* parent = nullptr)
+  explicit QtRebillDialog(base::UserInterface& ui, QWidget* parent = nullptr)
       : ui_(ui), parent_(parent) {}
-  app::DialogResult ShowRebillDialog(app::TformRebill& dialog) override;
+  base::DialogResult ShowRebillDialog(base::TformRebill& dialog) override;
 
  private:
-  app::UserInterface& ui_;
+  base::UserInterface& ui_;
   QWidget* parent_;
 };
 

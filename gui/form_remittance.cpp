@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/host.h"
+#include "base/host.h"
 #include "remittance/claim_boxes.h"
 
 namespace emc::gui {
@@ -69,7 +69,7 @@ int ColumnOf(std::string_view field) {
 
 }  // namespace
 
-TFormRemittance::TFormRemittance(db::TdmOrvaneCurrent& dm, app::UserInterface& ui,
+TFormRemittance::TFormRemittance(db::TdmOrvaneCurrent& dm, base::UserInterface& ui,
                                  std::function<void(int)> show_help, QWidget* parent)
     : QDialog(parent), tracker_(dm, ui), show_help_(std::move(show_help)) {
   setObjectName("FormRemittance");
@@ -243,7 +243,7 @@ bool TFormRemittance::Start() {
 }
 
 bool TFormRemittance::Execute() {
-  if (!Start()) throw app::EndProgram(0);
+  if (!Start()) throw base::EndProgram(0);
   return exec() == QDialog::Accepted;
 }
 

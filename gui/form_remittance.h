@@ -13,7 +13,7 @@
 
 #include <QDialog>
 
-#include "app/user_interface.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 #include "remittance/remittance_tracker.h"
 
@@ -31,7 +31,7 @@ class TFormRemittance : public QDialog {
 
  public:
   // `show_help` opens a help topic.
-  TFormRemittance(db::TdmOrvaneCurrent& dm, app::UserInterface& ui,
+  TFormRemittance(db::TdmOrvaneCurrent& dm, base::UserInterface& ui,
                   std::function<void(int topic)> show_help, QWidget* parent = nullptr);
   ~TFormRemittance() override;
 
@@ -39,7 +39,7 @@ class TFormRemittance : public QDialog {
   // (the tracker has said so).
   bool Start();
   // Start, then the window modally: true when it closed with OK. Throws
-  // app::EndProgram(0) when there is nothing to track, for the program ends
+  // base::EndProgram(0) when there is nothing to track, for the program ends
   // then.
   bool Execute();
 

@@ -26,7 +26,7 @@ constexpr int kControlWidth = 100;
 constexpr int kControlHeight = 21;
 constexpr int kLabelGap = 4;
 constexpr int kNoteHeight = 20;  // the note sits above the rows
-constexpr int kButtonLeft = app::kToControlLeft + kControlWidth + 16;
+constexpr int kButtonLeft = db::kToControlLeft + kControlWidth + 16;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
@@ -65,7 +65,7 @@ QLineEdit* MakeDateBox(const std::string& value, QWidget* parent) {
   QAction* pick = box->addAction(box->style()->standardIcon(QStyle::SP_ArrowDown),
                                  QLineEdit::TrailingPosition);
   QObject::connect(pick, &QAction::triggered, box, [box, menu, calendar] {
-    if (auto day = db::Date::Parse(box->text().toStdString()); day && !day->empty()) {
+    if (auto day = base::Date::Parse(box->text().toStdString()); day && !day->empty()) {
       calendar->setSelectedDate(QDate(day->year, day->month, day->day));
     }
     menu->popup(box->mapToGlobal(QPoint(0, box->height())));
@@ -76,7 +76,7 @@ QLineEdit* MakeDateBox(const std::string& value, QWidget* parent) {
 // A drop-down of the records of the lookup table, showing its columns and
 // returning the value field. The person may also type a value that is not
 // in the list (the beginning of a range need not be a record).
-QComboBox* MakeLookupList(const app::LookupList& lookup, const std::string& value,
+QComboBox* MakeLookupList(const db::LookupList& lookup, const std::string& value,
                           db::Connection& connection, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setEditable(true);
@@ -95,7 +95,7 @@ QComboBox* MakeLookupList(const app::LookupList& lookup, const std::string& valu
   if (!lookup.index.empty()) table.SetIndexName(lookup.index);
   for (table.First(); !table.Eof(); table.Next()) {
     QList<QStandardItem*> cells;
-    for (const app::LookupColumn& column : lookup.columns) {
+    for (const db::LookupColumn& column : lookup.columns) {
       cells.append(new QStandardItem(Q(table.FieldByName(column.field).AsString())));
     }
     model->appendRow(cells);
@@ -125,37 +125,37 @@ QComboBox* MakeLookupList(const app::LookupList& lookup, const std::string& valu
 }  // namespace
 
 TformRepQuestions::TformRepQuestions(std::vector<db::TReportQuestion>& items,
-                                     const db::Date& today, db::Connection& connection,
-                                     app::UserInterface& ui, ShowHelp show_help,
+                                     const base::Date& today, db::Connection& connection,
+                                     base::UserInterface& ui, ShowHelp show_help,
                                      QWidget* parent)
-    : QDialog(parent), items_(items), rows_(app::BuildQuestionRows(items, today)), ui_(ui),
+    : QDialog(parent), items_(items), rows_(db::BuildQuestionRows(items, today)), ui_(ui),
       show_help_(std::move(show_help)) {
   setObjectName("TformRepQuestions");
-  setWindowTitle(Q(app::kSelectionQuestionsCaption));
+  setWindowTitle(Q(db::kSelectionQuestionsCaption));
 
   constexpr int kDialogWidth = kButtonLeft + kButtonWidth + 12;
-  auto* note = new QLabel(Q(app::kSelectionQuestionsNote), this);
+  auto* note = new QLabel(Q(db::kSelectionQuestionsNote), this);
   note->setObjectName("lblNote");
   note->setGeometry(8, 2, kDialogWidth - 16, kNoteHeight);
 
   auto* rows_panel = new QWidget(this);
-  rows_panel->setGeometry(0, kNoteHeight, kButtonLeft, app::SelectionDialogHeight(rows_.size()));
+  rows_panel->setGeometry(0, kNoteHeight, kButtonLeft, db::SelectionDialogHeight(rows_.size()));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
-    const app::QuestionRow& row = rows_[r];
+    const db::QuestionRow& row = rows_[r];
     const QString suffix = QString::number(r);
-    RightAlignedLabel(Q(row.label), 4, app::kFromControlLeft - kLabelGap, row.top, rows_panel)
+    RightAlignedLabel(Q(row.label), 4, db::kFromControlLeft - kLabelGap, row.top, rows_panel)
         ->setObjectName("lblFrom" + suffix);
     from_controls_.push_back(
         MakeControl(row, row.from_value, "edFrom" + suffix, connection, rows_panel));
-    from_controls_.back()->setGeometry(app::kFromControlLeft, row.top, kControlWidth,
+    from_controls_.back()->setGeometry(db::kFromControlLeft, row.top, kControlWidth,
                                        kControlHeight);
     if (row.range) {
-      RightAlignedLabel(Q(app::kRangeToLabel), app::kFromControlLeft + kControlWidth,
-                        app::kToControlLeft, row.top, rows_panel)
+      RightAlignedLabel(Q(db::kRangeToLabel), db::kFromControlLeft + kControlWidth,
+                        db::kToControlLeft, row.top, rows_panel)
           ->setObjectName("lblTo" + suffix);
       to_controls_.push_back(
           MakeControl(row, row.to_value, "edTo" + suffix, connection, rows_panel));
-      to_controls_.back()->setGeometry(app::kToControlLeft, row.top, kControlWidth,
+      to_controls_.back()->setGeometry(db::kToControlLeft, row.top, kControlWidth,
                                        kControlHeight);
     } else {
       to_controls_.push_back(nullptr);
@@ -165,14 +165,14 @@ TformRepQuestions::TformRepQuestions(std::vector<db::TReportQuestion>& items,
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("btnOK");
   ok->setDefault(true);
-  ok->setGeometry(kButtonLeft, kNoteHeight + app::kFirstRowTop, kButtonWidth, kButtonHeight);
+  ok->setGeometry(kButtonLeft, kNoteHeight + db::kFirstRowTop, kButtonWidth, kButtonHeight);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("btnCancel");
-  cancel->setGeometry(kButtonLeft, kNoteHeight + app::kFirstRowTop + 32, kButtonWidth,
+  cancel->setGeometry(kButtonLeft, kNoteHeight + db::kFirstRowTop + 32, kButtonWidth,
                       kButtonHeight);
   auto* help = new QPushButton("&Help", this);
   help->setObjectName("btnHelp");
-  help->setGeometry(kButtonLeft, kNoteHeight + app::kFirstRowTop + 64, kButtonWidth,
+  help->setGeometry(kButtonLeft, kNoteHeight + db::kFirstRowTop + 64, kButtonWidth,
                     kButtonHeight);
   connect(ok, &QPushButton::clicked, this, &TformRepQuestions::OkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -180,9 +180,9 @@ TformRepQuestions::TformRepQuestions(std::vector<db::TReportQuestion>& items,
     if (show_help_) show_help_(kRepQuestionsHelpContext);
   });
 
-  const int buttons_bottom = kNoteHeight + app::kFirstRowTop + 64 + kButtonHeight + 12;
+  const int buttons_bottom = kNoteHeight + db::kFirstRowTop + 64 + kButtonHeight + 12;
   setFixedSize(kDialogWidth,
-               std::max(kNoteHeight + app::SelectionDialogHeight(rows_.size()), buttons_bottom));
+               std::max(kNoteHeight + db::SelectionDialogHeight(rows_.size()), buttons_bottom));
   if (!from_controls_.empty()) from_controls_.front()->setFocus();
 }
 
@@ -190,18 +190,18 @@ QWidget* TformRepQuestions::FromControl(std::size_t row) const { return from_con
 
 QWidget* TformRepQuestions::ToControl(std::size_t row) const { return to_controls_.at(row); }
 
-QWidget* TformRepQuestions::MakeControl(const app::QuestionRow& row, const std::string& value,
+QWidget* TformRepQuestions::MakeControl(const db::QuestionRow& row, const std::string& value,
                                         const QString& name, db::Connection& connection,
                                         QWidget* parent) {
   QWidget* control = nullptr;
   switch (row.control) {
-    case app::QuestionControl::kDateBox:
+    case db::QuestionControl::kDateBox:
       control = MakeDateBox(value, parent);
       break;
-    case app::QuestionControl::kLookupList:
+    case db::QuestionControl::kLookupList:
       control = MakeLookupList(*row.lookup, value, connection, parent);
       break;
-    case app::QuestionControl::kTextBox: {
+    case db::QuestionControl::kTextBox: {
       auto* box = new QLineEdit(Q(value), parent);
       box->setMaxLength(static_cast<int>(db::kQuestionValueSize));
       control = box;
@@ -213,19 +213,19 @@ QWidget* TformRepQuestions::MakeControl(const app::QuestionRow& row, const std::
 }
 
 void TformRepQuestions::OkClick() {
-  std::vector<app::RowAnswer> answers;
+  std::vector<db::RowAnswer> answers;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     answers.push_back({ControlText(from_controls_[r]),
                        to_controls_[r] ? ControlText(to_controls_[r]) : std::string()});
   }
-  if (auto problem = app::CheckAnswers(items_, rows_, answers)) {
+  if (auto problem = db::CheckAnswers(items_, rows_, answers)) {
     QWidget* control =
         problem->in_to_control ? to_controls_[problem->row] : from_controls_[problem->row];
     control->setFocus();
-    ui_.ShowMessage(app::MessageKind::kError, problem->message, app::Buttons::kRetry);
+    ui_.ShowMessage(base::MessageKind::kError, problem->message, base::Buttons::kRetry);
     return;
   }
-  app::WriteAnswers(rows_, answers, items_);
+  db::WriteAnswers(rows_, answers, items_);
   accept();
 }
 

@@ -4,7 +4,7 @@
 // range, a provider and a carrier.
 //
 // The rows, labels, shown values and the OK check come from
-// app/selection_question_rows.h; this file only lays them out in Qt. The
+// practice_db/selection_question_rows.h; this file only lays them out in Qt. The
 // error of a refused answer goes through the UserInterface, as every other
 // message box of the program does.
 
@@ -15,11 +15,11 @@
 
 #include <QDialog>
 
-#include "app/platform.h"
-#include "app/selection_question_rows.h"
-#include "app/selection_questions.h"
-#include "app/user_interface.h"
-#include "practice_db/engine.h"
+#include "base/platform.h"
+#include "practice_db/selection_question_rows.h"
+#include "practice_db/selection_questions.h"
+#include "base/user_interface.h"
+#include "engine/engine.h"
 
 class QWidget;
 
@@ -38,8 +38,8 @@ class TformRepQuestions : public QDialog {
   // Builds a row for every item with Ask. Each lookup list reads its table
   // through a table object of its own on `connection`. `items` must outlive
   // the window; OK writes the answers into it, Cancel leaves it alone.
-  TformRepQuestions(std::vector<db::TReportQuestion>& items, const db::Date& today,
-                    db::Connection& connection, app::UserInterface& ui, ShowHelp show_help,
+  TformRepQuestions(std::vector<db::TReportQuestion>& items, const base::Date& today,
+                    db::Connection& connection, base::UserInterface& ui, ShowHelp show_help,
                     QWidget* parent = nullptr);
 
   // The controls of row `row` (the second is nullptr for a single item).
@@ -49,22 +49,22 @@ class TformRepQuestions : public QDialog {
 
  private:
   void OkClick();
-  QWidget* MakeControl(const app::QuestionRow& row, const std::string& value,
+  QWidget* MakeControl(const db::QuestionRow& row, const std::string& value,
                        const QString& name, db::Connection& connection, QWidget* parent);
 
   std::vector<db::TReportQuestion>& items_;
-  std::vector<app::QuestionRow> rows_;
+  std::vector<db::QuestionRow> rows_;
   std::vector<QWidget*> from_controls_;
   std::vector<QWidget*> to_controls_;
-  app::UserInterface& ui_;
+  base::UserInterface& ui_;
   ShowHelp show_help_;
 };
 
 // The selection-questions dialog of the claim selection, shown as the
 // modal TformRepQuestions window.
-class RepQuestionsDialog : public app::SelectionQuestionsDialog {
+class RepQuestionsDialog : public db::SelectionQuestionsDialog {
  public:
-  RepQuestionsDialog(db::Connection& connection, app::UserInterface& ui, app::Clock& clock,
+  RepQuestionsDialog(db::Connection& connection, base::UserInterface& ui, base::Clock& clock,
                      ShowHelp show_help, QWidget* parent = nullptr)
       : connection_(connection), ui_(ui), clock_(clock), show_help_(std::move(show_help)),
         parent_(parent) {}
@@ -73,8 +73,8 @@ class RepQuestionsDialog : public app::SelectionQuestionsDialog {
 
  private:
   db::Connection& connection_;
-  app::UserInterface& ui_;
-  app::Clock& clock_;
+  base::UserInterface& ui_;
+  base::Clock& clock_;
   ShowHelp show_help_;
   QWidget* parent_;
 };

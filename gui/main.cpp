@@ -12,12 +12,12 @@
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
+#include "base/headless_keyboard.h"
+#include "base/host.h"
+#include "base/ini_registry.h"
+#include "base/posix_program_runner.h"
 #include "app/startup.h"
-#include "app/system_clock.h"
+#include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
 #include "gui/form_remittance.h"
@@ -32,13 +32,13 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(emc::app::kApplicationTitle);
 
   emc::gui::QtUserInterface ui;
-  emc::app::IniRegistry registry(emc::app::IniRegistry::DefaultLocation());
-  emc::app::SystemClock clock;
-  emc::app::PosixProgramRunner programs;
+  emc::base::IniRegistry registry(emc::base::IniRegistry::DefaultLocation());
+  emc::base::SystemClock clock;
+  emc::base::PosixProgramRunner programs;
   // Qt reads no key state outside its events, so F7/F8 at start-up cannot
   // be seen here; the registry values they clear can be edited instead.
-  emc::app::HeadlessKeyboard keyboard;
-  emc::app::Host host{ui,       registry, clock, programs, keyboard,
+  emc::base::HeadlessKeyboard keyboard;
+  emc::base::Host host{ui,       registry, clock, programs, keyboard,
                       QCoreApplication::applicationDirPath().toStdString()};
   try {
     emc::app::MainWindowState state(host, emc::app::CommandLine::FromMain(argc, argv));
@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
     const int code = QApplication::exec();
     ui.SetParentWindow(nullptr);
     return code;
-  } catch (const emc::app::EndProgram& end) {
+  } catch (const emc::base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     // The default error report of a failure nothing else handles.

@@ -78,7 +78,7 @@ QPushButton* TformX12main::Button(app::MainCommand command) const {
 void TformX12main::EndingProgramOnRequest(const std::function<void()>& work) {
   try {
     work();
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     // The message has been shown; Qt must not see the exception.
     exit_code_ = end.exit_code();
     hide();

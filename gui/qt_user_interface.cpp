@@ -14,49 +14,49 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QMessageBox::Icon IconOf(app::MessageKind kind) {
+QMessageBox::Icon IconOf(base::MessageKind kind) {
   switch (kind) {
-    case app::MessageKind::kError: return QMessageBox::Critical;
-    case app::MessageKind::kWarning: return QMessageBox::Warning;
-    case app::MessageKind::kInformation: return QMessageBox::Information;
-    case app::MessageKind::kConfirmation: return QMessageBox::Question;
+    case base::MessageKind::kError: return QMessageBox::Critical;
+    case base::MessageKind::kWarning: return QMessageBox::Warning;
+    case base::MessageKind::kInformation: return QMessageBox::Information;
+    case base::MessageKind::kConfirmation: return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
 
-QString TitleOf(app::MessageKind kind) {
+QString TitleOf(base::MessageKind kind) {
   switch (kind) {
-    case app::MessageKind::kError: return QObject::tr("Error");
-    case app::MessageKind::kWarning: return QObject::tr("Warning");
-    case app::MessageKind::kInformation: return QObject::tr("Information");
-    case app::MessageKind::kConfirmation: return QObject::tr("Confirm");
+    case base::MessageKind::kError: return QObject::tr("Error");
+    case base::MessageKind::kWarning: return QObject::tr("Warning");
+    case base::MessageKind::kInformation: return QObject::tr("Information");
+    case base::MessageKind::kConfirmation: return QObject::tr("Confirm");
   }
   return QString();
 }
 
-QMessageBox::StandardButtons ButtonsOf(app::Buttons buttons) {
+QMessageBox::StandardButtons ButtonsOf(base::Buttons buttons) {
   switch (buttons) {
-    case app::Buttons::kOk: return QMessageBox::Ok;
-    case app::Buttons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case app::Buttons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
-    case app::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case app::Buttons::kRetry: return QMessageBox::Retry;
-    case app::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case app::Buttons::kYesNoNoToAllYesToAll:
+    case base::Buttons::kOk: return QMessageBox::Ok;
+    case base::Buttons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case base::Buttons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case base::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case base::Buttons::kRetry: return QMessageBox::Retry;
+    case base::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case base::Buttons::kYesNoNoToAllYesToAll:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll;
   }
   return QMessageBox::Ok;
 }
 
-app::Answer AnswerOf(int button) {
+base::Answer AnswerOf(int button) {
   switch (button) {
-    case QMessageBox::Ok: return app::Answer::kOk;
-    case QMessageBox::Yes: return app::Answer::kYes;
-    case QMessageBox::No: return app::Answer::kNo;
-    case QMessageBox::Retry: return app::Answer::kRetry;
-    case QMessageBox::NoToAll: return app::Answer::kNoToAll;
-    case QMessageBox::YesToAll: return app::Answer::kYesToAll;
-    default: return app::Answer::kCancel;  // Cancel, or the box closed
+    case QMessageBox::Ok: return base::Answer::kOk;
+    case QMessageBox::Yes: return base::Answer::kYes;
+    case QMessageBox::No: return base::Answer::kNo;
+    case QMessageBox::Retry: return base::Answer::kRetry;
+    case QMessageBox::NoToAll: return base::Answer::kNoToAll;
+    case QMessageBox::YesToAll: return base::Answer::kYesToAll;
+    default: return base::Answer::kCancel;  // Cancel, or the box closed
   }
 }
 
@@ -78,13 +78,13 @@ QString QtFileFilter(std::string_view filter) {
 QtUserInterface::QtUserInterface() = default;
 QtUserInterface::~QtUserInterface() = default;
 
-app::Answer QtUserInterface::ShowMessage(app::MessageKind kind, std::string_view text,
-                                         app::Buttons buttons) {
+base::Answer QtUserInterface::ShowMessage(base::MessageKind kind, std::string_view text,
+                                         base::Buttons buttons) {
   QMessageBox box(IconOf(kind), TitleOf(kind), ToQString(text), ButtonsOf(buttons), parent_);
   // The hourglass would hide that the box waits for the person.
   const bool was_busy = busy_;
   if (was_busy) SetBusyCursor(false);
-  const app::Answer answer = AnswerOf(box.exec());
+  const base::Answer answer = AnswerOf(box.exec());
   if (was_busy) SetBusyCursor(true);
   return answer;
 }

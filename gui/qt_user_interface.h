@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "app/user_interface.h"
+#include "base/user_interface.h"
 
 class QProgressDialog;
 class QWidget;
@@ -24,7 +24,7 @@ namespace emc::gui {
 // patterns appended.
 QString QtFileFilter(std::string_view filter);
 
-class QtUserInterface : public app::UserInterface {
+class QtUserInterface : public base::UserInterface {
  public:
   QtUserInterface();
   ~QtUserInterface() override;
@@ -33,8 +33,8 @@ class QtUserInterface : public app::UserInterface {
   // screen).
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
 
-  app::Answer ShowMessage(app::MessageKind kind, std::string_view text,
-                          app::Buttons buttons) override;
+  base::Answer ShowMessage(base::MessageKind kind, std::string_view text,
+                          base::Buttons buttons) override;
   std::string ChooseFile(std::string_view caption, std::string_view folder,
                          std::string_view filter) override;
   std::string ChooseFolder(std::string_view caption, std::string_view start_folder) override;

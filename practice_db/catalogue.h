@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace emc::db {
 

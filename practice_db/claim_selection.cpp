@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "practice_db/catalogue.h"
 #include "practice_db/run_number.h"
 #include "practice_db/selection_filter.h"
@@ -13,8 +13,8 @@ namespace emc::db {
 
 namespace {
 
-using app::EqualsIgnoringCase;
-using app::UpperCaseAscii;
+using base::EqualsIgnoringCase;
+using base::UpperCaseAscii;
 
 // Sets an index only when it is not the current one already: choosing an
 // index cancels the range, and the receiver range that SelectClaims leaves
@@ -57,13 +57,13 @@ bool CurrentHasText(Table& table, std::string_view field) {
 
 class BusyCursor {
  public:
-  explicit BusyCursor(app::UserInterface& ui) : ui_(ui) { ui_.SetBusyCursor(true); }
+  explicit BusyCursor(base::UserInterface& ui) : ui_(ui) { ui_.SetBusyCursor(true); }
   ~BusyCursor() { ui_.SetBusyCursor(false); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
 
  private:
-  app::UserInterface& ui_;
+  base::UserInterface& ui_;
 };
 
 // tblTransaction follows tblClaim for as long as the verification report
@@ -85,7 +85,7 @@ class DetailLink {
 // number takes 2 in a secondary run, and "Primary" becomes "Secondary".
 std::vector<TReportQuestion> BuildSelectionItems(TdmOrvaneCurrent& dm, bool rebill,
                                                  bool secondary, int rebill_days,
-                                                 const DateTime& now) {
+                                                 const base::DateTime& now) {
   const std::string payer = secondary ? "2" : "1";
   const std::string payer_word = secondary ? "Secondary" : "Primary";
   using T = QuestionValueType;
@@ -286,7 +286,7 @@ void MarkLine(Table& line, const PayerFields& payer, const std::string& run_id) 
   line.FieldByName(payer.run_id).SetString(run_id);
 }
 
-void MarkClaim(Table& claim, const PayerFields& payer, std::int64_t batch, const DateTime& now) {
+void MarkClaim(Table& claim, const PayerFields& payer, std::int64_t batch, const base::DateTime& now) {
   claim.FieldByName(payer.billing_date).SetDate(now.date);
   claim.FieldByName(payer.status).SetString("2");
   claim.FieldByName(payer.batch).SetInteger(batch);
@@ -306,7 +306,7 @@ struct BillingNote {
 void AppendBillingNote(Table& lines, const BillingNote& note, const std::string& chart,
                        const Value& case_number, std::int64_t claim_number,
                        const std::string& document, const std::string& carrier_name,
-                       const std::string& provider, const Date& today) {
+                       const std::string& provider, const base::Date& today) {
   lines.Append();
   lines.FieldByName("Chart Number").SetString(chart);
   lines.FieldByName("Case Number").SetValue(case_number);
@@ -328,7 +328,7 @@ void AppendBillingNote(Table& lines, const BillingNote& note, const std::string&
 }
 
 void MarkBilledEntries(TdmOrvaneCurrent& dm, bool secondary) {
-  const DateTime now = dm.AdsConnection().Now();
+  const base::DateTime now = dm.AdsConnection().Now();
   dm.tblCase.SetFiltered(false);
   dm.tblInsurance.SetFiltered(false);
   UseIndex(dm.tblCase, "PRIMARY");
@@ -427,7 +427,7 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
   const char* const claim_index = secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER";
   UseIndex(claim, claim_index);
 
-  const DateTime now = context.clock.Now();
+  const base::DateTime now = context.clock.Now();
   std::vector<TReportQuestion>& items = dm.SelectionItems;
   items = BuildSelectionItems(dm, rebill, secondary, rebill_days, now);
 

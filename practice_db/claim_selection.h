@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/platform.h"
-#include "app/selection_questions.h"
-#include "app/user_interface.h"
+#include "base/platform.h"
+#include "practice_db/selection_questions.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/report_question.h"
 
@@ -79,9 +79,9 @@ inline constexpr std::string_view kVerificationReportUnavailable =
 
 // What SelectClaims needs of its surroundings.
 struct SelectionContext {
-  app::UserInterface& ui;
-  app::Clock& clock;
-  app::SelectionQuestionsDialog& questions;
+  base::UserInterface& ui;
+  base::Clock& clock;
+  db::SelectionQuestionsDialog& questions;
   std::string receiver_key;  // the first command-line argument
   ShowVerificationReport show_verification_report;  // may be empty
 };

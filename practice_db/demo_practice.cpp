@@ -290,14 +290,14 @@ std::string StreetAddress(Rng& rng) {
   return std::to_string(rng.Between(100, 9899)) + " " + rng.Pick(kStreets);
 }
 
-Date AddDays(const Date& day, int days) { return Date::FromSerialDay(day.SerialDay() + days); }
+base::Date AddDays(const base::Date& day, int days) { return base::Date::FromSerialDay(day.SerialDay() + days); }
 
 // The demo practice lives in the spring of 2009: claims are dated from the
 // first week of January to the first days of April, and every record was
 // last changed at the same moment.
-const Date kFirstServiceDay{2009, 1, 5};
+const base::Date kFirstServiceDay{2009, 1, 5};
 constexpr int kServiceDays = 88;
-const DateTime kModified{{2009, 4, 6}, 17, 30, 0, 0};
+const base::DateTime kModified{{2009, 4, 6}, 17, 30, 0, 0};
 
 double Cents(double amount) { return std::round(amount * 100.0) / 100.0; }
 
@@ -308,8 +308,8 @@ struct Cell {
   Cell(const char* f, int number) : field(f), value(static_cast<std::int64_t>(number)) {}
   Cell(const char* f, double number) : field(f), value(number) {}
   Cell(const char* f, bool flag) : field(f), value(flag) {}
-  Cell(const char* f, Date day) : field(f), value(day) {}
-  Cell(const char* f, DateTime moment) : field(f), value(moment) {}
+  Cell(const char* f, base::Date day) : field(f), value(day) {}
+  Cell(const char* f, base::DateTime moment) : field(f), value(moment) {}
   const char* field;
   Value value;
 };
@@ -353,7 +353,7 @@ struct Person {
   std::string last_name;
   std::string first_name;
   std::string sex;
-  Date birth;
+  base::Date birth;
 };
 
 // A policy as a case holds it.
@@ -412,7 +412,7 @@ class DemoPractice {
         {"File Transmit Protocol", "Zmodem"}, {"Parity", "None"}, {"Stop Bits", "1"},
         {"Data Bits", "8"}, {"Transmission Mode", "TEST"}, {"Repeated Dialing Attempts", "3"},
         {"Filename ID", 1}, {"Maximum Transactions", 50}, {"Program File", "EMCDX12.EXE"},
-        {"Date Created", Date{2008, 11, 3}}, {"GroupPractice", false}, {"Region", "IN"},
+        {"Date Created", base::Date{2008, 11, 3}}, {"GroupPractice", false}, {"Region", "IN"},
         {"Code_Match", false}, {"Interchange_ReceiverID", "00630"},
         {"Interchange_SenderID", "S0093271"}, {"Application_Receiver_Code", "00630"},
         {"Application_Sender_Code", "S0093271"}, {"Receiver_Type", "B"},
@@ -431,7 +431,7 @@ class DemoPractice {
         {"Parity", "None"}, {"Stop Bits", "1"}, {"Data Bits", "8"},
         {"Transmission Mode", "PRODUCTION"}, {"Repeated Dialing Attempts", "3"},
         {"Filename ID", 12}, {"Maximum Transactions", 99}, {"Program File", "EMCHPX.EXE"},
-        {"Date Created", Date{2008, 11, 3}}, {"GroupPractice", false},
+        {"Date Created", base::Date{2008, 11, 3}}, {"GroupPractice", false},
         {"Interchange_ReceiverID", "HPX"}, {"Interchange_SenderID", "HPX20417"},
         {"Application_Receiver_Code", "HPX"}, {"Application_Sender_Code", "HPX20417"},
         {"Receiver_Type", "C"}, {"Office_Contact", "Karen Ellis"}, {"Entity_Type", 2},
@@ -456,9 +456,9 @@ class DemoPractice {
   void AddBillingCodes() {
     DemoTable codes(connection_, "QZBCO");
     codes.Append({{"Code", "A"}, {"Description", "Standard billing"},
-                  {"Date Created", Date{2008, 11, 3}}, {"Inactive", false}});
+                  {"Date Created", base::Date{2008, 11, 3}}, {"Inactive", false}});
     codes.Append({{"Code", "W"}, {"Description", "Workers compensation"},
-                  {"Date Created", Date{2008, 11, 3}}, {"Inactive", false}});
+                  {"Date Created", base::Date{2008, 11, 3}}, {"Inactive", false}});
   }
 
   void AddProviders() {
@@ -467,7 +467,7 @@ class DemoPractice {
     classes.Append({
         {"ID", "GRP01"}, {"Class_Name", "Riverbend Family Medicine Group"},
         {"Description", "Physicians who bill under the group"},
-        {"Date_Created", Date{2008, 11, 3}}, {"National Provider Identifier", group_npi_},
+        {"Date_Created", base::Date{2008, 11, 3}}, {"National Provider Identifier", group_npi_},
     });
 
     struct Doctor {
@@ -507,7 +507,7 @@ class DemoPractice {
           {"Medicaid Group ID", "2" + rng_.Digits(8) + "A"},
           {"BC/BS Group ID", "BG" + rng_.Digits(5)}, {"Other Group ID", "OG" + rng_.Digits(5)},
           {"Medicare Particp Provider", true}, {"UPIN", "R" + rng_.Digits(5)},
-          {"Specialty", d.specialty}, {"Date Created", Date{2008, 11, 3}},
+          {"Specialty", d.specialty}, {"Date Created", base::Date{2008, 11, 3}},
           {"National Provider Identifier", provider.npi}, {"Office", "(317)555-0123"},
           {"Inactive", false}, {"EntityType", 1}, {"Hospice_Employee", false},
           {"Taxonomy_Code", d.taxonomy}, {"Class", d.group_class},
@@ -524,7 +524,7 @@ class DemoPractice {
         {"Medicare PIN", "M" + rng_.Digits(5)}, {"Commercial PIN", "C" + rng_.Digits(6)},
         {"Medicare Group ID", "G" + rng_.Digits(5)}, {"Other Group ID", "OG" + rng_.Digits(5)},
         {"EMC ID", "GRP01"}, {"Medicare Particp Provider", true},
-        {"Specialty", "Multi-Specialty Group"}, {"Date Created", Date{2008, 11, 3}},
+        {"Specialty", "Multi-Specialty Group"}, {"Date Created", base::Date{2008, 11, 3}},
         {"National Provider Identifier", group_npi_}, {"Office", "(317)555-0123"},
         {"Inactive", false}, {"EntityType", 2}, {"Taxonomy_Code", "261QP2300X"},
     });
@@ -557,7 +557,7 @@ class DemoPractice {
           {"SSN or Fed Tax ID", "35" + rng_.Digits(7)}, {"Federal Tax ID Indicator", true},
           {"License Number", "01" + rng_.Digits(6) + "A"}, {"Signature on File", true},
           {"UPIN", "D" + rng_.Digits(5)}, {"Extra 2", r.taxonomy}, {"Specialty", r.specialty},
-          {"Date Created", Date{2008, 11, 3}},
+          {"Date Created", base::Date{2008, 11, 3}},
           {"National Provider Identifier", MakeNpi(rng_, '1')}, {"Inactive", false},
           {"EntityType", 1},
       });
@@ -574,7 +574,7 @@ class DemoPractice {
         {"Phone", "(317)555-0123"}, {"SSN or Fed Tax ID", rng_.Digits(9)},
         {"Federal Tax ID Indicator", false}, {"License Number", "01" + rng_.Digits(6) + "A"},
         {"Signature on File", true}, {"UPIN", "S" + rng_.Digits(5)}, {"Extra 2", "207Q00000X"},
-        {"Specialty", "Family Practice"}, {"Date Created", Date{2008, 11, 3}},
+        {"Specialty", "Family Practice"}, {"Date Created", base::Date{2008, 11, 3}},
         {"National Provider Identifier", physician.npi}, {"Inactive", false}, {"EntityType", 1},
     });
   }
@@ -604,7 +604,7 @@ class DemoPractice {
           {"Code", f.code}, {"Name", f.name}, {"Street 1", f.street},
           {"City", "Indianapolis"}, {"State", "IN"}, {"Zip Code", f.zip},
           {"Phone", Phone(rng_)}, {"ID", "F" + rng_.Digits(6)}, {"Type", f.type},
-          {"Date Created", Date{2008, 11, 3}}, {"Identifier", "35" + rng_.Digits(7)},
+          {"Date Created", base::Date{2008, 11, 3}}, {"Identifier", "35" + rng_.Digits(7)},
           {"Purchased_Services", f.purchased},
           // A testing laboratory is a kind of place the facility types do not
           // name; its entity code says what it is.
@@ -626,7 +626,7 @@ class DemoPractice {
           {"Diagnosis Code Set", "1"}, {"Signature on File", "Signature on File"},
           {"Delay Secondary Billing", false}, {"Default Billing Method", "Electronic"},
           {"EMC Receiver", c.receiver}, {"EMC Payor Number", c.payer_number},
-          {"Date Created", Date{2008, 11, 3}}, {"Inactive", false},
+          {"Date Created", base::Date{2008, 11, 3}}, {"Inactive", false},
           {"EMC Max Transactions", i == kMedicaid ? 6 : 50},
           {"Complimentary_Crossover", kTakesCrossoversItself[i]}, {"NPIONLY", false},
       });
@@ -678,7 +678,7 @@ class DemoPractice {
           {"Default Place Service 1", "11"}, {"Insurance Category", "A"},
           {"Patient Only Responsible", false}, {"Medicare Allowed Amount", Cents(p.fee * 0.8)},
           {"Amount A", p.fee}, {"Taxable", false}, {"Inactive", false},
-          {"Date Created", Date{2008, 11, 3}}, {"Purchased Service", false},
+          {"Date Created", base::Date{2008, 11, 3}}, {"Purchased Service", false},
           {"Default Units", 1}, {"Purchased_Service", false}, {"Code_ID_Qualifier", "HC"},
       });
     }
@@ -692,7 +692,7 @@ class DemoPractice {
     for (const Diagnosis& d : kChildDiagnoses) all.emplace(d.code, d.description);
     for (const auto& [code, description] : all) {
       table.Append({{"Code 1", code}, {"Code 2", code}, {"Code 3", code},
-                    {"Description", description}, {"Date Created", Date{2008, 11, 3}}});
+                    {"Description", description}, {"Date Created", base::Date{2008, 11, 3}}});
     }
   }
 
@@ -705,7 +705,7 @@ class DemoPractice {
     person.first_name = male ? rng_.Pick(kMaleNames) : rng_.Pick(kFemaleNames);
     person.sex = male ? "Male" : "Female";
     const int age = rng_.Between(min_age, max_age);
-    person.birth = Date{2009 - age, rng_.Between(1, 12), rng_.Between(1, 28)};
+    person.birth = base::Date{2009 - age, rng_.Between(1, 12), rng_.Between(1, 28)};
     // Chart numbers are three letters of the last name, two of the first
     // and a running number.
     std::string prefix = person.last_name.substr(0, 3) + person.first_name.substr(0, 2);
@@ -728,9 +728,9 @@ class DemoPractice {
         {"Social Security Number", Ssn(rng_)},
         {"Signature on File", true}, {"Patient Type", "Patient"}, {"Sex", person.sex},
         {"Date of Birth", person.birth}, {"Assigned Provider", provider}, {"Country", "USA"},
-        {"Date Created", Date{2008, rng_.Between(1, 12), rng_.Between(1, 28)}},
+        {"Date Created", base::Date{2008, rng_.Between(1, 12), rng_.Between(1, 28)}},
         {"Employment Status", employed ? "Employed" : "Unknown"},
-        {"SOF Date", Date{2008, 11, 3}}, {"Billing Code", "A"}, {"Inactive", false},
+        {"SOF Date", base::Date{2008, 11, 3}}, {"Billing Code", "A"}, {"Inactive", false},
         {"In Collections", false}, {"EntityType", 1},
     });
     ++summary_.patients;
@@ -826,7 +826,7 @@ class DemoPractice {
     // (always for the first household's).
     const bool crossover =
         senior && info.secondary.carrier >= 0 && (cases_list_.size() < 2 || rng_.Chance(60));
-    const Date consulted = AddDays(Date{2008, 1, 2}, rng_.Below(360));
+    const base::Date consulted = AddDays(base::Date{2008, 1, 2}, rng_.Below(360));
     const bool married = !child && (info.primary.relationship == std::string("Spouse") ||
                                     info.secondary.relationship == std::string("Spouse") ||
                                     rng_.Chance(50));
@@ -843,14 +843,14 @@ class DemoPractice {
         {"Insurance Carrier #1", carrier(info.primary)}, {"Accept Assignment #1", true},
         {"Policy Number #1", info.primary.policy_number},
         {"Group Number #1", info.primary.group_number},
-        {"Policy #1 Start Date", Date{2005, 1, 1}},
+        {"Policy #1 Start Date", base::Date{2005, 1, 1}},
         {"Insured #2", info.secondary.insured},
         {"Insured Relationship #2", info.secondary.relationship},
         {"Insurance Carrier #2", carrier(info.secondary)},
         {"Accept Assignment #2", info.secondary.carrier >= 0},
         {"Policy Number #2", info.secondary.policy_number},
         {"Group Number #2", info.secondary.group_number},
-        {"Policy #2 Start Date", info.secondary.carrier >= 0 ? Date{2006, 1, 1} : Date{}},
+        {"Policy #2 Start Date", info.secondary.carrier >= 0 ? base::Date{2006, 1, 1} : base::Date{}},
         {"Policy #2 Crossover Claim", crossover}, {"Facility", info.facility},
         {"Related to Employment", false}, {"Related to Accident", "No"},
         {"Same or Similar Symptoms", false}, {"Emergency", false}, {"EPSDT", false},
@@ -1074,9 +1074,9 @@ class DemoPractice {
   // A claim ready for its first payer, or, with `primary_paid`, one the
   // first payer has paid and that is ready for the second.
   void AddClaim(const CaseInfo& info, bool primary_paid) {
-    const Date service = AddDays(kFirstServiceDay, rng_.Below(kServiceDays));
-    const Date created = AddDays(service, rng_.Below(3));
-    const Date primary_billed = AddDays(created, 1);
+    const base::Date service = AddDays(kFirstServiceDay, rng_.Below(kServiceDays));
+    const base::Date created = AddDays(service, rng_.Below(3));
+    const base::Date primary_billed = AddDays(created, 1);
     const bool first_visit = rng_.Chance(10);
     const std::vector<const Procedure*> services = Services(info, first_visit);
     const bool has_second = info.secondary.carrier >= 0;
@@ -1121,13 +1121,13 @@ class DemoPractice {
         {"Primary Billing Method", "E"}, {"Secondary Billing Method", has_second ? "E" : ""},
         {"Claim Status 1", primary_paid ? "2" : "1"},
         {"Claim Status 2", primary_paid ? "1" : ""},
-        {"Primary Billing Date", primary_paid ? primary_billed : Date{}},
+        {"Primary Billing Date", primary_paid ? primary_billed : base::Date{}},
         {"Primary Submission Count", primary_paid ? 1 : 0},
         {"Secondary Submission Cnt", 0}, {"Date Created", created},
-        {"Initial Billing Date 1", primary_paid ? primary_billed : Date{}},
+        {"Initial Billing Date 1", primary_paid ? primary_billed : base::Date{}},
         {"Diagnosis Code 1", diagnosis(0)}, {"Diagnosis Code 2", diagnosis(1)},
         {"Diagnosis Code 3", diagnosis(2)}, {"Diagnosis Code 4", diagnosis(3)},
-        {"Facility", info.facility}, {"First Date of Service", DateTime{service}},
+        {"Facility", info.facility}, {"First Date of Service", base::DateTime{service}},
         {"Amount", Cents(total)}, {"Primary Sent", primary_paid},
         {"Secondary Sent", false}, {"Tertiary Sent", false},
     });
@@ -1208,9 +1208,9 @@ class DemoPractice {
   // cent. Every payer but Medicare, and Medicare for some claims, also sent
   // an electronic remittance, which the remittance import stored (qzERC,
   // qzERT); the other claims leave the adjustments to the claim file.
-  void PostPrimaryAdjudication(const CaseInfo& info, int claim_number, const Date& billed,
+  void PostPrimaryAdjudication(const CaseInfo& info, int claim_number, const base::Date& billed,
                                const std::vector<PaidLine>& paid_lines) {
-    const Date adjudicated = AddDays(billed, 14 + rng_.Below(10));
+    const base::Date adjudicated = AddDays(billed, 14 + rng_.Below(10));
     double deductible_left = rng_.Chance(30) ? static_cast<double>(rng_.Between(10, 60)) : 0.0;
     std::vector<double> paid, write_off, deductible, coinsurance;
     for (const PaidLine& line : paid_lines) {
@@ -1282,7 +1282,7 @@ class DemoPractice {
 
   // A payment or adjustment transaction of the claim and its application
   // to each line with an amount.
-  void PostApplications(const CaseInfo& info, int claim_number, const Date& day,
+  void PostApplications(const CaseInfo& info, int claim_number, const base::Date& day,
                         const char* type, double amount, const std::string& description,
                         const std::vector<PaidLine>& paid_lines,
                         const std::vector<double>& applied) {
@@ -1311,7 +1311,7 @@ class DemoPractice {
 
   // The identifier of the billing run that sent a claim to its first payer,
   // in the braced form the product stamps on billed lines.
-  std::string RunId(const Date& billed) {
+  std::string RunId(const base::Date& billed) {
     char day[16];
     std::snprintf(day, sizeof day, "%04d%02d%02d", billed.year, billed.month, billed.day);
     std::string id = std::string("{") + day;

@@ -38,7 +38,7 @@
 
 #include <cstdint>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace emc::db {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/security_settings.h"
 
 namespace emc::db {

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
-#include "app/user_interface.h"
 
 namespace emc::db {
 
@@ -73,28 +73,15 @@ class Pc1Stream {
   std::uint16_t x1a2_ = 0;
 };
 
-// The common checks of both directions. Returns false with `result` set when
-// there is nothing to compute.
-bool Trivial(std::string_view text, std::string_view key, app::UserInterface& ui,
-             std::string& result) {
-  if (key.size() > kMaxCipherKeyLength) {
-    // A plain notice, as the message has no kind of its own.
-    ui.Information("Key must be <=16 characters");
-    result = std::string(text);
-    return true;
-  }
-  if (text.empty() || key.empty()) {
-    result.clear();
-    return true;
-  }
-  return false;
-}
+// The common check of both directions: nothing to compute.
+bool Trivial(std::string_view text, std::string_view key) { return text.empty() || key.empty(); }
 
 }  // namespace
 
-std::string EncipherText(std::string_view text, std::string_view key, app::UserInterface& ui) {
+std::optional<std::string> EncipherText(std::string_view text, std::string_view key) {
+  if (key.size() > kMaxCipherKeyLength) return std::nullopt;
   std::string out;
-  if (Trivial(text, key, ui, out)) return out;
+  if (Trivial(text, key)) return out;
   Pc1Stream stream(key);
   out.reserve(text.size() * 2);
   for (char ch : text) {
@@ -108,9 +95,10 @@ std::string EncipherText(std::string_view text, std::string_view key, app::UserI
   return out;
 }
 
-std::string DecipherText(std::string_view text, std::string_view key, app::UserInterface& ui) {
+std::optional<std::string> DecipherText(std::string_view text, std::string_view key) {
+  if (key.size() > kMaxCipherKeyLength) return std::nullopt;
   std::string out;
-  if (Trivial(text, key, ui, out)) return out;
+  if (Trivial(text, key)) return out;
   Pc1Stream stream(key);
   out.reserve(text.size() / 2);
   for (std::size_t n = 0; n + 1 < text.size(); n += 2) {

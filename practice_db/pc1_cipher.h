@@ -14,28 +14,25 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-
-namespace emc::app {
-class UserInterface;
-}
 
 namespace emc::db {
 
 inline constexpr std::size_t kMaxCipherKeyLength = 16;
+// What the person is told when a key is longer than kMaxCipherKeyLength; the
+// caller then goes on with the text unchanged.
+inline constexpr std::string_view kKeyTooLongMessage = "Key must be <=16 characters";
 
 // The enciphered form of `text`: twice its length, only the letters a..p.
 // An empty text or an empty key gives "". A key longer than 16 characters
-// shows "Key must be <=16 characters" through `ui` and gives `text` back
-// unchanged. Texts of any length are accepted.
-std::string EncipherText(std::string_view text, std::string_view key,
-                         app::UserInterface& ui);
+// gives nothing (see kKeyTooLongMessage). Texts of any length are accepted.
+std::optional<std::string> EncipherText(std::string_view text, std::string_view key);
 
 // The inverse of EncipherText: a pair of letters gives one byte; a trailing
 // odd letter is ignored. Empty text, empty key and a key that is too long
 // behave as for EncipherText.
-std::string DecipherText(std::string_view text, std::string_view key,
-                         app::UserInterface& ui);
+std::optional<std::string> DecipherText(std::string_view text, std::string_view key);
 
 }  // namespace emc::db

@@ -76,7 +76,7 @@ TableDef EobTransMemoryTable() {
 
 // Sets the server type, points the connection data module at the practice,
 // signs on and connects.
-std::unique_ptr<TdmMain> SignedOnSession(app::Host& host, SecuritySettings security,
+std::unique_ptr<TdmMain> SignedOnSession(base::Host& host, SecuritySettings security,
                                          std::string_view practice_folder_argument,
                                          int server_type) {
   auto dm_main = std::make_unique<TdmMain>(host, std::move(security));
@@ -106,7 +106,7 @@ TdmOrvaneCurrent::ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path, ignored);
 }
 
-TdmOrvaneCurrent::TdmOrvaneCurrent(app::Host& host, SecuritySettings security,
+TdmOrvaneCurrent::TdmOrvaneCurrent(base::Host& host, SecuritySettings security,
                                    std::string_view practice_folder_argument,
                                    int server_type, PracticeDataValues values)
     : TdmOrvaneCurrent(SignedOnSession(host, std::move(security),

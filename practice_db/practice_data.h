@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/host.h"
-#include "practice_db/engine.h"
+#include "base/host.h"
+#include "engine/engine.h"
 #include "practice_db/report_question.h"
 #include "practice_db/security_settings.h"
 
@@ -66,7 +66,7 @@ class TdmOrvaneCurrent {
   // `practice_folder_argument` (a folder or the path of "qzddf.add"), signs
   // on, connects and opens every data set. Failures of the sign-on and of
   // opening a data set other than tblCustomData propagate.
-  TdmOrvaneCurrent(app::Host& host, SecuritySettings security,
+  TdmOrvaneCurrent(base::Host& host, SecuritySettings security,
                    std::string_view practice_folder_argument, int server_type,
                    PracticeDataValues values);
 

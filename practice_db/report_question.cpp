@@ -1,17 +1,17 @@
 #include "practice_db/report_question.h"
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::db {
 
-std::string DateMDY(const Date& day) {
+std::string DateMDY(const base::Date& day) {
   if (day.empty()) return "";
   return std::to_string(day.month) + "/" + std::to_string(day.day) + "/" +
          std::to_string(day.year);
 }
 
-std::string ExpandToday(std::string_view value, const Date& today) {
-  if (app::EqualsIgnoringCase(value, "TODAY")) return DateMDY(today);
+std::string ExpandToday(std::string_view value, const base::Date& today) {
+  if (base::EqualsIgnoringCase(value, "TODAY")) return DateMDY(today);
   return std::string(value);
 }
 

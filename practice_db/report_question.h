@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice_db/datetime.h"
+#include "base/datetime.h"
 
 namespace emc::db {
 
@@ -44,11 +44,11 @@ inline constexpr std::size_t kQuestionFieldNameSize = 50;
 
 // `day` written "m/d/yyyy" (no leading zeros), the form the practice program
 // uses for the values of selection items and for xBase CtoD().
-std::string DateMDY(const Date& day);
+std::string DateMDY(const base::Date& day);
 
 // The word "TODAY" (any letter case) stands for the current day in item
 // values; every other value is returned unchanged.
-std::string ExpandToday(std::string_view value, const Date& today);
+std::string ExpandToday(std::string_view value, const base::Date& today);
 
 // `value` cut to the size an item value can hold.
 std::string CutToValueSize(std::string_view value);

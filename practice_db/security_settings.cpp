@@ -1,11 +1,11 @@
 #include "practice_db/security_settings.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "practice_db/pc1_cipher.h"
 
 namespace emc::db {
 
-SecuritySettings LoadSecuritySettings(app::Registry& registry) {
+SecuritySettings LoadSecuritySettings(base::Registry& registry) {
   SecuritySettings settings;
   std::string key = registry.ReadString(kSecuritySettingsKey, kSecurityKeyValue);
   if (!key.empty() && key.size() <= kMaxCipherKeyLength) settings.security_key = key;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace emc::app {
+namespace emc::base {
 class Registry;
 }
 
@@ -36,6 +36,6 @@ inline constexpr char kDefaultAdminPasswordValue[] = "Default Admin Password";
 // The defaults with the overrides found in `registry`. An empty value keeps
 // the default; so does a security key longer than 16 characters, which the
 // cipher cannot use (it would store the password table in clear).
-SecuritySettings LoadSecuritySettings(app::Registry& registry);
+SecuritySettings LoadSecuritySettings(base::Registry& registry);
 
 }  // namespace emc::db

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::db {
 
 namespace {
 
-using app::EqualsIgnoringCase;
+using base::EqualsIgnoringCase;
 
 // A plain decimal number: optional sign, digits, at most one point. Nothing
 // else may reach a filter text unquoted.
@@ -58,7 +58,7 @@ std::optional<std::string> SelectionValueProblem(QuestionValueType type,
   }
   switch (type) {
     case QuestionValueType::kDate:
-      if (!DateTime::Parse(value)) return Refused(value, "is not a date.");
+      if (!base::DateTime::Parse(value)) return Refused(value, "is not a date.");
       break;
     case QuestionValueType::kNumber:
       if (!IsPlainNumber(value)) return Refused(value, "is not a number.");

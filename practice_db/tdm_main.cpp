@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/ascii_text.h"
-#include "app/host.h"
+#include "base/ascii_text.h"
+#include "base/host.h"
 #include "practice_db/pc1_cipher.h"
 #include "practice_db/random_password.h"
 
@@ -20,7 +20,7 @@ constexpr char kPracticeUsersGroup[] = "Users";
 
 bool ContainsLowerCase(std::string_view text, std::string_view lower_needle) {
   std::string lower(text);
-  for (char& c : lower) c = app::LowerAscii(c);
+  for (char& c : lower) c = base::LowerAscii(c);
   return lower.find(lower_needle) != std::string::npos;
 }
 
@@ -36,17 +36,26 @@ std::string SecurityDictionaryPath(std::string_view connection_path) {
 }  // namespace
 
 struct TdmMain::Impl {
-  Impl(app::Host& h, SecuritySettings s) : host(h), settings(std::move(s)) {
+  Impl(base::Host& h, SecuritySettings s) : host(h), settings(std::move(s)) {
     auto now = [this] { return host.clock.Now(); };
     AdsConnection.SetClock(now);
     AdsConnectionSecur.SetClock(now);
   }
 
   std::string Encipher(std::string_view text) {
-    return EncipherText(text, settings.security_key, host.ui);
+    return OrUnchanged(EncipherText(text, settings.security_key), text);
   }
   std::string Decipher(std::string_view text) {
-    return DecipherText(text, settings.security_key, host.ui);
+    return OrUnchanged(DecipherText(text, settings.security_key), text);
+  }
+  // A key the cipher refuses leaves the text as it is, once the person has
+  // been told (a plain notice, as the message has no kind of its own). The
+  // constructor refuses such keys already; this keeps the cipher's own rule
+  // should that check ever loosen.
+  std::string OrUnchanged(std::optional<std::string> result, std::string_view text) {
+    if (result) return *std::move(result);
+    host.ui.Information(kKeyTooLongMessage);
+    return std::string(text);
   }
 
   int ServerTypesOfProgramConnection() const {
@@ -67,7 +76,7 @@ struct TdmMain::Impl {
   void SyncDictionaryUsers();
   void SignOn();
 
-  app::Host& host;
+  base::Host& host;
   const SecuritySettings settings;
   int server_choice = kServerLocal;
   bool dictionary_is_new = false;
@@ -143,7 +152,7 @@ void TdmMain::Impl::PostPasswordRecord(std::string_view user, std::string_view p
   } else {
     tblPassword.Append();
   }
-  const DateTime now = host.clock.Now();
+  const base::DateTime now = host.clock.Now();
   tblPassword.FieldByName("User name").SetString(enciphered_user);
   tblPassword.FieldByName("Password").SetString(Encipher(password));
   if (!exists || user_created) tblPassword.FieldByName("Date Created").SetDateTime(now);
@@ -188,7 +197,7 @@ void TdmMain::Impl::CheckSecurityTable() {
     const std::string_view text = error.what();
     if (text.find("7041") != std::string_view::npos || text.find("7074") != std::string_view::npos) {
       host.ui.Error("Error in security table. Please run Orvane Utilities");
-      throw app::EndProgram();
+      throw base::EndProgram();
     }
   }
 }
@@ -256,12 +265,12 @@ void TdmMain::Impl::SignOn() {
   AdsConnectionSecur.Disconnect();
 }
 
-TdmMain::TdmMain(app::Host& host, SecuritySettings settings) {
+TdmMain::TdmMain(base::Host& host, SecuritySettings settings) {
   if (settings.security_key.empty() || settings.security_key.size() > kMaxCipherKeyLength)
     throw std::invalid_argument("the security key must have 1 to 16 characters");
   impl_ = std::make_unique<Impl>(host, std::move(settings));
-  const bool f7 = host.keyboard.IsKeyDown(app::Key::kF7);
-  const bool f8 = host.keyboard.IsKeyDown(app::Key::kF8);
+  const bool f7 = host.keyboard.IsKeyDown(base::Key::kF7);
+  const bool f8 = host.keyboard.IsKeyDown(base::Key::kF8);
   if (f7 || f8) host.registry.WriteString(kProductRegistryKey, kCurrentPracticeValue, "");
   if (f7) host.registry.WriteString(kProductRegistryKey, kRootDataPathValue, "");
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/host.h"
-#include "practice_db/engine.h"
+#include "base/host.h"
+#include "engine/engine.h"
 #include "practice_db/practice_paths.h"
 #include "practice_db/security_settings.h"
 
@@ -36,7 +36,7 @@ class TdmMain {
   // down, and "Root Data Path" too when F7 is. A security key the cipher
   // cannot use (empty, or longer than 16 characters) is refused with
   // std::invalid_argument: the password table would be written in clear.
-  TdmMain(app::Host& host, SecuritySettings settings);
+  TdmMain(base::Host& host, SecuritySettings settings);
   ~TdmMain();
   TdmMain(const TdmMain&) = delete;
   TdmMain& operator=(const TdmMain&) = delete;

@@ -66,15 +66,15 @@ std::vector<GridColumn> MakeTransactionColumns() {
 }
 
 // "mm/dd/yy": years below 50 are of this century, the others of the last.
-std::optional<db::Date> ParseBoxDate(std::string_view text) {
+std::optional<base::Date> ParseBoxDate(std::string_view text) {
   const std::size_t last_slash = text.rfind('/');
   if (last_slash != std::string_view::npos && text.size() - last_slash - 1 == 2) {
     const std::optional<double> year = ParseQuantity(text.substr(last_slash + 1));
     if (!year) return std::nullopt;
     const int full = static_cast<int>(*year) + (*year < 50 ? 2000 : 1900);
-    return db::Date::Parse(std::string(text.substr(0, last_slash + 1)) + std::to_string(full));
+    return base::Date::Parse(std::string(text.substr(0, last_slash + 1)) + std::to_string(full));
   }
-  const std::optional<db::Date> date = db::Date::Parse(text);
+  const std::optional<base::Date> date = base::Date::Parse(text);
   if (date && date->empty()) return std::nullopt;  // blanks only
   return date;
 }
@@ -119,7 +119,7 @@ std::optional<db::Value> BoxValue(BoxKind kind, std::string_view text) {
       if (const std::optional<double> number = ParseQuantity(text)) return db::Value{*number};
       return std::nullopt;
     case BoxKind::kDate:
-      if (const std::optional<db::Date> date = ParseBoxDate(text)) return db::Value{*date};
+      if (const std::optional<base::Date> date = ParseBoxDate(text)) return db::Value{*date};
       return std::nullopt;
   }
   return std::nullopt;

@@ -3,14 +3,14 @@
 
 #pragma once
 
-#include "app/user_interface.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::remittance {
 
 // True (as OK) when there are secondary claims to send. Without any, shows
-// "There are no secondary claims to send." and throws app::EndProgram with
+// "There are no secondary claims to send." and throws base::EndProgram with
 // exit code 0: the program ends, as the window asks it to.
-bool RunTrackerWithoutWindow(db::TdmOrvaneCurrent& dm, app::UserInterface& ui);
+bool RunTrackerWithoutWindow(db::TdmOrvaneCurrent& dm, base::UserInterface& ui);
 
 }  // namespace emc::remittance

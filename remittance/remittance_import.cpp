@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "practice_db/engine_value.h"
+#include "engine/engine_value.h"
 #include "remittance/amount_text.h"
 
 namespace emc::remittance {
@@ -69,7 +69,7 @@ class RecordValues {
   void Integer(std::string field, std::int64_t value) {
     values_.emplace_back(std::move(field), value);
   }
-  void Date(std::string field, db::Date value) {
+  void Date(std::string field, base::Date value) {
     if (!value.empty()) values_.emplace_back(std::move(field), value);
   }
   void Money(const std::string& field, const std::string& element, std::string_view value) {
@@ -193,7 +193,7 @@ enum class StandingAnswer { kNone, kYesToAll, kNoToAll };
 
 class Import {
  public:
-  Import(db::Connection& connection, app::UserInterface& ui)
+  Import(db::Connection& connection, base::UserInterface& ui)
       : connection_(connection),
         ui_(ui),
         transactions_(connection),
@@ -277,9 +277,9 @@ class Import {
     payment_date_ = {};
     payment_date_refusal_.clear();
     if (text.empty()) return;
-    std::optional<db::Date> date;
+    std::optional<base::Date> date;
     if (text.size() == 8 && ParseQuantity(text) && text.front() != '-') {
-      date = db::Date::Parse(std::string(text.substr(4, 2)) + "/" + std::string(text.substr(6, 2)) +
+      date = base::Date::Parse(std::string(text.substr(4, 2)) + "/" + std::string(text.substr(6, 2)) +
                              "/" + std::string(text.substr(0, 4)));
     }
     if (date) {
@@ -368,19 +368,19 @@ class Import {
 
   bool OverwriteExisting(std::int64_t claim_number) {
     if (standing_ != StandingAnswer::kNone) return standing_ == StandingAnswer::kYesToAll;
-    const app::Answer answer = ui_.ShowMessage(
-        app::MessageKind::kConfirmation,
+    const base::Answer answer = ui_.ShowMessage(
+        base::MessageKind::kConfirmation,
         "Remittance tracking already exists for claim " + std::to_string(claim_number) +
             ", would you like to overwrite this information?",
-        app::Buttons::kYesNoNoToAllYesToAll);
+        base::Buttons::kYesNoNoToAllYesToAll);
     switch (answer) {
-      case app::Answer::kYesToAll:
+      case base::Answer::kYesToAll:
         standing_ = StandingAnswer::kYesToAll;
         return true;
-      case app::Answer::kNoToAll:
+      case base::Answer::kNoToAll:
         standing_ = StandingAnswer::kNoToAll;
         return false;
-      case app::Answer::kYes:
+      case base::Answer::kYes:
         return true;
       default:
         return false;
@@ -470,7 +470,7 @@ class Import {
   }
 
   db::Connection& connection_;
-  app::UserInterface& ui_;
+  base::UserInterface& ui_;
   db::Table transactions_;
   db::Table claims_;
   db::Table claim_rows_;
@@ -480,7 +480,7 @@ class Import {
   char separator_ = '*';
   std::int64_t last_claim_number_ = -1;
   bool last_claim_has_second_insurance_ = false;
-  db::Date payment_date_;
+  base::Date payment_date_;
   std::string payment_date_refusal_;
   StandingAnswer standing_ = StandingAnswer::kNone;
   ClaimPayment claim_;
@@ -490,7 +490,7 @@ class Import {
 
 }  // namespace
 
-RemittanceImport ImportRemittanceTracking(db::Connection& connection, app::UserInterface& ui,
+RemittanceImport ImportRemittanceTracking(db::Connection& connection, base::UserInterface& ui,
                                           const std::filesystem::path& era_file) {
   std::ifstream in(era_file, std::ios::binary);
   if (!in) return {};

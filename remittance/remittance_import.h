@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "app/user_interface.h"
-#include "practice_db/engine.h"
+#include "base/user_interface.h"
+#include "engine/engine.h"
 
 namespace emc::remittance {
 
@@ -50,7 +50,7 @@ struct RemittanceImport {
 // shows each refusal as an error box through `ui`. Database failures
 // propagate; the claims of the failed transaction are not written, those
 // written before it stay.
-RemittanceImport ImportRemittanceTracking(db::Connection& connection, app::UserInterface& ui,
+RemittanceImport ImportRemittanceTracking(db::Connection& connection, base::UserInterface& ui,
                                           const std::filesystem::path& era_file);
 
 }  // namespace emc::remittance

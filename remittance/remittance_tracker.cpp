@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "practice_db/engine_value.h"
+#include "engine/engine_value.h"
 #include "remittance/amount_text.h"
 #include "remittance/claim_boxes.h"
 
@@ -71,7 +71,7 @@ void CopyFields(db::DataSet& from, db::DataSet& to, std::string_view skip = {}) 
 
 }  // namespace
 
-RemittanceTracker::RemittanceTracker(db::TdmOrvaneCurrent& dm, app::UserInterface& ui)
+RemittanceTracker::RemittanceTracker(db::TdmOrvaneCurrent& dm, base::UserInterface& ui)
     : dm_(dm),
       ui_(ui),
       claims_(dm.AdsConnection()),
@@ -505,7 +505,7 @@ void RemittanceTracker::LoadLabels() {
   if (!claims_.FindKey({claim_number_})) return;
   chart_number_ = Trimmed(claims_.FieldByName("Chart Number"));
   case_number_ = claims_.FieldByName("Case Number").AsString();
-  const db::Date created = claims_.FieldByName("Date Created").AsDate();
+  const base::Date created = claims_.FieldByName("Date Created").AsDate();
   if (!created.empty()) {
     const std::string text = created.ToText();  // mm/dd/yyyy
     claim_created_ = text.substr(0, 6) + text.substr(8, 2);

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/user_interface.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::remittance {
@@ -50,7 +50,7 @@ enum class TrackerPage { kClaimInformation, kTransactionInformation };
 
 class RemittanceTracker {
  public:
-  RemittanceTracker(db::TdmOrvaneCurrent& dm, app::UserInterface& ui);
+  RemittanceTracker(db::TdmOrvaneCurrent& dm, base::UserInterface& ui);
   ~RemittanceTracker();
   RemittanceTracker(const RemittanceTracker&) = delete;
   RemittanceTracker& operator=(const RemittanceTracker&) = delete;
@@ -131,7 +131,7 @@ class RemittanceTracker {
   void GotoRow(int row);
 
   db::TdmOrvaneCurrent& dm_;
-  app::UserInterface& ui_;
+  base::UserInterface& ui_;
   db::Table claims_;        // the claims offered
   db::Table transactions_;  // the chosen claim's charges
   db::Table patients_;

@@ -16,9 +16,9 @@
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
-#include "app/scripted_claim_dialogs.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_claim_dialogs.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
 #include "remittance/headless_tracker.h"
@@ -55,7 +55,7 @@ struct ClaimRunArgs {
   std::optional<std::string> days;
   bool secondary = false;
   bool yes = false;
-  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
 const char* UsageOf(ClaimCommand command) {
@@ -106,19 +106,19 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
   }
 
   HeadlessHost headless(parsed->registry, std::cout);
-  app::ScriptedUserInterface& ui = headless.ui;
-  app::SystemClock& clock = headless.clock;
+  base::ScriptedUserInterface& ui = headless.ui;
+  base::SystemClock& clock = headless.clock;
   ui.SetAnswerYesToEverything(parsed->yes);
   try {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
 
-    app::ScriptedSelectionQuestions questions(ui, clock);
+    db::ScriptedSelectionQuestions questions(ui, clock);
     parsed->answers.AnswerQuestions(questions, parsed->secondary);
-    app::ScriptedClaimFileDialog claim_file_dialog;
-    claim_file_dialog.SetChoice(parsed->yes ? app::ScriptedClaimFileDialog::Choice::kSendNow
-                                            : app::ScriptedClaimFileDialog::Choice::kCancel);
-    app::ScriptedRebillDialog rebill_dialog(ui);
+    base::ScriptedClaimFileDialog claim_file_dialog;
+    claim_file_dialog.SetChoice(parsed->yes ? base::ScriptedClaimFileDialog::Choice::kSendNow
+                                            : base::ScriptedClaimFileDialog::Choice::kCancel);
+    base::ScriptedRebillDialog rebill_dialog(ui);
     rebill_dialog.SetDaysOld(parsed->days.value_or("0"));
     rebill_dialog.SetSecondary(parsed->secondary);
 
@@ -139,12 +139,12 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       case ClaimCommand::kRebill: commands.RebillClaimsClick(); break;
     }
 
-    if (const app::TformANSIMain* dialog = commands.claim_file_dialog();
+    if (const base::TformANSIMain* dialog = commands.claim_file_dialog();
         dialog && claim_file_dialog.times_shown() > 0) {
-      std::printf("%s: %s\n", std::string(app::kClaimFileDialogCaption).c_str(),
+      std::printf("%s: %s\n", std::string(base::kClaimFileDialogCaption).c_str(),
                   claim_file_dialog.status_shown().c_str());
     }
-    const app::PreparedClaimsFile& prepared = commands.prepared();
+    const comm::PreparedClaimsFile& prepared = commands.prepared();
     if (prepared.send_file.empty()) {
       std::printf("No claims file was prepared for sending.\n");
       return 1;
@@ -152,7 +152,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     std::printf("Claims file: %s\n", prepared.send_file.string().c_str());
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool: %s\n", failure.what());

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
-#include "app/scripted_ui.h"
-#include "app/system_clock.h"
+#include "base/headless_keyboard.h"
+#include "base/host.h"
+#include "base/ini_registry.h"
+#include "base/posix_program_runner.h"
+#include "base/scripted_ui.h"
+#include "base/system_clock.h"
 
 namespace emc::tools {
 
@@ -25,12 +25,12 @@ class HeadlessHost {
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-  app::ScriptedUserInterface ui;
-  app::IniRegistry registry;
-  app::SystemClock clock;
-  app::PosixProgramRunner programs;
-  app::HeadlessKeyboard keyboard;
-  app::Host host;
+  base::ScriptedUserInterface ui;
+  base::IniRegistry registry;
+  base::SystemClock clock;
+  base::PosixProgramRunner programs;
+  base::HeadlessKeyboard keyboard;
+  base::Host host;
 };
 
 }  // namespace emc::tools

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
 #include "remittance/remittance_import.h"
@@ -30,7 +30,7 @@ const char kImport835Usage[] =
 
 int Import835Command(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
-  std::filesystem::path registry_file = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
   bool yes = false;
   bool no_to_all = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -54,7 +54,7 @@ int Import835Command(const std::vector<std::string>& args) {
 
   HeadlessHost headless(registry_file, std::cout);
   headless.ui.SetAnswerYesToEverything(yes);
-  if (no_to_all) headless.ui.QueueAnswer(app::Answer::kNoToAll);
+  if (no_to_all) headless.ui.QueueAnswer(base::Answer::kNoToAll);
   try {
     app::MainWindowState state(headless.host, app::CommandLine({positional[0], positional[1]}));
     state.CheckDataVersion();
@@ -70,7 +70,7 @@ int Import835Command(const std::vector<std::string>& args) {
     std::printf("Claims refused: %zu\n", result.refused.size());
     std::printf("Line rows written: %d\n", result.line_rows_written);
     return result.refused.empty() ? 0 : 1;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool import-835: %s\n", failure.what());

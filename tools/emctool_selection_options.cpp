@@ -36,7 +36,7 @@ SelectionAnswers::Taken SelectionAnswers::Take(const std::vector<std::string>& a
   return Taken::kNotASelectionOption;
 }
 
-void SelectionAnswers::AnswerQuestions(app::ScriptedSelectionQuestions& questions,
+void SelectionAnswers::AnswerQuestions(db::ScriptedSelectionQuestions& questions,
                                        bool secondary) const {
   for (const Answer& answer : answers_) {
     const std::string field = answer.field != "carrier" ? answer.field

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_selection_questions.h"
+#include "practice_db/scripted_selection_questions.h"
 
 namespace emc::tools {
 
@@ -30,7 +30,7 @@ class SelectionAnswers {
   Taken Take(const std::vector<std::string>& args, std::size_t& i);
 
   // Gives the questions every answer taken.
-  void AnswerQuestions(app::ScriptedSelectionQuestions& questions, bool secondary) const;
+  void AnswerQuestions(db::ScriptedSelectionQuestions& questions, bool secondary) const;
 
  private:
   struct Answer {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
 #include "tools/emctool_commands.h"
@@ -35,7 +35,7 @@ const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled";
 
 int StartupCommand(const std::vector<std::string>& args) {
   std::vector<std::string> program_arguments;
-  std::filesystem::path registry_file = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--registry" && i + 1 < args.size()) {
       registry_file = args[++i];
@@ -64,7 +64,7 @@ int StartupCommand(const std::vector<std::string>& args) {
     for (const app::MainCommandButton& button : app::kMainCommandButtons)
       std::printf("%s: %s\n", button.caption, EnabledText(state.IsEnabled(button.command)));
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool startup: %s\n", failure.what());

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "gui/report_pdf_file.h"
 #include "practice_db/claim_selection.h"
@@ -51,7 +51,7 @@ struct VerifyReportArgs {
   std::string text;
   bool secondary = false;
   std::optional<int> rebill_days;
-  std::filesystem::path registry = app::IniRegistry::DefaultLocation();
+  std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
 std::optional<VerifyReportArgs> ParseArgs(const std::vector<std::string>& args) {
@@ -93,14 +93,14 @@ std::optional<VerifyReportArgs> ParseArgs(const std::vector<std::string>& args) 
 
 // Runs the claim selection as a claim run would, with the report recorded
 // by `viewer`, and undoes what the selection wrote.
-void SelectWithReport(app::MainWindowState& state, app::ScriptedUserInterface& ui,
-                      app::Clock& clock, const VerifyReportArgs& args,
+void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& ui,
+                      base::Clock& clock, const VerifyReportArgs& args,
                       reports::ReportViewer& viewer) {
   db::TdmOrvaneCurrent& practice = state.practice();
-  app::ScriptedSelectionQuestions questions(ui, clock);
+  db::ScriptedSelectionQuestions questions(ui, clock);
   args.answers.AnswerQuestions(questions, args.secondary);
-  ui.QueueAnswer(app::Answer::kYes);  // view the verification report
-  ui.QueueAnswer(app::Answer::kNo);   // and go no further
+  ui.QueueAnswer(base::Answer::kYes);  // view the verification report
+  ui.QueueAnswer(base::Answer::kNo);   // and go no further
   const db::SelectionContext context{
       ui, clock, questions, state.receiver_key(),
       verify::ShowVerificationReportIn(practice, clock, viewer)};
@@ -139,8 +139,8 @@ int VerifyReportCommand(const std::vector<std::string>& args) {
   // Messages go to the error output, so that a text report on the standard
   // output stays clean.
   HeadlessHost headless(parsed->registry, std::cerr);
-  app::ScriptedUserInterface& ui = headless.ui;
-  app::SystemClock& clock = headless.clock;
+  base::ScriptedUserInterface& ui = headless.ui;
+  base::SystemClock& clock = headless.clock;
   try {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
@@ -165,7 +165,7 @@ int VerifyReportCommand(const std::vector<std::string>& args) {
     std::printf("Verification report: %d %s written to %s\n", report.page_count(),
                 report.page_count() == 1 ? "page" : "pages", file.c_str());
     return 0;
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "emctool: %s\n", failure.what());

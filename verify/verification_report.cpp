@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "reports/banded_report.h"
 #include "reports/currency_text.h"
 #include "x12_837/claims_of_run.h"
@@ -103,7 +103,7 @@ class TformVerRep {
  public:
   // FormCreate: binds the report to tblClaim and the line band to
   // tblTransaction; every total, counter and flag starts at zero.
-  TformVerRep(db::TdmOrvaneCurrent& dm, const db::DateTime& printed_at)
+  TformVerRep(db::TdmOrvaneCurrent& dm, const base::DateTime& printed_at)
       : dm_(dm), printed_at_(printed_at), claims_(dm.tblClaim), lines_(dm.tblTransaction) {
     QrVerRep.SetRecords(&claims_);
     QrVerRep.page_header_on_first_page = false;
@@ -570,7 +570,7 @@ class TformVerRep {
   }
 
   db::TdmOrvaneCurrent& dm_;
-  const db::DateTime printed_at_;
+  const base::DateTime printed_at_;
   TableRecords claims_;
   TableRecords lines_;
   reports::BandedReport QrVerRep;
@@ -605,12 +605,12 @@ class TformVerRep {
 
 reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice,
                                                   const db::VerificationReportRequest& request,
-                                                  const db::DateTime& printed_at) {
+                                                  const base::DateTime& printed_at) {
   // The report finds a claim's lines and its case by key, as the claim
   // file builder does; the claim selection has set these indexes already.
   for (auto [table, index] : {std::pair{&practice.tblTransaction, "idxClaim"},
                               std::pair{&practice.tblCase, "PRIMARY"}}) {
-    if (!app::EqualsIgnoringCase(table->index_name(), index)) table->SetIndexName(index);
+    if (!base::EqualsIgnoringCase(table->index_name(), index)) table->SetIndexName(index);
   }
   // The report reads claim after claim by key, as the build does.
   db::ReadSnapshot snapshot(practice.AdsConnection());
@@ -622,7 +622,7 @@ reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice
 }
 
 db::ShowVerificationReport ShowVerificationReportIn(db::TdmOrvaneCurrent& practice,
-                                                    app::Clock& clock,
+                                                    base::Clock& clock,
                                                     reports::ReportViewer& viewer) {
   return [&practice, &clock, &viewer](const db::VerificationReportRequest& request) {
     viewer.ShowModal(PrepareVerificationReport(practice, request, clock.Now()));

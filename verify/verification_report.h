@@ -28,9 +28,9 @@
 
 #pragma once
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "practice_db/claim_selection.h"
-#include "practice_db/datetime.h"
+#include "base/datetime.h"
 #include "practice_db/practice_data.h"
 #include "reports/prepared_report.h"
 #include "reports/report_viewer.h"
@@ -45,13 +45,13 @@ namespace emc::verify {
 // where they are not already.
 reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice,
                                                   const db::VerificationReportRequest& request,
-                                                  const db::DateTime& printed_at);
+                                                  const base::DateTime& printed_at);
 
 // The claim selection's hook: prepares the report, printed at the clock's
 // present moment, and shows it in `viewer` until the person closes it.
 // `practice`, `clock` and `viewer` must outlive the hook.
 db::ShowVerificationReport ShowVerificationReportIn(db::TdmOrvaneCurrent& practice,
-                                                    app::Clock& clock,
+                                                    base::Clock& clock,
                                                     reports::ReportViewer& viewer);
 
 }  // namespace emc::verify

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace emc::x12 {
 

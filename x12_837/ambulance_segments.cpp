@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/element_text.h"
 #include "x12_837/element_values.h"
 #include "x12_837/value_format.h"
@@ -54,9 +54,9 @@ bool FindAmbulanceRecord(db::TdmOrvaneCurrent& dm) {
   }
   std::vector<db::Value> key;
   for (const std::string& field : custom.IndexFields()) {
-    if (app::EqualsIgnoringCase(field, "Chart Number")) {
+    if (base::EqualsIgnoringCase(field, "Chart Number")) {
       key.emplace_back(FieldText(dm.tblCase, "Chart Number"));
-    } else if (app::EqualsIgnoringCase(field, "Case Number")) {
+    } else if (base::EqualsIgnoringCase(field, "Case Number")) {
       key.emplace_back(dm.tblCase.FieldByName("Case Number").AsInteger());
     } else {
       break;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/element_text.h"
 #include "x12_837/provider_numbers.h"
 #include "x12_837/value_format.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "practice_db/claim_selection.h"
 #include "x12_837/billing_provider_loops.h"
 #include "x12_837/claim_information_loop.h"
@@ -42,7 +42,7 @@ std::string Text(db::DataSet& data_set, std::string_view field) {
 // Choosing an index cancels a range; the receiver range that the selection
 // left on tblClaim must survive, so an index already in use is kept as is.
 void UseIndex(Table& table, std::string_view index_name) {
-  if (!app::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
+  if (!base::EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
 }
 
 std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }

@@ -33,9 +33,9 @@
 
 #include <string>
 
-#include "app/claim_file_dialog.h"
-#include "app/platform.h"
-#include "app/user_interface.h"
+#include "base/claim_file_dialog.h"
+#include "base/platform.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -49,11 +49,11 @@ inline constexpr std::string_view kWaitText =
 // What a build works with besides its TANSIFile.
 struct ClaimFileRun {
   db::TdmOrvaneCurrent& practice;
-  app::UserInterface& ui;
-  app::Clock& clock;
+  base::UserInterface& ui;
+  base::Clock& clock;
   // The run's claim-file dialog: its rebill flag says what kind of run
   // this is; the builder records the outcome in it.
-  app::TformANSIMain& dialog;
+  base::TformANSIMain& dialog;
   // The run receiver's key (the first command-line argument).
   std::string receiver_key;
 };

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/ambulance_segments.h"
 #include "x12_837/claim_conditions.h"
 #include "x12_837/claim_dates.h"
@@ -326,7 +326,7 @@ class ClaimInformation {
     const bool wanted =
         FieldText(carrier_, "EMC Payor Number") == "MC087" ||
         (!dm_.tblClaimsProvider.FieldByName("Medicare Particp Provider").AsBoolean() &&
-         !AcceptsAssignment() && app::UpperCaseAscii(FieldText(carrier_, "Type")) == "MEDICARE");
+         !AcceptsAssignment() && base::UpperCaseAscii(FieldText(carrier_, "Type")) == "MEDICARE");
     if (!wanted) return;
     std::string paid = AmountText(file_.ClaimPatientPaid);
     if (paid == "0") return;

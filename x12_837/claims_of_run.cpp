@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "practice_db/claim_selection.h"
 
 namespace emc::x12 {
@@ -10,7 +10,7 @@ namespace emc::x12 {
 namespace {
 
 std::string ProgramPrefix(std::string_view program_file) {
-  return app::UpperCaseAscii(program_file.substr(0, 7));
+  return base::UpperCaseAscii(program_file.substr(0, 7));
 }
 
 // Whole currency units, rounded as the practice program rounds (halves to

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/value_format.h"
 
@@ -54,7 +54,7 @@ std::string_view ClaimFilingIndicator(std::string_view carrier_type) {
 }
 
 std::string GenderCode(std::string_view sex) {
-  const char first = sex.empty() ? ' ' : app::UpperAscii(sex.front());
+  const char first = sex.empty() ? ' ' : base::UpperAscii(sex.front());
   return first == 'F' || first == 'M' ? std::string(1, first) : std::string("U");
 }
 
@@ -77,7 +77,7 @@ std::string UsableDate(db::DataSet& record, std::string_view field, int current_
     const std::string text = value.AsString();
     return IsUsableDate(text, current_year) ? DateCCYYMMDD(text, current_year) : std::string();
   }
-  const db::Date date = value.AsDate();
+  const base::Date date = value.AsDate();
   return IsUsableDate(date) ? DateCCYYMMDD(date) : std::string();
 }
 

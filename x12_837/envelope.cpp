@@ -25,12 +25,12 @@ std::string ApplicationCode(const std::string& code) {
 
 }  // namespace
 
-void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock) {
+void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock) {
   file.GroupControlPrefix =
       db::RunFileNumber(receiver.filename_id, receiver.unique_submission_number);
   file.InterchangeControlNumber = std::stoll(file.GroupControlPrefix);
 
-  const db::DateTime now = clock.Now();
+  const base::DateTime now = clock.Now();
   std::string s = BeginSegment("ISA");
   AddElement(s, "00");
   AddElement(s, "          ");
@@ -51,9 +51,9 @@ void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock&
   file.WriteUncountedSegment(Target::MainFile, HeaderLabel("Control Hdr"), s);
 }
 
-void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock) {
+void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock) {
   ++file.GroupCount;
-  const db::DateTime now = clock.Now();
+  const base::DateTime now = clock.Now();
   std::string s = BeginSegment("GS");
   AddElement(s, "HC");
   AddElement(s, ApplicationCode(receiver.application_sender_code));
@@ -74,8 +74,8 @@ void WriteST(TANSIFile& file) {
   file.WriteSegment(Target::MainFile, HeaderLabel("Trn Set Hdr"), s);
 }
 
-void WriteBHT(TANSIFile& file, app::Clock& clock) {
-  const db::DateTime now = clock.Now();
+void WriteBHT(TANSIFile& file, base::Clock& clock) {
+  const base::DateTime now = clock.Now();
   std::string s = BeginSegment("BHT");
   AddElement(s, "0019");
   AddElement(s, "00");

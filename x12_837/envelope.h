@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "x12_837/ansi_file.h"
 
 namespace emc::db {
@@ -55,12 +55,12 @@ struct ReceiverEnvelopeData {
 ReceiverEnvelopeData ReadReceiverEnvelope(db::DataSet& receiver);
 
 // ISA. Sets GroupControlPrefix and InterchangeControlNumber.
-void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock);
+void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock);
 // GS. GroupCount + 1.
-void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, app::Clock& clock);
+void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock);
 // ST. SetNumberInInterchange + 1.
 void WriteST(TANSIFile& file);
-void WriteBHT(TANSIFile& file, app::Clock& clock);
+void WriteBHT(TANSIFile& file, base::Clock& clock);
 void WriteREF87(TANSIFile& file);
 // SE; SE01 counts every segment from ST to SE, in whichever file it was
 // staged.

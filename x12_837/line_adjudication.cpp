@@ -182,7 +182,7 @@ void WriteAdjudicationDate(LoopContext& context, std::string_view chart,
   if (context.file.RemittanceState != kFound) return;
   db::Table& remittance = context.practice.tblEOBClaimLevel;
   if (remittance.FieldByName("Claim Number").AsInteger() != claim_number) return;
-  const db::Date adjudicated = remittance.FieldByName("Adjudication Date").AsDate();
+  const base::Date adjudicated = remittance.FieldByName("Adjudication Date").AsDate();
   if (!IsUsableDate(adjudicated)) return;
   std::string dtp = BeginSegment("DTP");
   AddElement(dtp, "573");

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/element_text.h"
 #include "x12_837/value_format.h"
 
@@ -40,7 +40,7 @@ constexpr std::size_t kK3TextLength = 80;          // K301 at most
 std::string OwnText(std::string_view rest) {
   std::size_t end = rest.find_first_of("\r\n");
   if (end == std::string_view::npos) end = rest.size();
-  const std::string upper = app::UpperCaseAscii(rest.substr(0, end));
+  const std::string upper = base::UpperCaseAscii(rest.substr(0, end));
   for (const TagSpelling& other : kTags) {
     const std::size_t at = upper.find(other.text);
     if (at != std::string::npos && at < end) end = at;
@@ -88,7 +88,7 @@ LineDocumentation ReadLineDocumentation(std::string_view memo) {
   if (first != std::string_view::npos) {
     const std::string_view rest = memo.substr(first);
     constexpr std::string_view kDrug = "DRUG:";
-    if (app::EqualsIgnoringCase(rest.substr(0, kDrug.size()), kDrug)) {
+    if (base::EqualsIgnoringCase(rest.substr(0, kDrug.size()), kDrug)) {
       return {LineTag::kDrugPricing, OwnText(rest.substr(kDrug.size()))};
     }
   }

@@ -8,8 +8,8 @@
 
 #pragma once
 
-#include "app/platform.h"
-#include "app/user_interface.h"
+#include "base/platform.h"
+#include "base/user_interface.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -18,8 +18,8 @@ namespace emc::x12 {
 struct LoopContext {
   TANSIFile& file;
   db::TdmOrvaneCurrent& practice;
-  app::UserInterface& ui;
-  app::Clock& clock;
+  base::UserInterface& ui;
+  base::Clock& clock;
 };
 
 }  // namespace emc::x12

@@ -276,7 +276,7 @@ class OtherSubscriberLoops {
     Write(Target::StageC, kLoop, StripTrailingDelimiters(nm1));
 
     if (ReceivedRemittance()) {
-      const db::Date adjudicated =
+      const base::Date adjudicated =
           ClaimRemittanceRow().FieldByName("Adjudication Date").AsDate();
       if (IsUsableDate(adjudicated)) {
         std::string dtp = BeginSegment("DTP");

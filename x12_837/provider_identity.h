@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "x12_837/billing_provider_loops.h"
 
 namespace emc::x12 {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::x12 {
 
@@ -23,7 +23,7 @@ LinePurchase PurchaseOfLine(LoopContext& context, std::string_view procedure_cod
   bool by_itself = context.practice.tblProcedure.FieldByName("Purchased Service").AsBoolean();
   // "Modifier 4" does not mark a purchase.
   for (const char* field : {"Modifier 1", "Modifier 2", "Modifier 3"}) {
-    const std::string modifier = app::UpperCaseAscii(line.FieldByName(field).AsString());
+    const std::string modifier = base::UpperCaseAscii(line.FieldByName(field).AsString());
     if (modifier.starts_with("WU") || modifier.starts_with("90")) by_itself = true;
   }
   purchase.by_itself = by_itself;

@@ -1,7 +1,7 @@
 // Reading the envelope values from the receiver record. Kept apart from the
 // envelope writers so that they, and their tests, need no table engine.
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "x12_837/envelope.h"
 
 namespace emc::x12 {

@@ -144,8 +144,8 @@ class ServiceLineWriter {
   }
 
   void WriteServiceDate() {
-    const db::Date from = line_.FieldByName("Date From").AsDate();
-    const db::Date to_field = line_.FieldByName("Date To").AsDate();
+    const base::Date from = line_.FieldByName("Date From").AsDate();
+    const base::Date to_field = line_.FieldByName("Date To").AsDate();
     const std::string from_text = DateCCYYMMDD(from);
     const std::string to_text = DateCCYYMMDD(IsUsableDate(to_field) ? to_field : from);
     std::string dtp = BeginSegment("DTP");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 
 namespace emc::x12 {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "x12_837/element_text.h"
 #include "x12_837/element_values.h"
 #include "x12_837/provider_identity.h"
@@ -123,7 +123,7 @@ class SubscriberLoops {
   void WriteSubscriberInformation() {
     db::Table& kase = dm_.tblCase;
     std::string group = WithoutSeparators(FieldText(kase, policy_.group));
-    if (IsMedicare() && (file_.Secondary || app::EqualsIgnoringCase(group, "NONE"))) {
+    if (IsMedicare() && (file_.Secondary || base::EqualsIgnoringCase(group, "NONE"))) {
       group.clear();
     }
     std::string insurance_type;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace emc::x12 {
 
@@ -30,12 +30,12 @@ void AppendTwoDigits(std::string& out, int n) {
 }
 
 // A date the file formats can carry: a calendar day of the years 1 to 9999.
-bool IsWritableDate(const db::Date& d) {
+bool IsWritableDate(const base::Date& d) {
   return !d.empty() && d.year >= 1 && d.year <= 9999 &&
-         db::Date::IsValid(d.year, d.month, d.day);
+         base::Date::IsValid(d.year, d.month, d.day);
 }
 
-bool IsTimeOfDay(const db::DateTime& t) {
+bool IsTimeOfDay(const base::DateTime& t) {
   return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
          t.second >= 0 && t.second <= 59;
 }
@@ -114,7 +114,7 @@ std::string CleanAlphaNumeric(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
-    if (IsAsciiLetter(c) || IsDigit(c) || c == ' ') out.push_back(app::UpperAscii(c));
+    if (IsAsciiLetter(c) || IsDigit(c) || c == ' ') out.push_back(base::UpperAscii(c));
   }
   return out;
 }
@@ -124,12 +124,12 @@ std::string CleanReserved(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
-    if (kReserved.find(c) == std::string_view::npos) out.push_back(app::UpperAscii(c));
+    if (kReserved.find(c) == std::string_view::npos) out.push_back(base::UpperAscii(c));
   }
   return out;
 }
 
-std::string UpperCase(std::string_view s) { return app::UpperCaseAscii(s); }
+std::string UpperCase(std::string_view s) { return base::UpperCaseAscii(s); }
 
 std::string RemoveBlanks(std::string_view s) {
   std::string out;
@@ -203,7 +203,7 @@ std::string TextPart(std::string_view s, std::size_t pos, std::size_t count) {
 // ---------------------------------------------------------------------------
 // Dates and times
 
-std::string DateCCYYMMDD(const db::Date& d) {
+std::string DateCCYYMMDD(const base::Date& d) {
   if (!IsWritableDate(d)) return "00000000";
   std::string out = ZeroPad(d.year, 4);
   AppendTwoDigits(out, d.month);
@@ -211,7 +211,7 @@ std::string DateCCYYMMDD(const db::Date& d) {
   return out;
 }
 
-std::string DateYYMMDD(const db::Date& d) {
+std::string DateYYMMDD(const base::Date& d) {
   if (!IsWritableDate(d)) return "000000";
   std::string out;
   AppendTwoDigits(out, d.year % 100);
@@ -220,7 +220,7 @@ std::string DateYYMMDD(const db::Date& d) {
   return out;
 }
 
-std::optional<db::Date> TextToDate(std::string_view text, int current_year) {
+std::optional<base::Date> TextToDate(std::string_view text, int current_year) {
   std::size_t pos = 0;
   while (pos < text.size() && text[pos] == ' ') ++pos;
   int month = 0, day = 0, year = 0;
@@ -240,16 +240,16 @@ std::optional<db::Date> TextToDate(std::string_view text, int current_year) {
     const int lowest = current_year - 50;
     year = lowest + ((year - lowest) % 100 + 100) % 100;
   }
-  const db::Date date{year, month, day};
+  const base::Date date{year, month, day};
   if (!IsWritableDate(date)) return std::nullopt;
   return date;
 }
 
 std::string DateCCYYMMDD(std::string_view text, int current_year) {
-  return DateCCYYMMDD(TextToDate(text, current_year).value_or(db::Date{}));
+  return DateCCYYMMDD(TextToDate(text, current_year).value_or(base::Date{}));
 }
 
-std::string TimeHHMMSS(const db::DateTime& t) {
+std::string TimeHHMMSS(const base::DateTime& t) {
   if (!IsTimeOfDay(t)) return "000000";
   std::string out;
   AppendTwoDigits(out, t.hour);
@@ -258,7 +258,7 @@ std::string TimeHHMMSS(const db::DateTime& t) {
   return out;
 }
 
-std::string TimeHHMM(const db::DateTime& t) {
+std::string TimeHHMM(const base::DateTime& t) {
   if (!IsTimeOfDay(t)) return "0000";
   std::string out;
   AppendTwoDigits(out, t.hour);
@@ -273,6 +273,6 @@ bool IsUsableDate(std::string_view text, int current_year) {
   return TextToDate(text, current_year).has_value();
 }
 
-bool IsUsableDate(const db::Date& d) { return IsWritableDate(d); }
+bool IsUsableDate(const base::Date& d) { return IsWritableDate(d); }
 
 }  // namespace emc::x12

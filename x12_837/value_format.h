@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "practice_db/datetime.h"
+#include "base/datetime.h"
 
 namespace emc::x12 {
 
@@ -123,27 +123,27 @@ std::string TextPart(std::string_view s, std::size_t pos, std::size_t count);
 
 // "yyyymmdd" / "yymmdd"; "00000000" / "000000" for the empty date or one that
 // is not a calendar day.
-std::string DateCCYYMMDD(const db::Date& d);
-std::string DateYYMMDD(const db::Date& d);
+std::string DateCCYYMMDD(const base::Date& d);
+std::string DateYYMMDD(const base::Date& d);
 
 // The date a text field of the practice tables holds, read in month/day/
 // year order ("3/7/2024", "03/07/24"); nullopt when the text is not such a
 // date. A two-digit year is given the century that puts it between 50 years
 // before and 49 years after current_year.
-std::optional<db::Date> TextToDate(std::string_view text, int current_year);
+std::optional<base::Date> TextToDate(std::string_view text, int current_year);
 
 // DateCCYYMMDD of the date a text field holds; "00000000" when it holds none.
 std::string DateCCYYMMDD(std::string_view text, int current_year);
 
 // "hhnnss" / "hhnn" with 24-hour hours; "000000" / "0000" for a time of day
 // that is out of range.
-std::string TimeHHMMSS(const db::DateTime& t);
-std::string TimeHHMM(const db::DateTime& t);
+std::string TimeHHMMSS(const base::DateTime& t);
+std::string TimeHHMM(const base::DateTime& t);
 
 // Whether a date field holds a date that may be written: for a text field,
 // its text is not empty, not "GRADUAL" and not "N/A" (in any case) and reads
 // as a date; for a date field, the date is not empty and is a calendar day.
 bool IsUsableDate(std::string_view text, int current_year);
-bool IsUsableDate(const db::Date& d);
+bool IsUsableDate(const base::Date& d);
 
 }  // namespace emc::x12

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ascii_text.h"
+#include "base/ascii_text.h"
 #include "app/claim_run.h"
-#include "app/rebill_dialog.h"
-#include "app/rename_claims_file.h"
-#include "app/scripted_claim_dialogs.h"
-#include "app/scripted_selection_questions.h"
+#include "base/rebill_dialog.h"
+#include "comm/rename_claims_file.h"
+#include "base/scripted_claim_dialogs.h"
+#include "practice_db/scripted_selection_questions.h"
 #include "tests/support/billing_practice.h"
 #include "x12_837/claim_file_conversion.h"
 
@@ -74,9 +74,9 @@ class ClaimRunTest : public ::testing::Test {
 
   BillingPractice p;
   std::int64_t claim = 0;
-  ScriptedSelectionQuestions questions{p.ui, p.clock()};
-  ScriptedClaimFileDialog claim_file_dialog;
-  ScriptedRebillDialog rebill_dialog{p.ui};
+  db::ScriptedSelectionQuestions questions{p.ui, p.clock()};
+  base::ScriptedClaimFileDialog claim_file_dialog;
+  base::ScriptedRebillDialog rebill_dialog{p.ui};
   ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
   std::vector<bool> transmitted;
 
@@ -132,7 +132,7 @@ TEST_F(ClaimRunTest, NoTransferReceiverIsMarkedAsSentAtOnce) {
 
 TEST_F(ClaimRunTest, CancellingTheClaimFileDialogNeitherRenamesNorSends) {
   windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kCancel);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kCancel);
   Commands().btnSendNowClick();
 
   EXPECT_EQ(claim_file_dialog.times_shown(), 1);
@@ -146,7 +146,7 @@ TEST_F(ClaimRunTest, CancellingTheClaimFileDialogNeitherRenamesNorSends) {
 TEST_F(ClaimRunTest, AvailityReceiverCannotSendLater) {
   windows.send_later = [] { return true; };
   SetReceiver({{"Dialing Suffix", S("AVAILITY")}});
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_FALSE(claim_file_dialog.send_later_was_enabled());
   EXPECT_FALSE(Commands().claim_file_dialog()->SendLater);
@@ -158,7 +158,7 @@ TEST_F(ClaimRunTest, SendLaterWaitsThenSends) {
   windows.send_later = [&] { return ++waited > 0; };
   windows.restore_main_window = [&] { ++restored; };
   windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_TRUE(claim_file_dialog.send_later_was_enabled());
   EXPECT_EQ(waited, 1);
@@ -170,7 +170,7 @@ TEST_F(ClaimRunTest, CancelledSendLaterKeepsTheWorkingFile) {
   int restored = 0;
   windows.send_later = [] { return false; };
   windows.restore_main_window = [&] { ++restored; };
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_FALSE(Commands().claim_file_dialog()->ClaimFileCreated);
   EXPECT_TRUE(fs::exists(p.working_file()));
@@ -179,7 +179,7 @@ TEST_F(ClaimRunTest, CancelledSendLaterKeepsTheWorkingFile) {
 }
 
 TEST_F(ClaimRunTest, WithoutASendLaterWindowOnlyNowCanBeChosen) {
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_FALSE(claim_file_dialog.send_later_was_enabled());
   EXPECT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
@@ -216,14 +216,14 @@ TEST_F(ClaimRunTest, SecondaryCommandGoesThroughTheTracker) {
   Commands().btnSecondaryClick();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(questions.times_asked(), 0);
-  EXPECT_TRUE(app::EqualsIgnoringCase(p.dm().tblClaim.index_name(), "IDXRECEIVER1PROVIDER"));
+  EXPECT_TRUE(base::EqualsIgnoringCase(p.dm().tblClaim.index_name(), "IDXRECEIVER1PROVIDER"));
 }
 
 // A claim billed to the secondary payer 60 days ago, whose primary payer
 // paid part of its line.
 std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
   p.AddCarrier("CAR0");
-  const db::Date billed = db::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 60);
+  const base::Date billed = base::Date::FromSerialDay(BillingPractice::StartTime().date.SerialDay() - 60);
   const std::int64_t claim = p.AddBillableClaim({{"EMC Receiver 2", S("RIR1")},
                                                  {"Insurance Carrier 1", S("CAR0")},
                                                  {"Insurance Carrier 2", S("CAR1")},
@@ -267,18 +267,18 @@ TEST_F(ClaimRunTest, RebillWithoutClaimsShowsNoDialog) {
 }
 
 TEST_F(ClaimRunTest, AMissingWorkingFileIsShownAsAnError) {
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendNow);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendNow);
   windows.transmit = [&](bool primary) { transmitted.push_back(primary); };
   // Another workstation's run took the working file away after the build.
   windows.send_later = [&] {
     fs::remove(p.working_file());
     return true;
   };
-  claim_file_dialog.SetChoice(ScriptedClaimFileDialog::Choice::kSendLater);
+  claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_TRUE(transmitted.empty());
   ASSERT_FALSE(p.ui.messages().empty());
-  EXPECT_EQ(p.ui.messages().back().kind, MessageKind::kError);
+  EXPECT_EQ(p.ui.messages().back().kind, base::MessageKind::kError);
   EXPECT_NE(p.ui.messages().back().text.find("ANSI.XMT"), std::string::npos);
 }
 
@@ -291,8 +291,8 @@ struct DaysCase {
 class RebillDaysTest : public ::testing::TestWithParam<DaysCase> {};
 
 TEST_P(RebillDaysTest, OkTakesOnlyWholeNumbers) {
-  ScriptedUserInterface ui;
-  TformRebill dialog;
+  base::ScriptedUserInterface ui;
+  base::TformRebill dialog;
   dialog.DaysOld = GetParam().text;
   dialog.primary_checked = false;
   const bool closed = dialog.OkClick(ui);
@@ -304,7 +304,7 @@ TEST_P(RebillDaysTest, OkTakesOnlyWholeNumbers) {
   } else {
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "You must enter a numeric value.");
-    EXPECT_EQ(ui.messages()[0].kind, MessageKind::kError);
+    EXPECT_EQ(ui.messages()[0].kind, base::MessageKind::kError);
   }
 }
 
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RebillDaysTest,
                                            DaysCase{"-5", -5}, DaysCase{"+7", 7}));
 
 TEST(RebillDialogTest, CancelPutsTheDaysBackToZero) {
-  TformRebill dialog;
+  base::TformRebill dialog;
   dialog.DaysOld = "45";
   dialog.days = 45;
   dialog.CancelClick();
@@ -325,22 +325,22 @@ TEST(RebillDialogTest, CancelPutsTheDaysBackToZero) {
 }
 
 TEST(ClaimFileDialogTest, OkTakesTheSendChoice) {
-  TformANSIMain dialog;
+  base::TformANSIMain dialog;
   EXPECT_EQ(dialog.lbStatus, "Claims file created successfully.");
   dialog.send_later_checked = true;
-  EXPECT_EQ(dialog.OkClick(), DialogResult::kOk);
+  EXPECT_EQ(dialog.OkClick(), base::DialogResult::kOk);
   EXPECT_TRUE(dialog.SendLater);
 }
 
 TEST(ClaimFileDialogTest, WithoutAFileOkAnswersCancel) {
-  TformANSIMain dialog;
+  base::TformANSIMain dialog;
   dialog.ClaimFileCreated = true;
   dialog.NoFileCreated();
   EXPECT_EQ(dialog.lbStatus, "No transmission file was created.");
   EXPECT_FALSE(dialog.send_now_enabled);
   EXPECT_FALSE(dialog.send_later_enabled);
   EXPECT_FALSE(dialog.ClaimFileCreated);
-  EXPECT_EQ(dialog.OkClick(), DialogResult::kCancel);
+  EXPECT_EQ(dialog.OkClick(), base::DialogResult::kCancel);
 }
 
 // RenameClaimsFile on its own.
@@ -353,7 +353,7 @@ struct MatchNameCase {
 class MatchFileNameTest : public ::testing::TestWithParam<MatchNameCase> {};
 
 TEST_P(MatchFileNameTest, FollowsTheControlNumber) {
-  EXPECT_EQ(MatchFileName(GetParam().filename_id, GetParam().unique_submission_number),
+  EXPECT_EQ(comm::MatchFileName(GetParam().filename_id, GetParam().unique_submission_number),
             GetParam().name);
 }
 
@@ -377,7 +377,7 @@ class RenameClaimsFileTest : public ::testing::Test {
     p.Update("qzecr", "PRIMARY", {S("RIR1")}, fields);
     p.dm().tblEMCReceiverX12.FindKey({S("RIR1")});
   }
-  PreparedClaimsFile Rename() { return RenameClaimsFile(emc, "RIR1", p.dm().tblEMCReceiverX12); }
+  comm::PreparedClaimsFile Rename() { return comm::RenameClaimsFile(emc, "RIR1", p.dm().tblEMCReceiverX12); }
 
   BillingPractice p;
   const fs::path emc = p.emc_folder();
@@ -386,7 +386,7 @@ class RenameClaimsFileTest : public ::testing::Test {
 TEST_F(RenameClaimsFileTest, MakesTheMatchFileAndTheFileToSend) {
   SetReceiver({{"Unique_Submission_Number", std::int64_t{12}}});
   WriteFile(emc / "rir1.xmt", "stale file of another spelling");
-  const PreparedClaimsFile prepared = Rename();
+  const comm::PreparedClaimsFile prepared = Rename();
   EXPECT_EQ(prepared.match_file, emc / "712.TCH");
   EXPECT_EQ(ReadFile(emc / "712.TCH"),
             "CONTROL HDR         \fISA*00*X\r\n"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/dual_taxonomy.h"
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/tdm_main.h"
 #include "tests/support/startup_practice.h"
@@ -121,9 +121,9 @@ class StartupFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartupFailureTest, ShowsItsMessageAndEndsTheProgram) {
   StartupPractice practice;
-  EXPECT_THROW(GetParam().run(practice), EndProgram);
+  EXPECT_THROW(GetParam().run(practice), base::EndProgram);
   ASSERT_EQ(practice.env.ui.messages().size(), 1u);
-  EXPECT_EQ(practice.env.ui.messages()[0].kind, MessageKind::kError);
+  EXPECT_EQ(practice.env.ui.messages()[0].kind, base::MessageKind::kError);
   EXPECT_EQ(practice.env.ui.messages()[0].text, GetParam().message);
 }
 
@@ -236,7 +236,7 @@ TEST(StartupTest, ExistingDualTaxonomyTableIsNeverRecreated) {
 TEST(DualTaxonomyTest, AFileOfAnyLetterCaseCountsAsTheTable) {
   testing::ScratchFolder folder;
   std::ofstream(folder.Sub("QZDUALTAXONOMY.ADT")) << "kept as it is";
-  ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
   CreateDualTaxonomyTableIfMissing(folder.str(), ui);
   std::ifstream in(folder.Sub("QZDUALTAXONOMY.ADT"));
   std::stringstream text;
@@ -250,10 +250,10 @@ TEST(DualTaxonomyTest, FolderWithoutRightsGivesTheRightsMessage) {
   testing::ScratchFolder folder;
   testing::UnwritableFolder unwritable(folder.str());
   if (!unwritable.ok()) GTEST_SKIP() << "cannot make a folder that may not be written";
-  ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
   CreateDualTaxonomyTableIfMissing(folder.str() + "/", ui);
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].kind, MessageKind::kInformation);
+  EXPECT_EQ(ui.messages()[0].kind, base::MessageKind::kInformation);
   EXPECT_EQ(ui.messages()[0].text,
             "Your \"Dual Taxonomy\" table has been created automatically, but you do not\r\n"
             "have full rights for your \"Practice Database\" folder " + folder.str() + "\r\n"
@@ -262,7 +262,7 @@ TEST(DualTaxonomyTest, FolderWithoutRightsGivesTheRightsMessage) {
 }
 
 TEST(DualTaxonomyTest, EmptyPracticeFolderMakesNothing) {
-  ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
   EXPECT_NO_THROW(CreateDualTaxonomyTableIfMissing("", ui));
   EXPECT_TRUE(ui.messages().empty());
 }
@@ -280,7 +280,7 @@ TEST(StartupTest, PickExistingFileReturnsOnlyAnExistingFile) {
   EXPECT_EQ(state->PickExistingFile(state->folders().emc), "");
   EXPECT_EQ(state->PickExistingFile(state->folders().emc), "");
   ASSERT_EQ(practice.env.ui.messages().size(), 1u);
-  EXPECT_EQ(practice.env.ui.messages()[0].kind, MessageKind::kError);
+  EXPECT_EQ(practice.env.ui.messages()[0].kind, base::MessageKind::kError);
   EXPECT_EQ(practice.env.ui.messages()[0].text, "File Does Not Exist");
 }
 

@@ -133,7 +133,7 @@ TEST_F(MarkAndArchiveTest, NoDialModesShiftTheArchiveButKeepTheirFile) {
 TEST_F(MarkAndArchiveTest, FailedMarksStillArchiveTheSentFile) {
   const std::int64_t claim = BilledClaim();
   Write("RIR1.XMT", "sent");
-  practice.connection().SetClock([]() -> db::DateTime { throw std::runtime_error("no clock"); });
+  practice.connection().SetClock([]() -> base::DateTime { throw std::runtime_error("no clock"); });
   EXPECT_THROW(MarkAndArchiveSent(practice.dm(), sent), std::runtime_error);
   practice.connection().SetClock([] { return ClaimPractice::StartTime(); });
   EXPECT_EQ(ReadFile("RIR11.OLD"), "sent");

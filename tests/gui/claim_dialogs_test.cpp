@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
 
@@ -33,7 +33,7 @@ class ClaimDialogsTest : public ::testing::Test {
 };
 
 TEST_F(ClaimDialogsTest, ClaimFileDialogOffersNowAndLater) {
-  app::TformANSIMain state;
+  base::TformANSIMain state;
   FormAnsiMain form(state);
   EXPECT_EQ(form.windowTitle().toStdString(), "Creating Electronic Claims File");
   EXPECT_EQ(form.lbStatus()->text().toStdString(), "Claims file created successfully.");
@@ -50,7 +50,7 @@ TEST_F(ClaimDialogsTest, ClaimFileDialogOffersNowAndLater) {
 }
 
 TEST_F(ClaimDialogsTest, ClaimFileDialogOkSendsNowByDefault) {
-  app::TformANSIMain state;
+  base::TformANSIMain state;
   FormAnsiMain form(state);
   form.show();
   form.OkButton()->click();
@@ -59,7 +59,7 @@ TEST_F(ClaimDialogsTest, ClaimFileDialogOkSendsNowByDefault) {
 }
 
 TEST_F(ClaimDialogsTest, WithoutAFileNothingCanBeSent) {
-  app::TformANSIMain state;
+  base::TformANSIMain state;
   state.NoFileCreated();
   FormAnsiMain form(state);
   EXPECT_EQ(form.lbStatus()->text().toStdString(), "No transmission file was created.");
@@ -71,7 +71,7 @@ TEST_F(ClaimDialogsTest, WithoutAFileNothingCanBeSent) {
 }
 
 TEST_F(ClaimDialogsTest, SendLaterCanBeDisabled) {
-  app::TformANSIMain state;
+  base::TformANSIMain state;
   state.send_later_enabled = false;  // as for an "AVAILITY" receiver
   FormAnsiMain form(state);
   EXPECT_TRUE(form.SendNowButton()->isEnabled());
@@ -79,7 +79,7 @@ TEST_F(ClaimDialogsTest, SendLaterCanBeDisabled) {
 }
 
 TEST_F(ClaimDialogsTest, ClaimFileDialogCancel) {
-  app::TformANSIMain state;
+  base::TformANSIMain state;
   FormAnsiMain form(state);
   form.show();
   form.CancelButton()->click();
@@ -87,8 +87,8 @@ TEST_F(ClaimDialogsTest, ClaimFileDialogCancel) {
 }
 
 TEST_F(ClaimDialogsTest, RebillDialogStartsWithPrimaryAndZeroDays) {
-  app::ScriptedUserInterface ui;
-  app::TformRebill state;
+  base::ScriptedUserInterface ui;
+  base::TformRebill state;
   FormRebill form(state, ui);
   EXPECT_EQ(form.windowTitle().toStdString(), "Rebill Claims");
   EXPECT_TRUE(form.PrimaryButton()->isChecked());
@@ -99,8 +99,8 @@ TEST_F(ClaimDialogsTest, RebillDialogStartsWithPrimaryAndZeroDays) {
 
 TEST_F(ClaimDialogsTest, RebillDialogRefusesDaysThatAreNoNumber) {
   for (const char* text : {"abc", ""}) {
-    app::ScriptedUserInterface ui;
-    app::TformRebill state;
+    base::ScriptedUserInterface ui;
+    base::TformRebill state;
     FormRebill form(state, ui);
     form.show();
     form.DaysOld()->setText(text);
@@ -113,8 +113,8 @@ TEST_F(ClaimDialogsTest, RebillDialogRefusesDaysThatAreNoNumber) {
 }
 
 TEST_F(ClaimDialogsTest, RebillDialogTakesTheDaysAndTheClaimType) {
-  app::ScriptedUserInterface ui;
-  app::TformRebill state;
+  base::ScriptedUserInterface ui;
+  base::TformRebill state;
   FormRebill form(state, ui);
   form.show();
   form.DaysOld()->setText("999");
@@ -127,8 +127,8 @@ TEST_F(ClaimDialogsTest, RebillDialogTakesTheDaysAndTheClaimType) {
 }
 
 TEST_F(ClaimDialogsTest, RebillDialogCancelPutsTheDaysBack) {
-  app::ScriptedUserInterface ui;
-  app::TformRebill state;
+  base::ScriptedUserInterface ui;
+  base::TformRebill state;
   FormRebill form(state, ui);
   form.show();
   form.DaysOld()->setText("45");

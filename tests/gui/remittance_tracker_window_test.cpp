@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/host.h"
-#include "app/scripted_ui.h"
+#include "base/host.h"
+#include "base/scripted_ui.h"
 #include "gui/form_remittance.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/qt_test_application.h"
@@ -52,7 +52,7 @@ class RemittanceTrackerWindowTest : public ::testing::Test {
   }
 
   testing::ClaimPractice p;
-  app::ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
 };
 
 TEST_F(RemittanceTrackerWindowTest, ShowsAndSavesAClaimsTracking) {
@@ -149,7 +149,7 @@ TEST_F(RemittanceTrackerWindowTest, WithoutSecondaryClaimsTheProgramEnds) {
   try {
     window.Execute();
     ADD_FAILURE() << "the program should end";
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     EXPECT_EQ(end.exit_code(), 0);
   }
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"There are no secondary claims to send."});

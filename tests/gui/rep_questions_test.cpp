@@ -11,7 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "practice_db/claim_selection.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/qt_test_application.h"
@@ -77,7 +77,7 @@ class RepQuestionsTest : public ::testing::Test {
   }
 
   ClaimPractice practice;
-  app::ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
   std::vector<TReportQuestion> items;
   std::vector<int> help_contexts;
   std::unique_ptr<TformRepQuestions> form;
@@ -133,8 +133,8 @@ TEST_F(RepQuestionsTest, BackwardsRangeIsRefusedWithFocusOnTheBeginning) {
   Button("btnOK")->click();
 
   EXPECT_THAT(ui.MessageTexts(), ElementsAre("The beginning value is greater than the ending value"));
-  EXPECT_EQ(ui.messages()[0].kind, app::MessageKind::kError);
-  EXPECT_EQ(ui.messages()[0].buttons, app::Buttons::kRetry);
+  EXPECT_EQ(ui.messages()[0].kind, base::MessageKind::kError);
+  EXPECT_EQ(ui.messages()[0].buttons, base::Buttons::kRetry);
   EXPECT_EQ(form->result(), QDialog::Rejected);
   EXPECT_TRUE(form->isVisible());
   QWidget* focused = form->focusWidget();

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scripted_selection_questions.h"
+#include "practice_db/scripted_selection_questions.h"
 #include "gui/report_painter.h"
 #include "gui/report_preview.h"
 #include "practice_db/claim_selection.h"
@@ -134,9 +134,9 @@ TEST_F(VerificationPreviewTest, ThePreviewPagesThroughTheReport) {
 }
 
 TEST_F(VerificationPreviewTest, TheClaimRunsQuestionOpensTheModalPreview) {
-  p.ui.QueueAnswer(app::Answer::kYes);  // view the report
-  p.ui.QueueAnswer(app::Answer::kNo);   // do not go on
-  app::ScriptedSelectionQuestions questions(p.ui, p.clock());
+  p.ui.QueueAnswer(base::Answer::kYes);  // view the report
+  p.ui.QueueAnswer(base::Answer::kNo);   // do not go on
+  db::ScriptedSelectionQuestions questions(p.ui, p.clock());
   QtReportViewer viewer;
 
   std::string caption;

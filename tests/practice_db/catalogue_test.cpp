@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/security_settings.h"
 #include "tests/support/scratch_folder.h"

@@ -6,16 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/ascii_text.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/ascii_text.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "practice_db/run_number.h"
 #include "tests/support/claim_practice.h"
 
 namespace emc::db {
 namespace {
 
-using app::Answer;
+using base::Answer;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 using testing::ClaimPractice;
@@ -65,8 +65,8 @@ class ClaimSelectionTest : public ::testing::Test {
   }
 
   ClaimPractice practice;
-  app::ScriptedUserInterface ui;
-  app::ScriptedSelectionQuestions questions{ui, practice.clock()};
+  base::ScriptedUserInterface ui;
+  db::ScriptedSelectionQuestions questions{ui, practice.clock()};
   bool with_report = false;
   std::vector<VerificationReportRequest> reports;
   std::int64_t lines_during_report = -1;
@@ -86,8 +86,8 @@ TEST_F(ClaimSelectionTest, PrimaryRunWithoutAnswersFiltersClaimsAndLines) {
   EXPECT_EQ(dm().tblTransaction.filter(), "Insurance 1 Responsible = .T.");
   EXPECT_TRUE(dm().tblTransaction.filtered());
   EXPECT_EQ(dm().tblEMCReceivers.filter(), "");
-  EXPECT_TRUE(app::EqualsIgnoringCase(dm().tblClaim.index_name(), "IDXRECEIVER1PROVIDER"));
-  EXPECT_TRUE(app::EqualsIgnoringCase(dm().tblTransaction.index_name(), "idxClaim"));
+  EXPECT_TRUE(base::EqualsIgnoringCase(dm().tblClaim.index_name(), "IDXRECEIVER1PROVIDER"));
+  EXPECT_TRUE(base::EqualsIgnoringCase(dm().tblTransaction.index_name(), "idxClaim"));
   // No receiver answer, so no range: the other receiver's claim stays.
   EXPECT_THAT(SelectedClaims(), ::testing::UnorderedElementsAre(claim, elsewhere));
   EXPECT_FALSE(stop);
@@ -108,7 +108,7 @@ TEST_F(ClaimSelectionTest, SecondaryRunFiltersPaidLinesOfTheSecondPayer) {
             R"(Claim Status 2 = "1" AND Secondary Billing Method = "E" AND )"
             R"(Date Created <= CtoD("3/5/2024"))");
   EXPECT_EQ(dm().tblTransaction.filter(), "Insurance 1 Paid = .T. AND Insurance 2 Responsible = .T.");
-  EXPECT_TRUE(app::EqualsIgnoringCase(dm().tblClaim.index_name(), "IDXRECEIVER2PROVIDER"));
+  EXPECT_TRUE(base::EqualsIgnoringCase(dm().tblClaim.index_name(), "IDXRECEIVER2PROVIDER"));
   EXPECT_THAT(SelectedClaims(), ElementsAre(claim));
 }
 
@@ -116,11 +116,11 @@ TEST_F(ClaimSelectionTest, RebillRunSelectsClaimsBilledBeforeTheCutOff) {
   const Fields billed{{"Claim Status 1", std::string("2")}};
   const std::int64_t old_claim = practice.AddClaim(billed);
   practice.Update("qzcla", "PRIMARY", {old_claim},
-                  {{"Primary Billing Date", Date{2024, 1, 25}}});
+                  {{"Primary Billing Date", base::Date{2024, 1, 25}}});
   practice.AddLine(old_claim);
   const std::int64_t recent_claim = practice.AddClaim(billed);
   practice.Update("qzcla", "PRIMARY", {recent_claim},
-                  {{"Primary Billing Date", Date{2024, 2, 24}}});
+                  {{"Primary Billing Date", base::Date{2024, 2, 24}}});
   practice.AddLine(recent_claim);
 
   EXPECT_TRUE(Run(true, false, 30));
@@ -189,13 +189,13 @@ TEST_F(ClaimSelectionTest, ScriptedDialogRefusesAValueWithBothQuotes) {
 
   EXPECT_TRUE(stop);
   ASSERT_THAT(ui.messages(), SizeIs(1));
-  EXPECT_EQ(ui.messages()[0].kind, app::MessageKind::kError);
-  EXPECT_EQ(ui.messages()[0].buttons, app::Buttons::kRetry);
+  EXPECT_EQ(ui.messages()[0].kind, base::MessageKind::kError);
+  EXPECT_EQ(ui.messages()[0].buttons, base::Buttons::kRetry);
 }
 
 // A dialog that lets any value through, to show that the selection itself
 // never puts a value with both quotes into a filter.
-class CarelessDialog : public app::SelectionQuestionsDialog {
+class CarelessDialog : public db::SelectionQuestionsDialog {
  public:
   bool Ask(std::vector<TReportQuestion>& items) override {
     for (TReportQuestion& item : items) {
@@ -214,7 +214,7 @@ TEST_F(ClaimSelectionTest, SelectionRefusesAValueWithBothQuotesFromAnyDialog) {
 
   EXPECT_TRUE(stop);
   ASSERT_THAT(ui.messages(), SizeIs(1));
-  EXPECT_EQ(ui.messages()[0].kind, app::MessageKind::kError);
+  EXPECT_EQ(ui.messages()[0].kind, base::MessageKind::kError);
   EXPECT_EQ(dm().tblClaim.filter(), "");
   EXPECT_FALSE(dm().tblClaim.filtered());
   EXPECT_EQ(ReceiverField("Filename ID"), "0");
@@ -235,7 +235,7 @@ TEST_F(ClaimSelectionTest, NothingToBillIsToldAndEndsTheRun) {
   EXPECT_FALSE(RunAsScripted());
 
   EXPECT_THAT(ui.MessageTexts(), ElementsAre(std::string(kNoTransactionsMessage)));
-  EXPECT_EQ(ui.messages()[0].kind, app::MessageKind::kInformation);
+  EXPECT_EQ(ui.messages()[0].kind, base::MessageKind::kInformation);
   EXPECT_EQ(ReceiverField("Filename ID"), "0");
 }
 
@@ -288,9 +288,9 @@ TEST_F(ClaimSelectionTest, ClaimAtItsLimitIsNotSplit) {
 TEST_F(ClaimSelectionTest, SplitKeepsTheLinesThatCameFirstInServiceDateOrder) {
   practice.AddCarrier("CAR2", {{"EMC Max Transactions", std::int64_t{2}}});
   const std::int64_t claim = practice.AddClaim({{"Insurance Carrier 1", std::string("CAR2")}});
-  const std::int64_t first = practice.AddLine(claim, {{"Date From", Date{2024, 3, 1}}});
-  const std::int64_t last = practice.AddLine(claim, {{"Date From", Date{2024, 3, 3}}});
-  const std::int64_t second = practice.AddLine(claim, {{"Date From", Date{2024, 3, 2}}});
+  const std::int64_t first = practice.AddLine(claim, {{"Date From", base::Date{2024, 3, 1}}});
+  const std::int64_t last = practice.AddLine(claim, {{"Date From", base::Date{2024, 3, 3}}});
+  const std::int64_t second = practice.AddLine(claim, {{"Date From", base::Date{2024, 3, 2}}});
 
   EXPECT_TRUE(Run());
 
@@ -307,7 +307,7 @@ TEST_F(ClaimSelectionTest, OversizedClaimsInARowAreEachSplit) {
   const std::int64_t second = practice.AddClaim(carrier);
   practice.AddLines(first, 3);
   // The second claim begins with a line the run's filter leaves out.
-  practice.AddLine(second, {{"Insurance 1 Responsible", false}, {"Date From", Date{2024, 1, 1}}});
+  practice.AddLine(second, {{"Insurance 1 Responsible", false}, {"Date From", base::Date{2024, 1, 1}}});
   practice.AddLines(second, 3);
 
   EXPECT_TRUE(Run());
@@ -450,8 +450,8 @@ class ClaimTestsTest : public ClaimSelectionTest {
 TEST_F(ClaimTestsTest, ClaimHasTransactionsPlacesTheLinesOnTheFirstLine) {
   const std::int64_t empty = practice.AddClaim();
   const std::int64_t claim = practice.AddClaim();
-  const std::int64_t later = practice.AddLine(claim, {{"Date From", Date{2024, 3, 4}}});
-  const std::int64_t earlier = practice.AddLine(claim, {{"Date From", Date{2024, 3, 1}}});
+  const std::int64_t later = practice.AddLine(claim, {{"Date From", base::Date{2024, 3, 4}}});
+  const std::int64_t earlier = practice.AddLine(claim, {{"Date From", base::Date{2024, 3, 1}}});
   dm().tblTransaction.SetIndexName("idxClaim");
 
   StandOnClaim(empty);
@@ -576,7 +576,7 @@ TEST_F(BillingMarksTest, EachClaimOfTheRunGetsTheSameBatchAndItsOwnNote) {
   WantBillingNotes();
   practice.Update("qzins", "PRIMARY", {std::string("CAR1")},
                   {{"Name", std::string("A carrier with a very long name")}});
-  const std::int64_t first = practice.AddClaim({{"Initial Billing Date 1", Date{2023, 1, 2}},
+  const std::int64_t first = practice.AddClaim({{"Initial Billing Date 1", base::Date{2023, 1, 2}},
                                                 {"Primary Submission Count", std::int64_t{2}}});
   const std::int64_t second = practice.AddClaim();
   dm().BilledEntryList = {practice.AddLine(first), practice.AddLine(second)};
@@ -652,7 +652,7 @@ TEST_F(BillingMarksTest, FailurePartWayLeavesNothingMarked) {
   // The clock that stamps records fails once the first claim is marked and
   // the second one's line is being written.
   int stamps = 0;
-  practice.connection().SetClock([&stamps]() -> DateTime {
+  practice.connection().SetClock([&stamps]() -> base::DateTime {
     if (++stamps > 6) throw std::runtime_error("disk full");
     return ClaimPractice::StartTime();
   });

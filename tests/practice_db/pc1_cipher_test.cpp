@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
-
-#include "app/scripted_ui.h"
 
 namespace emc::db {
 namespace {
@@ -13,13 +12,13 @@ constexpr char kKey[] = "Vault of Ixoran";
 
 class Pc1CipherTest : public ::testing::Test {
  protected:
+  // value() throws, and so fails the test, when the cipher refuses the key.
   std::string Encipher(std::string_view text, std::string_view key = kKey) {
-    return EncipherText(text, key, ui_);
+    return EncipherText(text, key).value();
   }
   std::string Decipher(std::string_view text, std::string_view key = kKey) {
-    return DecipherText(text, key, ui_);
+    return DecipherText(text, key).value();
   }
-  app::ScriptedUserInterface ui_;
 };
 
 // Values computed outside this program by a separate transcription of the
@@ -52,7 +51,6 @@ TEST_F(Pc1CipherTest, EmptyTextOrKeyGivesEmptyText) {
   EXPECT_EQ(Decipher(""), "");
   EXPECT_EQ(Encipher("Startup", ""), "");
   EXPECT_EQ(Decipher("nabnindbdmjjph", ""), "");
-  EXPECT_TRUE(ui_.messages().empty());
 }
 
 TEST_F(Pc1CipherTest, RoundTripsOneCharacter) {
@@ -91,15 +89,13 @@ TEST_F(Pc1CipherTest, TrailingOddLetterIsIgnored) {
 
 TEST_F(Pc1CipherTest, KeyOfSixteenCharactersIsAccepted) {
   EXPECT_EQ(Encipher("Hello, World", "0123456789abcdef"), "ngbkejgoapdbgpodelelchcm");
-  EXPECT_TRUE(ui_.messages().empty());
 }
 
-TEST_F(Pc1CipherTest, KeyLongerThanSixteenCharactersIsRefusedWithAMessage) {
-  EXPECT_EQ(Encipher("Startup", "0123456789abcdefg"), "Startup");
-  EXPECT_EQ(Decipher("nabnindbdmjjph", "0123456789abcdefg"), "nabnindbdmjjph");
-  ASSERT_EQ(ui_.messages().size(), 2u);
-  EXPECT_EQ(ui_.messages()[0].text, "Key must be <=16 characters");
-  EXPECT_EQ(ui_.messages()[1].text, "Key must be <=16 characters");
+// The refusal reaches the person through the sign-on (see sign_on_test.cpp).
+TEST_F(Pc1CipherTest, KeyLongerThanSixteenCharactersIsRefused) {
+  EXPECT_EQ(EncipherText("Startup", "0123456789abcdefg"), std::nullopt);
+  EXPECT_EQ(DecipherText("nabnindbdmjjph", "0123456789abcdefg"), std::nullopt);
+  EXPECT_EQ(kKeyTooLongMessage, "Key must be <=16 characters");
 }
 
 }  // namespace

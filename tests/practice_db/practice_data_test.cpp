@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "practice_db/catalogue.h"
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/security_settings.h"
 #include "tests/support/scratch_folder.h"
@@ -288,7 +288,7 @@ TEST_F(PracticeDataTest, IndexNamesAreFoundWhateverTheirCase) {
 }
 
 TEST_F(PracticeDataTest, OnlyTheNamedDataSetsStampDateModified) {
-  const DateTime now{{2009, 4, 8}, 9, 15, 0, 0};
+  const base::DateTime now{{2009, 4, 8}, 9, 15, 0, 0};
   connection_->SetClock([now] { return now; });
   auto dm = OpenModule();
 

@@ -116,12 +116,12 @@ TEST(QuotedFilterLiteralTest, PadsInsideTheQuotes) {
 }
 
 TEST(ExpandTodayTest, ReplacesTodayInAnyCase) {
-  const Date today{2024, 3, 5};
+  const base::Date today{2024, 3, 5};
   EXPECT_EQ(ExpandToday("TODAY", today), "3/5/2024");
   EXPECT_EQ(ExpandToday("today", today), "3/5/2024");
   EXPECT_EQ(ExpandToday("TODAY ", today), "TODAY ");
   EXPECT_EQ(ExpandToday("12/25/2023", today), "12/25/2023");
-  EXPECT_EQ(DateMDY(Date{2024, 11, 30}), "11/30/2024");
+  EXPECT_EQ(DateMDY(base::Date{2024, 11, 30}), "11/30/2024");
 }
 
 }  // namespace

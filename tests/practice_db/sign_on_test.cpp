@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/host.h"
+#include "base/host.h"
 #include "practice_db/catalogue.h"
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/pc1_cipher.h"
 #include "practice_db/security_settings.h"
@@ -19,8 +19,8 @@ namespace {
 // One record of the password table, deciphered.
 struct PasswordRecord {
   std::string password;
-  DateTime created;
-  DateTime modified;
+  base::DateTime created;
+  base::DateTime modified;
 };
 
 class SignOnTest : public ::testing::Test {
@@ -104,14 +104,14 @@ class SignOnTest : public ::testing::Test {
   }
 
   std::string Encipher(const std::string& text) {
-    return EncipherText(text, settings_.security_key, env_.ui);
+    return EncipherText(text, settings_.security_key).value();
   }
   std::string Decipher(const std::string& text) {
-    return DecipherText(text, settings_.security_key, env_.ui);
+    return DecipherText(text, settings_.security_key).value();
   }
 
   void AdvanceClock() {
-    DateTime now = env_.clock.Now();
+    base::DateTime now = env_.clock.Now();
     env_.clock.Set(now.AddDays(1));
   }
 
@@ -248,17 +248,17 @@ TEST(SignOnSecurityTableTest, MissingSecurityTableEndsTheProgramWithItsMessage) 
   }
   TdmMain dm(env.host(), settings);
   dm.SetConnectPath(env.folder().str());
-  EXPECT_THROW(dm.SignOn(), app::EndProgram);
+  EXPECT_THROW(dm.SignOn(), base::EndProgram);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].kind, app::MessageKind::kError);
+  EXPECT_EQ(env.ui.messages()[0].kind, base::MessageKind::kError);
   EXPECT_EQ(env.ui.messages()[0].text, "Error in security table. Please run Orvane Utilities");
 }
 
 TEST(TdmMainTest, HeldF8ClearsTheCurrentPracticeAndF7TheRootDataPathToo) {
   struct Case {
-    app::Key key;
+    base::Key key;
     bool root_cleared;
-  } cases[] = {{app::Key::kF8, false}, {app::Key::kF7, true}};
+  } cases[] = {{base::Key::kF8, false}, {base::Key::kF7, true}};
   for (const Case& c : cases) {
     testing::StartupHost env;
     env.registry.WriteString(kProductRegistryKey, kCurrentPracticeValue, "/data/practice");

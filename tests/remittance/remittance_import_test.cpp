@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_ui.h"
+#include "base/scripted_ui.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/normalised_x12.h"
 
@@ -15,7 +15,7 @@ namespace emc::remittance {
 namespace {
 
 namespace fs = std::filesystem;
-using app::Answer;
+using base::Answer;
 using testing::ClaimPractice;
 using testing::Fields;
 
@@ -91,7 +91,7 @@ class Tracking {
   }
 
   ClaimPractice p;
-  app::ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
 };
 
 class RemittanceImportTest : public ::testing::Test, public Tracking {};
@@ -279,8 +279,8 @@ TEST(OverwriteTest, AnswersDecidePerClaimAndForTheRestOfTheFile) {
                 "Remittance tracking already exists for claim " +
                     std::to_string(fresh.claims[n]) +
                     ", would you like to overwrite this information?");
-      EXPECT_EQ(fresh.ui.messages()[n].kind, app::MessageKind::kConfirmation);
-      EXPECT_EQ(fresh.ui.messages()[n].buttons, app::Buttons::kYesNoNoToAllYesToAll);
+      EXPECT_EQ(fresh.ui.messages()[n].kind, base::MessageKind::kConfirmation);
+      EXPECT_EQ(fresh.ui.messages()[n].buttons, base::Buttons::kYesNoNoToAllYesToAll);
     }
     for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(fresh.Imported(fresh.claims[n]), c.imported[n]);
     // The claim without tracking is added whatever the answers.
@@ -329,7 +329,7 @@ TEST_F(RemittanceImportTest, AnAmountThatIsNotANumberRefusesTheWholeClaimAndKeep
                                           " was not imported: ", 0),
               0u);
     ASSERT_GE(fresh.ui.messages().size(), 2u);  // the overwrite question, then the refusal
-    EXPECT_EQ(fresh.ui.messages()[1].kind, app::MessageKind::kError);
+    EXPECT_EQ(fresh.ui.messages()[1].kind, base::MessageKind::kError);
     EXPECT_EQ(fresh.ui.messages()[1].text, result.refused[0]);
     // The old tracking stays whole.
     EXPECT_EQ(fresh.ClaimRow(claim, "1 Group Code"), "XX");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
-#include "app/scripted_ui.h"
+#include "base/host.h"
+#include "base/scripted_ui.h"
 #include "remittance/headless_tracker.h"
 #include "remittance/claim_boxes.h"
 #include "tests/support/claim_practice.h"
@@ -15,8 +15,8 @@
 namespace emc::remittance {
 namespace {
 
-using app::Answer;
-using app::MessageKind;
+using base::Answer;
+using base::MessageKind;
 using testing::ClaimPractice;
 using testing::Fields;
 
@@ -72,7 +72,7 @@ class TrackerPractice {
   int LineRows(std::int64_t claim) { return p.Count("qzERT", "Claim Number", claim); }
 
   ClaimPractice p;
-  app::ScriptedUserInterface ui;
+  base::ScriptedUserInterface ui;
 };
 
 class RemittanceTrackerTest : public ::testing::Test, public TrackerPractice {};
@@ -410,7 +410,7 @@ TEST_F(RemittanceTrackerTest, WithoutAWindowTheTrackerOpensAndGoesOnAsOk) {
   try {
     RunTrackerWithoutWindow(p.dm(), ui);
     ADD_FAILURE() << "the program should end";
-  } catch (const app::EndProgram& end) {
+  } catch (const base::EndProgram& end) {
     EXPECT_EQ(end.exit_code(), 0);
   }
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"There are no secondary claims to send."});
@@ -450,7 +450,7 @@ TEST(ClaimBoxesTest, EveryBoxOfThePageHasItsField) {
 }
 
 std::optional<db::Value> DateValue(int year, int month, int day) {
-  return db::Value{db::Date{year, month, day}};
+  return db::Value{base::Date{year, month, day}};
 }
 
 TEST(ClaimBoxesTest, DatesTakeTheCenturyWindowFrom1950) {

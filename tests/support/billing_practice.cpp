@@ -70,7 +70,7 @@ void BillingPractice::AddPatient(const std::string& chart, const Fields& extra) 
   Add("qzpat", With({{"Chart Number", chart},
                      {"Last Name", S("Doe")},
                      {"First Name", S("Ann")},
-                     {"Date of Birth", db::Date{1960, 4, 2}},
+                     {"Date of Birth", base::Date{1960, 4, 2}},
                      {"Sex", S("Female")}},
                     extra));
 }

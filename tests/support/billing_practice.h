@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/claim_file_dialog.h"
-#include "app/scripted_ui.h"
+#include "base/claim_file_dialog.h"
+#include "base/scripted_ui.h"
 #include "tests/support/claim_practice.h"
 
 namespace emc::testing {
 
 // A scripted person who also keeps what the waiting window showed.
-class ProgressRecordingUi : public app::ScriptedUserInterface {
+class ProgressRecordingUi : public base::ScriptedUserInterface {
  public:
   void BeginProgress(std::string_view caption, int maximum) override {
     progress_caption = caption;
@@ -61,7 +61,7 @@ class BillingPractice : public ClaimPractice {
   std::filesystem::path working_file() const { return emc_folder() / "ANSI.XMT"; }
 
   ProgressRecordingUi ui;
-  app::TformANSIMain dialog;
+  base::TformANSIMain dialog;
 };
 
 }  // namespace emc::testing

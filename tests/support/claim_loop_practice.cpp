@@ -33,7 +33,7 @@ std::string ClaimLoopPractice::Shown() const {
 
 void ClaimLoopPractice::ExpectHalted(const std::vector<std::string>& messages) const {
   EXPECT_EQ(ui.MessageTexts(), messages);
-  for (const auto& message : ui.messages()) EXPECT_EQ(message.kind, app::MessageKind::kError);
+  for (const auto& message : ui.messages()) EXPECT_EQ(message.kind, base::MessageKind::kError);
   EXPECT_TRUE(halted());
   EXPECT_FALSE(std::filesystem::exists(working_file()));
   EXPECT_FALSE(dialog.ClaimFileCreated);

@@ -116,7 +116,7 @@ std::int64_t ClaimPractice::AddCase(const std::string& chart, const Fields& extr
 }
 
 std::int64_t ClaimPractice::AddClaim(const Fields& extra) {
-  const db::Date yesterday = db::Date::FromSerialDay(StartTime().date.SerialDay() - 1);
+  const base::Date yesterday = base::Date::FromSerialDay(StartTime().date.SerialDay() - 1);
   return Add("qzcla",
              With({{"Chart Number", std::string("CH1")},
                    {"Case Number", std::int64_t{1}},

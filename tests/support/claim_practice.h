@@ -11,22 +11,22 @@
 #include <utility>
 #include <vector>
 
-#include "app/platform.h"
-#include "practice_db/engine.h"
+#include "base/platform.h"
+#include "engine/engine.h"
 #include "practice_db/practice_data.h"
 #include "tests/support/scratch_folder.h"
 
 namespace emc::testing {
 
 // A clock that stands still until a test moves it.
-class FixedClock : public app::Clock {
+class FixedClock : public base::Clock {
  public:
-  explicit FixedClock(db::DateTime now) : now_(now) {}
-  db::DateTime Now() override { return now_; }
-  void Set(db::DateTime now) { now_ = now; }
+  explicit FixedClock(base::DateTime now) : now_(now) {}
+  base::DateTime Now() override { return now_; }
+  void Set(base::DateTime now) { now_ = now; }
 
  private:
-  db::DateTime now_;
+  base::DateTime now_;
 };
 
 // Field values of a record to add, by field name.
@@ -41,7 +41,7 @@ class ClaimPractice {
   ClaimPractice();
   ~ClaimPractice();
 
-  static db::DateTime StartTime() { return {{2024, 3, 5}, 10, 30, 0, 0}; }
+  static base::DateTime StartTime() { return {{2024, 3, 5}, 10, 30, 0, 0}; }
 
   db::TdmOrvaneCurrent& dm() { return *dm_; }
   db::Connection& connection() { return *connection_; }

@@ -10,24 +10,24 @@
 #include <string_view>
 #include <vector>
 
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/scripted_ui.h"
+#include "base/host.h"
+#include "base/ini_registry.h"
+#include "base/scripted_ui.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/scratch_folder.h"
 
 namespace emc::testing {
 
-class HeldKeys : public app::Keyboard {
+class HeldKeys : public base::Keyboard {
  public:
-  void Press(app::Key key) { down_.insert(key); }
-  bool IsKeyDown(app::Key key) override { return down_.count(key) != 0; }
+  void Press(base::Key key) { down_.insert(key); }
+  bool IsKeyDown(base::Key key) override { return down_.count(key) != 0; }
 
  private:
-  std::set<app::Key> down_;
+  std::set<base::Key> down_;
 };
 
-class RecordingProgramRunner : public app::ProgramRunner {
+class RecordingProgramRunner : public base::ProgramRunner {
  public:
   bool RunAndWait(const std::vector<std::string>& command) override {
     commands.push_back(command);
@@ -48,20 +48,20 @@ class StartupHost {
  public:
   StartupHost();
 
-  app::Host& host() { return host_; }
+  base::Host& host() { return host_; }
   // The scratch folder that holds the registry file and the program folder;
   // tests make their practices in it too.
   const ScratchFolder& folder() const { return folder_; }
   const std::string& program_folder() const { return host_.program_folder; }
 
-  app::ScriptedUserInterface ui;
-  app::IniRegistry registry;
+  base::ScriptedUserInterface ui;
+  base::IniRegistry registry;
   FixedClock clock;
   RecordingProgramRunner programs;
   HeldKeys keyboard;
 
  private:
-  app::Host host_;
+  base::Host host_;
 };
 
 }  // namespace emc::testing

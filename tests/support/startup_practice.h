@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/startup_host.h"
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_keyboard.h"
-#include "app/host.h"
-#include "app/ini_registry.h"
-#include "app/posix_program_runner.h"
-#include "app/scripted_ui.h"
-#include "app/system_clock.h"
+#include "base/headless_keyboard.h"
+#include "base/host.h"
+#include "base/ini_registry.h"
+#include "base/posix_program_runner.h"
+#include "base/scripted_ui.h"
+#include "base/system_clock.h"
 #include "practice_db/catalogue.h"
 #include "practice_db/demo_practice.h"
-#include "practice_db/engine.h"
+#include "engine/engine.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
@@ -474,12 +474,12 @@ TEST(InitPracticeStartTest, DataModuleSignsOnAndOpensEveryDataSet) {
   testing::ScratchFolder folder;
   MakeDemo(folder.Sub("practice"), 10, 1);
 
-  app::ScriptedUserInterface ui;
-  app::IniRegistry registry(folder.Sub("registry.ini"));
-  app::SystemClock clock;
-  app::PosixProgramRunner programs;
-  app::HeadlessKeyboard keyboard;
-  app::Host host{ui, registry, clock, programs, keyboard, folder.str()};
+  base::ScriptedUserInterface ui;
+  base::IniRegistry registry(folder.Sub("registry.ini"));
+  base::SystemClock clock;
+  base::PosixProgramRunner programs;
+  base::HeadlessKeyboard keyboard;
+  base::Host host{ui, registry, clock, programs, keyboard, folder.str()};
 
   TdmOrvaneCurrent dm(host, SecuritySettings{}, folder.Sub("practice"), kServerLocal,
                       PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});

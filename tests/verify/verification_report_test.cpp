@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "practice_db/claim_selection.h"
 #include "reports/report_viewer.h"
 #include "reports/text_renderer.h"
@@ -18,7 +18,7 @@
 namespace emc::verify {
 namespace {
 
-using app::Answer;
+using base::Answer;
 using reports::PreparedReport;
 using reports::PrintedBand;
 using ::testing::ElementsAre;
@@ -82,8 +82,8 @@ class VerificationReportTest : public ::testing::Test {
   }
 
   BillingPractice p;
-  app::ScriptedSelectionQuestions questions{p.ui, p.clock()};
-  app::ScriptedUserInterface& ui = p.ui;
+  db::ScriptedSelectionQuestions questions{p.ui, p.clock()};
+  base::ScriptedUserInterface& ui = p.ui;
   reports::RecordingReportViewer viewer;
 };
 
@@ -93,7 +93,7 @@ TEST_F(VerificationReportTest, ListsTheLinesTheFileCarriesWithTheirCents) {
                     {"Diagnosis 1", true}, {"Diagnosis 2", true}, {"Place of Service", S("11")},
                     {"Type of Service", S("1")}, {"Units", 1.0}});
   p.AddLine(first, {{"Amount", 65.25}, {"Procedure Code", S("93000")}, {"Units", 0.5},
-                    {"Date From", db::Date{2024, 2, 29}}});
+                    {"Date From", base::Date{2024, 2, 29}}});
   // A payment on the claim is no service line: the file leaves it out.
   p.AddLine(first, {{"Amount", -50.0}, {"Transaction Type", S("I")}});
   const std::int64_t second = p.AddBillableClaim();
@@ -260,7 +260,7 @@ TEST_F(VerificationReportTest, SecondaryRunLeavesOutLinesAndClaimsThePrimaryPaid
 }
 
 TEST_F(VerificationReportTest, RebillRunLeavesOutClaimsThePayerHasPaid) {
-  const Fields billed{{"Claim Status 1", S("2")}, {"Primary Billing Date", db::Date{2024, 1, 2}}};
+  const Fields billed{{"Claim Status 1", S("2")}, {"Primary Billing Date", base::Date{2024, 1, 2}}};
   const std::int64_t unpaid = p.AddBillableClaim(billed);
   p.AddLine(unpaid, {{"Amount", 12.34}});
   const std::int64_t paid = p.AddBillableClaim(billed);

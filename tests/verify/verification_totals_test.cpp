@@ -15,9 +15,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/claim_file_dialog.h"
-#include "app/scripted_selection_questions.h"
-#include "app/scripted_ui.h"
+#include "base/claim_file_dialog.h"
+#include "practice_db/scripted_selection_questions.h"
+#include "base/scripted_ui.h"
 #include "practice_db/claim_selection.h"
 #include "practice_db/demo_practice.h"
 #include "practice_db/new_practice.h"
@@ -97,10 +97,10 @@ class VerificationTotalsTest : public ::testing::TestWithParam<bool> {
 TEST_P(VerificationTotalsTest, ReportTotalsAreTheClaimAmountsOfTheFile) {
   const bool secondary = GetParam();
   db::TdmOrvaneCurrent& dm = *practice_;
-  app::ScriptedUserInterface ui;
-  ui.QueueAnswer(app::Answer::kYes);  // view the report
-  ui.QueueAnswer(app::Answer::kYes);  // and go on
-  app::ScriptedSelectionQuestions questions(ui, clock_);
+  base::ScriptedUserInterface ui;
+  ui.QueueAnswer(base::Answer::kYes);  // view the report
+  ui.QueueAnswer(base::Answer::kYes);  // and go on
+  db::ScriptedSelectionQuestions questions(ui, clock_);
   reports::RecordingReportViewer viewer;
   bool stop = false;
   ASSERT_TRUE(db::SelectClaims(
@@ -111,7 +111,7 @@ TEST_P(VerificationTotalsTest, ReportTotalsAreTheClaimAmountsOfTheFile) {
 
   const std::filesystem::path emc = folder_.path() / "EMC";
   std::filesystem::create_directories(emc);
-  app::TformANSIMain dialog;
+  base::TformANSIMain dialog;
   x12::TANSIFile file(secondary, emc);
   ASSERT_TRUE(x12::BuildClaimFile(file, x12::ClaimFileRun{dm, ui, clock_, dialog, "RIR1"}));
   ASSERT_TRUE(dialog.ClaimFileCreated) << ::testing::PrintToString(ui.MessageTexts());

@@ -1,0 +1,38 @@
+#include "base/rebill_dialog.h"
+
+#include <charconv>
+
+namespace emc::base {
+
+bool ParseDaysOld(std::string_view text, int& days) {
+  // An optional sign, then digits only: no blanks, no decimals.
+  std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '+' || negative)) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc()) return false;
+  days = negative ? -value : value;
+  return true;
+}
+
+bool TformRebill::OkClick(UserInterface& ui) {
+  int parsed = 0;
+  if (!ParseDaysOld(DaysOld, parsed)) {
+    ui.Error(kNotNumericMessage);
+    return false;
+  }
+  days = parsed;
+  primary = primary_checked;
+  return true;
+}
+
+void TformRebill::CancelClick() {
+  DaysOld = "0";
+  days = 0;
+}
+
+}  // namespace emc::base

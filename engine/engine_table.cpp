@@ -1,0 +1,658 @@
+// Table: a cursor over one table with index, range, filter, editing and a
+// master/detail link.
+//
+// The cursor stands on a record by its place in the current index (key and
+// rowid, see sqlite_cursor.h). Next reads ahead a batch of rows; the batch is
+// dropped whenever anything on the connection changed since it was read, so
+// a walk meets the records that were appended behind the cursor meanwhile.
+// The batch grows from small (a key search usually reads a few records) to
+// large (a walk reads them all). A key search reads the first few records
+// of its key at once and keeps them as the batch.
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/engine_value.h"
+#include "engine/filter_sql.h"
+#include "engine/sqlite_connection.h"
+#include "engine/sqlite_cursor.h"
+#include "engine/sqlite_row_writer.h"
+
+namespace emc::db {
+
+namespace {
+
+constexpr int kFirstBatch = 4;
+constexpr int kLargestBatch = 256;
+// Key searches that a table remembers inside a read snapshot: enough for
+// the patients, diagnoses and procedures of one claim.
+constexpr size_t kRememberedSearches = 16;
+
+}  // namespace
+
+struct Table::Impl {
+  Impl(Table& table, Connection& c) : self(table), connection(c) {}
+
+  Table& self;
+  Connection& connection;
+  std::string table_name;
+  std::string index_name;
+  std::string filter_text;
+  bool filtered = false;
+  bool stamps = true;
+
+  // While open.
+  std::shared_ptr<const TableLayout> layout;
+  std::unique_ptr<TableCursor> cursor;
+  const IndexLayout* index = nullptr;
+
+  // The current record's place (its values are the data set's record).
+  bool has_current = false;
+  CursorPlace place;
+
+  // Rows read ahead for Next, valid while the connection changed nothing.
+  RowBuffer ahead;
+  size_t ahead_next = 0;
+  std::int64_t ahead_changes = -1;
+  std::uint64_t ahead_epoch = 0;
+  int batch = kFirstBatch;
+  // The row of a search (first, last, key, rowid).
+  RowBuffer found;
+
+  // Key searches made inside a read snapshot, the newest last: searching
+  // one of these keys again lands on the record read then (or fails again)
+  // without reading. They hold while the same snapshot is open, the cursor
+  // keeps its index, range and filter, and nothing changed through the
+  // connection.
+  struct RememberedSearch {
+    std::vector<Value> key;
+    bool found = false;
+    CursorPlace place;
+    std::vector<Value> record;  // the stored fields
+  };
+  struct SearchValidity {
+    std::uint64_t snapshot = 0;
+    std::uint64_t shape = 0;
+    std::int64_t changes = -1;
+    std::uint64_t epoch = 0;
+    bool operator==(const SearchValidity&) const = default;
+  };
+  std::vector<RememberedSearch> searches;
+  SearchValidity searches_validity;
+
+  // The remembered search of `key`; nullptr when there is none or none may
+  // be trusted now (which forgets them all).
+  const RememberedSearch* Remembered(const std::vector<Value>& key) {
+    const SearchValidity now{Db().read_snapshot(), cursor->shape(), Db().TotalChanges(),
+                             connection.impl().epoch};
+    if (now != searches_validity) {
+      searches.clear();
+      searches_validity = now;
+    }
+    if (now.snapshot == 0) return nullptr;
+    for (const RememberedSearch& search : searches) {
+      if (search.key == key) return &search;
+    }
+    return nullptr;
+  }
+
+  // Remembers a search just made (after Remembered found nothing for it).
+  void Remember(std::vector<Value> key, bool found_it) {
+    if (searches_validity.snapshot == 0) return;
+    if (searches.size() >= kRememberedSearches) searches.erase(searches.begin());
+    RememberedSearch& search = searches.emplace_back();
+    search.key = std::move(key);
+    search.found = found_it;
+    if (found_it) {
+      search.place = place;
+      search.record.assign(self.record_.begin(), self.record_.begin() + StoredCount());
+    }
+  }
+
+  // Editing: the record as read by Edit, and the fields set since.
+  std::vector<Value> original;
+  std::vector<bool> assigned;
+
+  Table* master = nullptr;
+  std::string master_field;
+  std::vector<Table*> details;
+
+  SqliteDatabase& Db() { return connection.impl().Db(); }
+
+  void RequireActive(std::string_view what) const {
+    if (!self.active()) {
+      throw EngineError(kErrNotActive, 0,
+                        std::string(what) + " on table " + table_name + ", which is not open");
+    }
+  }
+
+  void RequireIndex(std::string_view what) const {
+    if (index == nullptr) {
+      throw EngineError(kErrUnknownIndex, 0,
+                        std::string(what) + " on table " + table_name + " needs an index");
+    }
+  }
+
+  int StoredCount() const { return self.stored_field_count_; }
+
+  // Moving the cursor while editing posts the record first when a field was
+  // set, and cancels the edit otherwise, as the platform does.
+  void CheckBrowseMode() {
+    if (self.state_ != DataSetState::kEdit && self.state_ != DataSetState::kInsert) return;
+    if (std::find(assigned.begin(), assigned.end(), true) != assigned.end()) {
+      self.Post();
+    } else {
+      self.Cancel();
+    }
+  }
+
+  void DropAhead() {
+    ahead.Clear();
+    ahead_next = 0;
+    batch = kFirstBatch;
+  }
+
+  // Makes row `row` of `rows` the current record. The values change places
+  // with the record's old ones, whose storage the buffer then reuses.
+  void Land(RowBuffer& rows, size_t row) {
+    for (int i = 0; i < StoredCount(); ++i) std::swap(self.record_[i], rows.value(row, i));
+    place = rows.place(row);
+    has_current = true;
+    self.eof_ = false;
+    self.RecomputeCalculated();
+    NotifyDetails();
+  }
+
+  // Makes a remembered search's record the current record. A cursor that
+  // stands on it already keeps its record and the rows read ahead of it.
+  void LandOn(const RememberedSearch& search) {
+    if (!has_current || place.rowid != search.place.rowid) {
+      DropAhead();
+      std::copy(search.record.begin(), search.record.end(), self.record_.begin());
+      place = search.place;
+      has_current = true;
+    }
+    self.eof_ = false;
+    self.RecomputeCalculated();
+    NotifyDetails();
+  }
+
+  void LandNowhere() {
+    for (int i = 0; i < StoredCount(); ++i) self.record_[i] = Value{};
+    has_current = false;
+    self.eof_ = true;
+    self.RecomputeCalculated();
+    NotifyDetails();
+  }
+
+  void NotifyDetails() {
+    std::vector<Table*> followers = details;
+    for (Table* detail : followers) detail->MasterMoved();
+  }
+
+  void GoFirst() {
+    DropAhead();
+    if (cursor->FetchFirst(Db(), &found)) {
+      Land(found, 0);
+    } else {
+      LandNowhere();
+    }
+  }
+
+  // Lands on the row with `rowid` (under the current index); false when it
+  // is gone.
+  bool GoToRowid(std::int64_t rowid) {
+    if (!cursor->FetchRowid(Db(), rowid, &found)) return false;
+    DropAhead();
+    Land(found, 0);
+    return true;
+  }
+
+  // Values of the leading key fields in the form the index compares.
+  std::vector<Value> KeyOf(const std::vector<Value>& values) const {
+    if (values.size() > index->keys.size()) {
+      throw EngineError(kErrWrongState, 0,
+                        std::to_string(values.size()) + " key values for the index " +
+                            index->name + " of table " + table_name + ", which has " +
+                            std::to_string(index->keys.size()) + " fields");
+    }
+    std::vector<Value> key;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const FieldDef& def = layout->fields[index->keys[i]];
+      std::optional<Value> v = ToFieldValue(def, values[i]);
+      if (!v) {
+        throw EngineError(kErrTypeMismatch, 0,
+                          "The key value \"" + ValueToText(values[i]) + "\" does not suit the " +
+                              "field \"" + def.name + "\" of table " + table_name);
+      }
+      key.push_back(KeyValue(def.type, *v));
+    }
+    return key;
+  }
+
+  const IndexLayout* ResolveIndex(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    const IndexLayout* found = layout->FindIndex(name);
+    if (found == nullptr) {
+      throw EngineError(kErrUnknownIndex, 0,
+                        "Index \"" + std::string(name) + "\" not found in table " + table_name);
+    }
+    return found;
+  }
+
+  FilterSql Compile(std::string_view text) const {
+    return CompileFilter(text, layout->fields, table_name);
+  }
+
+  void Unlink() {
+    if (master != nullptr) {
+      auto& list = master->impl_->details;
+      list.erase(std::remove(list.begin(), list.end(), &self), list.end());
+      master = nullptr;
+    }
+  }
+};
+
+Table::Table(Connection& connection) : impl_(std::make_unique<Impl>(*this, connection)) {}
+
+Table::~Table() {
+  try {
+    Close();
+  } catch (...) {
+    // A destructor must not throw; closing only releases.
+  }
+  impl_->Unlink();
+  for (Table* detail : std::vector<Table*>(impl_->details)) detail->impl_->master = nullptr;
+}
+
+void Table::SetTableName(std::string name) {
+  if (active()) {
+    throw EngineError(kErrWrongState, 0,
+                      "The table name of " + impl_->table_name + " changed while it is open");
+  }
+  impl_->table_name = std::move(name);
+}
+
+const std::string& Table::table_name() const { return impl_->table_name; }
+
+std::string Table::DisplayName() const { return "table " + impl_->table_name; }
+
+Connection& Table::connection() { return impl_->connection; }
+
+void Table::Open() {
+  if (active()) return;
+  Connection::Impl& c = impl_->connection.impl();
+  std::shared_ptr<const TableLayout> layout = c.Open(impl_->table_name);
+  try {
+    impl_->layout = layout;
+    impl_->index = impl_->ResolveIndex(impl_->index_name);
+    impl_->cursor = std::make_unique<TableCursor>(layout);
+    impl_->cursor->SetIndex(impl_->index);
+    if (impl_->filtered) {
+      FilterSql filter = impl_->Compile(impl_->filter_text);
+      impl_->cursor->SetFilter(std::move(filter.sql), std::move(filter.params));
+    }
+  } catch (...) {
+    c.Release(*layout);
+    impl_->layout.reset();
+    impl_->cursor.reset();
+    impl_->index = nullptr;
+    throw;
+  }
+  SetFieldDefs(layout->fields);
+  impl_->assigned.assign(layout->fields.size(), false);
+  c.open_data_sets.push_back(this);
+  state_ = DataSetState::kBrowse;
+  if (impl_->master != nullptr && impl_->master->active()) {
+    MasterMoved();
+  } else {
+    impl_->GoFirst();
+  }
+}
+
+void Table::Close() {
+  if (!active()) return;
+  if (state_ != DataSetState::kBrowse) Cancel();
+  Connection::Impl& c = impl_->connection.impl();
+  c.Release(*impl_->layout);
+  auto& open = c.open_data_sets;
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  state_ = DataSetState::kInactive;
+  eof_ = true;
+  impl_->has_current = false;
+  impl_->DropAhead();
+  impl_->searches.clear();
+  impl_->searches_validity = {};
+  impl_->cursor.reset();
+  impl_->layout.reset();
+  impl_->index = nullptr;
+  std::fill(record_.begin(), record_.end(), Value{});
+}
+
+void Table::SetIndexName(std::string_view index_name) {
+  if (!active()) {
+    impl_->index_name = std::string(index_name);
+    return;
+  }
+  impl_->CheckBrowseMode();
+  const IndexLayout* index = impl_->ResolveIndex(index_name);
+  impl_->index_name = std::string(index_name);
+  impl_->index = index;
+  impl_->cursor->SetIndex(index);  // also drops the range
+  if (impl_->master != nullptr && impl_->master->active()) {
+    MasterMoved();
+  } else if (!impl_->has_current || !impl_->GoToRowid(impl_->place.rowid)) {
+    impl_->GoFirst();
+  }
+}
+
+const std::string& Table::index_name() const { return impl_->index_name; }
+
+std::vector<std::string> Table::IndexFields() const {
+  std::vector<std::string> names;
+  if (impl_->index == nullptr) return names;
+  for (int field : impl_->index->keys) names.push_back(impl_->layout->fields[field].name);
+  return names;
+}
+
+void Table::First() {
+  impl_->RequireActive("First");
+  impl_->CheckBrowseMode();
+  impl_->GoFirst();
+}
+
+void Table::Next() {
+  impl_->RequireActive("Next");
+  impl_->CheckBrowseMode();
+  if (!impl_->has_current) {
+    impl_->GoFirst();
+    return;
+  }
+  Impl& d = *impl_;
+  SqliteDatabase& db = d.Db();
+  const std::int64_t changes = db.TotalChanges();
+  const std::uint64_t epoch = d.connection.impl().epoch;
+  if (changes != d.ahead_changes || epoch != d.ahead_epoch) d.DropAhead();
+  if (d.ahead_next >= d.ahead.size()) {
+    d.ahead.Clear();
+    d.ahead_next = 0;
+    d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead);
+    d.ahead_changes = changes;
+    d.ahead_epoch = epoch;
+    d.batch = std::min(d.batch * 4, kLargestBatch);
+  }
+  if (d.ahead_next < d.ahead.size()) {
+    d.Land(d.ahead, d.ahead_next++);
+  } else {
+    eof_ = true;  // the cursor stays on the last record
+  }
+}
+
+void Table::Last() {
+  impl_->RequireActive("Last");
+  impl_->CheckBrowseMode();
+  impl_->DropAhead();
+  if (impl_->cursor->FetchLast(impl_->Db(), &impl_->found)) {
+    impl_->Land(impl_->found, 0);
+  } else {
+    impl_->LandNowhere();
+  }
+}
+
+bool Table::IsEmpty() {
+  impl_->RequireActive("IsEmpty");
+  RowBuffer probe;
+  return !impl_->cursor->FetchFirst(impl_->Db(), &probe);
+}
+
+std::int64_t Table::RecordCount() {
+  impl_->RequireActive("RecordCount");
+  return impl_->cursor->Count(impl_->Db());
+}
+
+bool Table::FindKey(const std::vector<Value>& key) {
+  impl_->RequireActive("FindKey");
+  impl_->RequireIndex("FindKey");
+  impl_->CheckBrowseMode();
+  Impl& d = *impl_;
+  std::vector<Value> key_values = d.KeyOf(key);
+  if (const Impl::RememberedSearch* search = d.Remembered(key_values)) {
+    if (search->found) d.LandOn(*search);
+    return search->found;
+  }
+  // The search reads the records that follow under the same key too: a walk
+  // over them (the lines of a claim) often comes next. All of them read
+  // means the record after them has another key, where such a walk ends:
+  // the first read past them fetches that one record alone. Else the walk
+  // reads on in small batches first, as after First.
+  const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
+  if (found) {
+    std::swap(d.ahead, d.found);
+    d.ahead_next = 0;
+    d.ahead_changes = d.Db().TotalChanges();
+    d.ahead_epoch = d.connection.impl().epoch;
+    d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
+    d.Land(d.ahead, d.ahead_next++);
+  }
+  d.Remember(std::move(key_values), found);
+  return found;
+}
+
+void Table::SetRange(const std::vector<Value>& start, const std::vector<Value>& end) {
+  impl_->RequireActive("SetRange");
+  impl_->RequireIndex("SetRange");
+  impl_->CheckBrowseMode();
+  std::vector<Value> start_key = impl_->KeyOf(start);
+  std::vector<Value> end_key = impl_->KeyOf(end);
+  impl_->cursor->SetRange(std::move(start_key), std::move(end_key));
+  impl_->GoFirst();
+}
+
+void Table::CancelRange() {
+  if (!active()) return;
+  impl_->CheckBrowseMode();
+  impl_->cursor->SetRange({}, {});
+  impl_->GoFirst();
+}
+
+void Table::SetFilter(std::string text) {
+  if (impl_->filtered && active()) {
+    impl_->CheckBrowseMode();
+    FilterSql filter = impl_->Compile(text);  // a bad text changes nothing
+    impl_->cursor->SetFilter(std::move(filter.sql), std::move(filter.params));
+    impl_->filter_text = std::move(text);
+    impl_->GoFirst();
+  } else {
+    impl_->filter_text = std::move(text);
+  }
+}
+
+const std::string& Table::filter() const { return impl_->filter_text; }
+
+void Table::AddFilterCondition(std::string_view condition) {
+  if (Trim(condition).empty()) return;
+  if (Trim(impl_->filter_text).empty()) {
+    SetFilter(std::string(condition));
+  } else {
+    SetFilter(impl_->filter_text + " AND " + std::string(condition));
+  }
+}
+
+void Table::SetFiltered(bool on) {
+  if (on == impl_->filtered) return;
+  if (!active()) {
+    impl_->filtered = on;
+    return;
+  }
+  impl_->CheckBrowseMode();
+  if (on) {
+    FilterSql filter = impl_->Compile(impl_->filter_text);
+    impl_->cursor->SetFilter(std::move(filter.sql), std::move(filter.params));
+  } else {
+    impl_->cursor->SetFilter("", {});
+  }
+  impl_->filtered = on;
+  impl_->GoFirst();
+}
+
+bool Table::filtered() const { return impl_->filtered; }
+
+void Table::Set(int index, Value v) {
+  DataSet::Set(index, std::move(v));
+  if (index < stored_field_count_) impl_->assigned[index] = true;
+}
+
+void Table::Edit() {
+  impl_->RequireActive("Edit");
+  if (state_ == DataSetState::kEdit) return;
+  if (state_ == DataSetState::kInsert) {
+    throw EngineError(kErrWrongState, 0, "Edit while appending to table " + impl_->table_name);
+  }
+  if (!impl_->has_current) {
+    throw EngineError(kErrNoCurrentRecord, 0,
+                      "Edit with no current record in table " + impl_->table_name);
+  }
+  if (!impl_->GoToRowid(impl_->place.rowid)) {
+    throw EngineError(kErrRecordChanged, 0,
+                      "The record of table " + impl_->table_name +
+                          " was deleted by another user");
+  }
+  impl_->original.assign(record_.begin(), record_.begin() + stored_field_count_);
+  impl_->assigned.assign(stored_field_count_, false);
+  state_ = DataSetState::kEdit;
+}
+
+void Table::Append() {
+  impl_->RequireActive("Append");
+  impl_->CheckBrowseMode();
+  for (int i = 0; i < stored_field_count_; ++i) record_[i] = Value{};
+  impl_->assigned.assign(stored_field_count_, false);
+  state_ = DataSetState::kInsert;
+  eof_ = false;
+  RecomputeCalculated();
+}
+
+void Table::Insert() { Append(); }
+
+void Table::Post() {
+  impl_->RequireActive("Post");
+  if (state_ != DataSetState::kEdit && state_ != DataSetState::kInsert) {
+    throw EngineError(kErrWrongState, 0,
+                      "Post without Edit or Append on table " + impl_->table_name);
+  }
+  Impl& d = *impl_;
+  const int stamp = d.stamps ? d.layout->date_modified : -1;
+  if (stamp >= 0) {
+    record_[stamp] =
+        ToFieldValue(defs_[stamp], Value{d.connection.Now()}).value_or(Value{});
+  }
+  std::vector<ColumnValue> set, expected;
+  for (int i = 0; i < stored_field_count_; ++i) {
+    if (d.assigned[i] || i == stamp) set.push_back({i, record_[i]});
+    // Another user's stamp is no conflict: every post changes it.
+    if (state_ == DataSetState::kEdit && d.assigned[i] && i != stamp) {
+      expected.push_back({i, d.original[i]});
+    }
+  }
+  SqliteDatabase& db = d.Db();
+  std::int64_t rowid = d.place.rowid;
+  if (state_ == DataSetState::kInsert) {
+    rowid = InsertRow(db, *d.layout, set);
+  } else if (!set.empty() && !UpdateRow(db, *d.layout, rowid, set, expected)) {
+    throw EngineError(kErrRecordChanged, 0,
+                      "The record of table " + d.table_name +
+                          " was changed by another user since it was read for editing");
+  }
+  state_ = DataSetState::kBrowse;
+  d.assigned.assign(stored_field_count_, false);
+  if (!d.GoToRowid(rowid)) d.LandNowhere();
+}
+
+void Table::Cancel() {
+  Impl& d = *impl_;
+  if (state_ == DataSetState::kEdit) {
+    std::copy(d.original.begin(), d.original.end(), record_.begin());
+    state_ = DataSetState::kBrowse;
+    RecomputeCalculated();
+  } else if (state_ == DataSetState::kInsert) {
+    state_ = DataSetState::kBrowse;
+    if (!d.has_current || !d.GoToRowid(d.place.rowid)) d.LandNowhere();
+  }
+  d.assigned.assign(stored_field_count_, false);
+}
+
+void Table::Delete() {
+  impl_->RequireActive("Delete");
+  Impl& d = *impl_;
+  if (state_ == DataSetState::kInsert) {
+    Cancel();
+    return;
+  }
+  if (state_ == DataSetState::kEdit) Cancel();
+  if (!d.has_current) {
+    throw EngineError(kErrNoCurrentRecord, 0,
+                      "Delete with no current record in table " + d.table_name);
+  }
+  SqliteDatabase& db = d.Db();
+  DeleteRow(db, *d.layout, d.place.rowid);
+  d.DropAhead();
+  d.found.Clear();
+  d.cursor->FetchAfter(db, d.place, 1, &d.found);
+  if (!d.found.empty()) {
+    d.Land(d.found, 0);
+  } else if (d.cursor->FetchLast(db, &d.found)) {
+    d.Land(d.found, 0);
+    eof_ = true;  // the deleted record was the last one
+  } else {
+    d.LandNowhere();
+  }
+}
+
+void Table::SetStampsDateModified(bool on) { impl_->stamps = on; }
+
+void Table::GotoCurrent(const Table& other) {
+  impl_->RequireActive("GotoCurrent");
+  const Impl& o = *other.impl_;
+  if (!other.active() || !o.has_current) {
+    throw EngineError(kErrNoCurrentRecord, 0,
+                      "GotoCurrent to " + o.table_name + ", which has no current record");
+  }
+  if (o.layout->qualified != impl_->layout->qualified) {
+    throw EngineError(kErrWrongState, 0,
+                      "GotoCurrent from table " + impl_->table_name + " to another table, " +
+                          o.table_name);
+  }
+  impl_->CheckBrowseMode();
+  if (!impl_->GoToRowid(o.place.rowid)) {
+    throw EngineError(kErrNoCurrentRecord, 0,
+                      "The record of " + o.table_name + " is gone from table " +
+                          impl_->table_name);
+  }
+}
+
+void Table::SetMaster(Table* master, std::string master_field) {
+  impl_->Unlink();
+  impl_->master = master;
+  impl_->master_field = std::move(master_field);
+  if (master != nullptr) {
+    master->impl_->details.push_back(this);
+    try {
+      MasterMoved();
+    } catch (...) {
+      impl_->Unlink();  // a link that cannot work would fail every move of the master
+      throw;
+    }
+  } else {
+    CancelRange();
+  }
+}
+
+void Table::MasterMoved() {
+  Table* master = impl_->master;
+  if (master == nullptr || !active() || !master->active()) return;
+  impl_->RequireIndex("A master/detail link");
+  Value value = master->FieldByName(impl_->master_field).AsValue();
+  SetRange({value}, {value});
+}
+
+}  // namespace emc::db
