@@ -12,6 +12,8 @@
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
+#include "app/remittance_command.h"
+#include "app/send_later.h"
 #include "base/headless_keyboard.h"
 #include "base/host.h"
 #include "base/ini_registry.h"
@@ -19,6 +21,7 @@
 #include "app/startup.h"
 #include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
+#include "gui/form_later.h"
 #include "gui/form_rebill.h"
 #include "gui/form_remittance.h"
 #include "gui/form_rep_questions.h"
@@ -61,11 +64,28 @@ int main(int argc, char* argv[]) {
       emc::gui::TFormRemittance tracker(state.practice(), ui, show_help, &window);
       return tracker.Execute();
     };
+    windows.send_later = [&] {
+      emc::app::TformLater later(clock, ui);
+      emc::gui::FormLater form(later, &window);
+      form.exec();
+      return later.result();
+    };
+    windows.restore_main_window = [&window] { window.showNormal(); };
     emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
+    window.SetCommandHandler(MainCommand::kElectronicRemittance, [&] {
+      // Until the program has a transmission session, download_session
+      // stays empty and Yes to the download question downloads nothing.
+      emc::remittance::RemittanceHooks hooks;
+      hooks.hide_main_window = [&window] { window.hide(); };
+      hooks.show_main_window = [&window] { window.showNormal(); };
+      const emc::remittance::RemittanceOutcome outcome =
+          emc::remittance::ElectronicRemittance(emc::app::RemittanceEnvironmentOf(state), hooks);
+      if (outcome.end_program) throw emc::base::EndProgram(0);
+    });
 
     ui.SetParentWindow(&window);
     window.show();

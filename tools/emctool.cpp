@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
     {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
+    {"remittance", emc::tools::kRemittanceUsage, emc::tools::RemittanceCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -2,8 +2,9 @@
 // main window without windows. The start-up runs as in the program; the
 // selection questions take their answers from options; every message is
 // printed; --yes answers each question Yes and confirms the claim-file
-// dialog with "Send Claims Now". The file to send and its match file are
-// left in the receiver's EMC folder and named on the output.
+// dialog with "Send Claims Now", --send-at with "Send Claims Later" and the
+// moment to wait for. The file to send and its match file are left in the
+// receiver's EMC folder and named on the output.
 
 #include <cstdio>
 #include <exception>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include "app/claim_run.h"
+#include "app/send_later.h"
 #include "app/command_line.h"
 #include "base/scripted_claim_dialogs.h"
 #include "practice_db/scripted_selection_questions.h"
 #include "base/scripted_ui.h"
+#include "base/wall_clock_alarm.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
 #include "remittance/headless_tracker.h"
@@ -32,9 +35,11 @@ namespace emc::tools {
 
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes]\n"
+    "             [--send-at \"MM/DD/YYYY H:MM AM\"]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
-    "      its match file (.TCH) under the receiver's folder.\n";
+    "      its match file (.TCH) under the receiver's folder. --send-at chooses\n"
+    "      \"Send Claims Later\" and sleeps until that moment first.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
@@ -55,6 +60,7 @@ struct ClaimRunArgs {
   std::optional<std::string> days;
   bool secondary = false;
   bool yes = false;
+  std::optional<std::string> send_at;  // "Send Claims Later" at this moment
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
@@ -76,7 +82,7 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       case SelectionAnswers::Taken::kNotASelectionOption: break;
     }
     const std::string& arg = args[i];
-    const bool takes_value = arg == "--days" || arg == "--registry";
+    const bool takes_value = arg == "--days" || arg == "--registry" || arg == "--send-at";
     if (takes_value && i + 1 == args.size()) return std::nullopt;
     if (arg == "--days" && command == ClaimCommand::kRebill) {
       parsed.days = args[++i];
@@ -84,6 +90,8 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       parsed.registry = args[++i];
     } else if (arg == "--secondary" && command == ClaimCommand::kRebill) {
       parsed.secondary = true;
+    } else if (arg == "--send-at") {
+      parsed.send_at = args[++i];
     } else if (arg == "--yes") {
       parsed.yes = true;
     } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
@@ -94,9 +102,33 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
   }
   if (parsed.program_arguments.size() != 2) return std::nullopt;
   if (command == ClaimCommand::kRebill && !parsed.days) return std::nullopt;
+  // A send time that cannot be read stops the command before any work.
+  if (parsed.send_at && !app::ParseSendTime(*parsed.send_at)) return std::nullopt;
   if (command == ClaimCommand::kSecondary) parsed.secondary = true;
   return parsed;
 }
+
+// --send-at asks for "Send Claims Later"; a claim-file dialog that does not
+// offer it (a receiver that must send at once) ends the run rather than
+// sending now.
+class LaterOrNothing : public base::ClaimFileDialogView {
+ public:
+  explicit LaterOrNothing(base::ScriptedClaimFileDialog& dialog) : dialog_(dialog) {
+    dialog_.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
+  }
+  base::DialogResult ShowClaimFileDialog(base::TformANSIMain& dialog) override {
+    const base::DialogResult result = dialog_.ShowClaimFileDialog(dialog);
+    if (dialog.ClaimFileCreated && !dialog_.send_later_was_enabled()) {
+      std::printf("\"%s\" is not offered for this receiver; nothing is sent.\n",
+                  std::string(base::kSendLaterCaption).c_str());
+      return base::DialogResult::kCancel;
+    }
+    return result;
+  }
+
+ private:
+  base::ScriptedClaimFileDialog& dialog_;
+};
 
 int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) {
   const std::optional<ClaimRunArgs> parsed = ParseArgs(command, args);
@@ -118,6 +150,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     base::ScriptedClaimFileDialog claim_file_dialog;
     claim_file_dialog.SetChoice(parsed->yes ? base::ScriptedClaimFileDialog::Choice::kSendNow
                                             : base::ScriptedClaimFileDialog::Choice::kCancel);
+    LaterOrNothing later_dialog(claim_file_dialog);
     base::ScriptedRebillDialog rebill_dialog(ui);
     rebill_dialog.SetDaysOld(parsed->days.value_or("0"));
     rebill_dialog.SetSecondary(parsed->secondary);
@@ -126,12 +159,24 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     reports::RecordingReportViewer report_viewer;
     report_viewer.SetEcho(&std::cout);
     report_viewer.SetKeepReports(false);
+    base::ClaimFileDialogView& dialog_view =
+        parsed->send_at ? static_cast<base::ClaimFileDialogView&>(later_dialog) : claim_file_dialog;
     app::ClaimRunWindows windows{
-        questions, claim_file_dialog, rebill_dialog,
+        questions, dialog_view, rebill_dialog,
         verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
     windows.remittance_tracker = [&] {
       return remittance::RunTrackerWithoutWindow(state.practice(), ui);
     };
+    base::WallClockAlarm alarm;
+    if (parsed->send_at) {
+      windows.send_later = [&] {
+        std::printf("Sending later, at %s\n",
+                    app::SendTimeText(*app::ParseSendTime(*parsed->send_at)).c_str());
+        std::fflush(stdout);
+        app::TformLater later(clock, ui);
+        return app::SendLaterWithoutWindow(later, *parsed->send_at, alarm);
+      };
+    }
     app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));
     switch (command) {
       case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;

@@ -34,4 +34,8 @@ extern const char kVerifyReportUsage[];
 int Import835Command(const std::vector<std::string>& args);
 extern const char kImport835Usage[];
 
+// emctool remittance RECEIVER PRACTICE [REMITTANCE [CS]] [--yes] [--nsf] [...]
+int RemittanceCommand(const std::vector<std::string>& args);
+extern const char kRemittanceUsage[];
+
 }  // namespace emc::tools
