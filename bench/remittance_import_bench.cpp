@@ -47,7 +47,9 @@ double StatusMiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::string(field).size()) / 1024;
+    if (line.rfind(field, 0) == 0) {
+      return std::atof(line.c_str() + std::string(field).size()) / 1024;
+    }
   }
   return 0;
 }
@@ -132,7 +134,8 @@ void BM_ImportRemittance(benchmark::State& state) {
     ui.QueueAnswer(emc::base::Answer::kYesToAll);
     written = emc::remittance::ImportRemittanceTracking(*connection, ui, file).claims_written;
   }
-  state.counters["MB/s"] = benchmark::Counter(file_bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(file_bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["claims_written"] = written;
   state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
   state.counters["rss_growth_MiB"] = StatusMiB("VmRSS:") - rss_before;

@@ -1,5 +1,7 @@
 #include "gui/form_remittance.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -224,9 +226,10 @@ QWidget* TFormRemittance::MakeTransactionPage() {
   grid_->setHorizontalHeaderLabels(heads);
   const int char_width = grid_->fontMetrics().averageCharWidth();
   for (std::size_t n = 0; n < columns.size(); ++n) {
-    grid_->setColumnWidth(static_cast<int>(n),
-                          std::max(columns[n].width, static_cast<int>(columns[n].field.size()) / 2 + 4) *
-                              char_width + 12);
+    // Wide enough for the column's values, and for most of its heading.
+    const int characters =
+        std::max(columns[n].width, static_cast<int>(columns[n].field.size()) / 2 + 4);
+    grid_->setColumnWidth(static_cast<int>(n), characters * char_width + 12);
   }
   grid_->setItemDelegateForColumn(ColumnOf("Entry Number"), new EntryDelegate(tracker_, grid_));
   connect(grid_, &QTableWidget::cellChanged, this, &TFormRemittance::CellChanged);

@@ -47,7 +47,7 @@ class Segment {
       ++start;
     }
     const std::size_t end = text_.find(separator_, start);
-    return text_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    return end == std::string_view::npos ? text_.substr(start) : text_.substr(start, end - start);
   }
 
  private:
@@ -285,7 +285,8 @@ class Import {
     if (date) {
       payment_date_ = *date;
     } else {
-      payment_date_refusal_ = "BPR16 \"" + std::string(text) + "\" (Adjudication Date) is not a date";
+      payment_date_refusal_ =
+          "BPR16 \"" + std::string(text) + "\" (Adjudication Date) is not a date";
     }
   }
 

@@ -45,7 +45,8 @@ std::optional<std::int64_t> ParseRecordNumber(std::string_view text) {
 }
 
 std::string NotAClaimNumber(std::string_view text) {
-  return "\"" + std::string(text) + "\" is not a claim number.  Please enter the number of a claim.";
+  return "\"" + std::string(text) +
+         "\" is not a claim number.  Please enter the number of a claim.";
 }
 
 std::string BoxLabel(const ClaimBox& box) {

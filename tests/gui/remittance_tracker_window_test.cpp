@@ -32,7 +32,8 @@ class RemittanceTrackerWindowTest : public ::testing::Test {
  protected:
   RemittanceTrackerWindowTest() {
     testing::TestApplication();
-    p.Add("qzpat", {{"Chart Number", S("CH1")}, {"Last Name", S("Doe")}, {"First Name", S("Jane")}});
+    p.Add("qzpat",
+          {{"Chart Number", S("CH1")}, {"Last Name", S("Doe")}, {"First Name", S("Jane")}});
   }
 
   std::int64_t AddSecondaryClaim() {

@@ -170,7 +170,8 @@ TEST_F(RemittanceImportTest, OnlyClaimsProcessedAsPrimaryWithASecondInsuranceAre
         AddTrackedClaim(1, {{"Insurance Carrier 2", S(c.second_insurance ? "CAR2" : "")}});
     const std::int64_t entry = p.LinesOfClaim(claim)[0];
     const RemittanceImport result = Import(
-        Remittance({ClaimSegments(c.status, {"CAS*CO*45*40"}, {{Entry(entry), {"CAS*CO*45*40"}}})}));
+        Remittance({ClaimSegments(c.status, {"CAS*CO*45*40"},
+                                  {{Entry(entry), {"CAS*CO*45*40"}}})}));
     EXPECT_EQ(result.claims_written, c.tracked ? 1 : 0) << c.name;
     EXPECT_EQ(ClaimRows(claim), c.tracked ? 1 : 0) << c.name;
     EXPECT_EQ(LineRows(claim), c.tracked ? 1 : 0) << c.name;
@@ -388,7 +389,8 @@ TEST_F(PublicSampleTest, SmallSampleImportsItsPrimaryClaims) {
   if (!SamplesPresent()) GTEST_SKIP() << "the public samples are not on this machine";
   // Every CLP of the file: status 1 (444444, 333333), 2 (111111), 4, 25, 22.
   std::vector<std::int64_t> claims;
-  for (std::int64_t chart : {444444, 999999, 888888, 111111, 121212, 333333, 777777, 123456, 90909}) {
+  for (std::int64_t chart :
+       {444444, 999999, 888888, 111111, 121212, 333333, 777777, 123456, 90909}) {
     const std::string text = chart == 90909 ? "090909" : std::to_string(chart);
     claims.push_back(AddClaimWithEntry(text, chart));
   }

@@ -30,7 +30,8 @@ constexpr char kNothingChanged[] = "No transactions have been changed/saved.";
 class TrackerPractice {
  public:
   TrackerPractice() {
-    p.Add("qzpat", {{"Chart Number", S("CH1")}, {"Last Name", S("Doe")}, {"First Name", S("Jane")}});
+    p.Add("qzpat",
+          {{"Chart Number", S("CH1")}, {"Last Name", S("Doe")}, {"First Name", S("Jane")}});
   }
 
   // A claim waiting for its secondary electronic bill, with two charges the
