@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "base/build_constants.h"
 #include "base/host.h"
 #include "app/receiver_folders.h"
 
@@ -44,10 +45,10 @@ namespace emc::app {
 
 // The build's constants.
 inline constexpr char kApplicationTitle[] = "EMCDX12";
-inline constexpr char kReceiverCode[] = "RIR1";
-inline constexpr char kReceiverName[] = "Indiana AdminaStar";
-inline constexpr char kProgramVersion[] = "14.2.9.1";
-inline constexpr char kBuildDate[] = "4/8/2009";
+using base::kBuildDate;
+using base::kProgramVersion;
+using base::kReceiverCode;
+using base::kReceiverName;
 inline constexpr char kAnsiVersionText[] = "ANSI ASC X12N 837 (004010X098A1)";
 inline constexpr char kGroupBoxCaption[] = " Send electronic claims to: ";
 // The help context of the main window in the help file.

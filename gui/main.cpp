@@ -18,6 +18,7 @@
 #include "base/host.h"
 #include "base/ini_registry.h"
 #include "base/posix_program_runner.h"
+#include "app/received_reports.h"
 #include "app/startup.h"
 #include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
@@ -27,6 +28,7 @@
 #include "gui/form_rep_questions.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
+#include "gui/received_report_windows.h"
 #include "gui/report_preview.h"
 #include "verify/verification_report.h"
 
@@ -86,6 +88,13 @@ int main(int argc, char* argv[]) {
           emc::remittance::ElectronicRemittance(emc::app::RemittanceEnvironmentOf(state), hooks);
       if (outcome.end_program) throw emc::base::EndProgram(0);
     });
+
+    // Received reports: filing, its windows and the report writers.
+    emc::gui::QtReceivedReportWindows received_report_windows(&window);
+    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
+                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
+    window.SetCommandHandler(MainCommand::kViewReports,
+                             [&] { emc::app::ViewReportsClick(state, filing); });
 
     ui.SetParentWindow(&window);
     window.show();

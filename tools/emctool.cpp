@@ -25,6 +25,10 @@ const Command kCommands[] = {
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
     {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
     {"remittance", emc::tools::kRemittanceUsage, emc::tools::RemittanceCommand},
+    {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
+    {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
+    {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
+    {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -38,4 +38,20 @@ extern const char kImport835Usage[];
 int RemittanceCommand(const std::vector<std::string>& args);
 extern const char kRemittanceUsage[];
 
+// emctool ack-report RECEIVER PRACTICE FILE [--pdf OUT | --text OUT]
+int AckReportCommand(const std::vector<std::string>& args);
+extern const char kAckReportUsage[];
+
+// emctool normalize IN OUT [--join]
+int NormalizeCommand(const std::vector<std::string>& args);
+extern const char kNormalizeUsage[];
+
+// emctool file-reports RECEIVER PRACTICE FILE... [--yes] [...]
+int FileReportsCommand(const std::vector<std::string>& args);
+extern const char kFileReportsUsage[];
+
+// emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
+int Make835Command(const std::vector<std::string>& args);
+extern const char kMake835Usage[];
+
 }  // namespace emc::tools

@@ -1,0 +1,96 @@
+#include "app/received_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reports/received_report_windows.h"
+#include "reports/report_viewer.h"
+#include "tests/support/received_x12.h"
+#include "tests/support/startup_practice.h"
+
+namespace emc::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ViewReportsTest : public ::testing::Test {
+ protected:
+  void Start() {
+    state_ = practice_.Start();
+    ports_ = std::make_unique<reports::FilingPorts>(reports::FilingPorts{
+        practice_.env.ui, practice_.env.registry, practice_.env.clock, practice_.env.programs,
+        windows_, ReceivedReportHandlersOf(*state_, preview_)});
+  }
+  fs::path Emc(const std::string& name) const { return fs::path(state_->folders().emc) / name; }
+
+  testing::StartupPractice practice_;
+  std::unique_ptr<MainWindowState> state_;
+  reports::RecordingReceivedReportWindows windows_;
+  reports::RecordingReportViewer preview_;
+  std::unique_ptr<reports::FilingPorts> ports_;
+};
+
+TEST_F(ViewReportsTest, ReceiverFilingComesFromTheReceiverAndTheFolders) {
+  practice_.UpdateReceiver("RIR1", {{"Extension", db::Value{std::string("ST:")}}});
+  Start();
+  const reports::ReceiverFiling receiver = ReceiverFilingOf(*state_);
+  EXPECT_EQ(receiver.code, "RIR1");
+  EXPECT_EQ(receiver.name, "Indiana AdminaStar");
+  EXPECT_EQ(receiver.emc_folder, state_->folders().emc);
+  EXPECT_EQ(receiver.era_folder, state_->folders().era);
+  EXPECT_TRUE(receiver.split_by_transaction_set);
+  EXPECT_FALSE(receiver.separate_payee_folders);
+}
+
+TEST_F(ViewReportsTest, APickedFileIsFiledAndOpened) {
+  Start();
+  testing::WriteWholeFile(Emc("letter.txt"), "Dear doctor,\r\n");
+  practice_.env.ui.QueueFile(Emc("letter.txt").string());
+  ViewReportsClick(*state_, *ports_);
+  EXPECT_EQ(testing::ReadWholeFile(Emc("RIR11.RPT")),
+            "               filename: " + Emc("RIR11.RPT").string() + "\r\nDear doctor,\r\n");
+  EXPECT_EQ(practice_.env.programs.documents, std::vector<std::string>{Emc("RIR11.RPT").string()});
+}
+
+TEST_F(ViewReportsTest, AnAcknowledgementOfARunIsReportedWithItsMatchFile) {
+  Start();
+  const fs::path data = fs::path(EMC_SOURCE_DIR) / "tests" / "data" / "reports";
+  fs::copy_file(data / "2.TCH", Emc("2.TCH"));
+  fs::copy_file(data / "rejected_claims.997", Emc("ANSI1.RPT"));
+  const reports::ReceiverFiling receiver = ReceiverFilingOf(*state_);
+  EXPECT_EQ(reports::PrepareReceivedFiles(reports::SessionFiles(receiver, 1), receiver, *ports_), 0);
+  EXPECT_EQ(preview_.times_shown(), 1);
+  const std::string text = testing::ReadWholeFile(Emc("ACK1.RPT"));
+  EXPECT_NE(text.find("Report Filename: " + Emc("RIR11.RPT").string()), std::string::npos);
+  EXPECT_NE(text.find(Emc("2.TCH").string()), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(Emc("RIR11.RPT")));
+  EXPECT_TRUE(windows_.count_boxes().empty());
+}
+
+TEST_F(ViewReportsTest, AnEmptyFileIsNotOpened) {
+  Start();
+  testing::WriteWholeFile(Emc("empty.txt"), "");
+  practice_.env.ui.QueueFile(Emc("empty.txt").string());
+  ViewReportsClick(*state_, *ports_);
+  EXPECT_EQ(practice_.env.ui.MessageTexts(),
+            std::vector<std::string>{"The file you tried to open at " + Emc("empty.txt").string() +
+                                     " is EMPTY and cannot be opened."});
+  EXPECT_FALSE(fs::exists(Emc("RIR11.RPT")));
+}
+
+TEST_F(ViewReportsTest, AMissingOrCancelledFileEndsTheCommand) {
+  Start();
+  practice_.env.ui.QueueFile(Emc("missing.txt").string());
+  practice_.env.ui.QueueFile("");
+  ViewReportsClick(*state_, *ports_);
+  ViewReportsClick(*state_, *ports_);
+  EXPECT_EQ(practice_.env.ui.MessageTexts(), std::vector<std::string>{"File Does Not Exist"});
+  EXPECT_TRUE(practice_.env.programs.documents.empty());
+}
+
+}  // namespace
+}  // namespace emc::app

@@ -1,0 +1,113 @@
+// emctool file-reports: files received files as a session does. The text
+// reports of the last run are retired first, as when a session connects;
+// the files given are copied into the receiver's EMC folder as the
+// session's "ANSI1.RPT", "ANSI2.RPT", ... (the originals stay as they are)
+// and filed: every message box, the count box, the preview of
+// each acknowledgement report and every report opened is printed instead
+// of shown.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/received_reports.h"
+#include "base/scripted_ui.h"
+#include "app/startup.h"
+#include "reports/received_report_windows.h"
+#include "reports/report_filing.h"
+#include "reports/report_rotation.h"
+#include "reports/report_viewer.h"
+#include "tools/emctool_commands.h"
+#include "tools/emctool_host.h"
+
+namespace emc::tools {
+
+const char kFileReportsUsage[] =
+    "  file-reports RECEIVER PRACTICE FILE... [--yes] [--payee-folder DIR]...\n"
+    "      [--registry FILE]\n"
+    "      Files received files (X12 acknowledgements, claim status responses,\n"
+    "      remittance advice, NSF remittance and text files) as a session does:\n"
+    "      retires the text reports of the last run (to .OLD), copies the files\n"
+    "      into the receiver's EMC folder as its received files, then prepares,\n"
+    "      recognises and files them, printing every box and every report it\n"
+    "      would open. Questions stop the run unless --yes\n"
+    "      answers them; each --payee-folder answers one question for a\n"
+    "      payee's remittance folder, in order.\n";
+
+namespace {
+
+// Documents are named, not opened: a headless run has nobody to read them.
+class PrintedDocuments : public base::ProgramRunner {
+ public:
+  bool RunAndWait(const std::vector<std::string>& command) override { return false; }
+  bool OpenDocument(std::string_view path) override {
+    std::cout << "Open: " << path << std::endl;
+    return true;
+  }
+};
+
+}  // namespace
+
+int FileReportsCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  std::vector<std::string> payee_folders;
+  std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
+  bool yes = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--yes") {
+      yes = true;
+    } else if (args[i] == "--registry" && i + 1 < args.size()) {
+      registry_file = args[++i];
+    } else if (args[i] == "--payee-folder" && i + 1 < args.size()) {
+      payee_folders.push_back(args[++i]);
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() < 3) {
+    std::fprintf(stderr, "usage: emctool\n%s", kFileReportsUsage);
+    return 2;
+  }
+
+  HeadlessHost headless(registry_file, std::cout);
+  headless.ui.SetAnswerYesToEverything(yes);
+  for (const std::string& folder : payee_folders) headless.ui.QueueFolder(folder);
+  try {
+    app::MainWindowState state(headless.host, app::CommandLine({positional[0], positional[1]}));
+    state.CheckDataVersion();
+    const reports::ReceiverFiling receiver = app::ReceiverFilingOf(state);
+
+    reports::RotateReportFiles(receiver.emc_folder, receiver.code);
+    std::vector<std::string> received;
+    for (std::size_t i = 2; i < positional.size(); ++i) {
+      const std::string name = "ANSI" + std::to_string(received.size() + 1) + ".RPT";
+      std::filesystem::copy_file(positional[i], receiver.emc_folder / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+      received.push_back(name);
+    }
+
+    reports::RecordingReportViewer preview;
+    preview.SetEcho(&std::cout);
+    preview.SetKeepReports(false);
+    reports::RecordingReceivedReportWindows windows;
+    windows.SetEcho(&std::cout);
+    PrintedDocuments documents;
+    reports::FilingPorts ports{headless.ui, headless.registry, headless.clock, documents, windows,
+                               app::ReceivedReportHandlersOf(state, preview)};
+    const int count = reports::FileDownloadedReports(received, receiver, ports);
+    std::cout << "Reports: " << count << std::endl;
+    return 0;
+  } catch (const base::EndProgram& end) {
+    return end.exit_code();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "emctool file-reports: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace emc::tools
