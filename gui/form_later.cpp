@@ -37,12 +37,15 @@ FormLater::FormLater(app::TformLater& state, QWidget* parent) : QDialog(parent),
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel("Current Date/Time:", this), 0, 0);
-  grid->addWidget(current, 0, 1, 1, 2);
+  grid->addWidget(current, 0, 1);
   grid->addWidget(new QLabel("DateTo Send:", this), 1, 0);
   grid->addWidget(SpinBox("edDate", "00/00/0000", [this](bool up) { state_.SpinDate(up); }), 1, 1);
   grid->addWidget(new QLabel("Hour To Send:", this), 2, 0);
-  grid->addWidget(SpinBox("edHour", "00", [this](bool up) { state_.SpinHour(up); }), 2, 1);
-  grid->addWidget(SpinBox("edM", "PM", [this](bool) { state_.SpinM(); }), 2, 2);
+  auto* hour_row = new QHBoxLayout;
+  hour_row->addWidget(SpinBox("edHour", "00", [this](bool up) { state_.SpinHour(up); }));
+  hour_row->addWidget(SpinBox("edM", "PM", [this](bool) { state_.SpinM(); }));
+  hour_row->addStretch();
+  grid->addLayout(hour_row, 2, 1);
   grid->addWidget(new QLabel("Minute To Send:", this), 3, 0);
   grid->addWidget(SpinBox("edMinute", "00", [this](bool up) { state_.SpinMinute(up); }), 3, 1);
   Box("edDate")->setMaxLength(10);
@@ -92,6 +95,7 @@ QWidget* FormLater::SpinBox(const char* name, const char* widest,
   row->setSpacing(1);
   row->addWidget(box);
   row->addLayout(arrows);
+  row->addStretch();
   return holder;
 }
 

@@ -12,8 +12,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -41,8 +42,7 @@ std::string Shown(const FormLater& form, const char* box) {
 // wall-clock timer armed for its moments never rings during a test.
 class SendLaterWindowTest : public ::testing::Test {
  protected:
-  SendLaterWindowTest() { testing::TestApplication(); }
-
+  QApplication& application_ = testing::TestApplication();  // before any widget
   testing::FixedClock clock{At(2099, 12, 31, 23, 50)};
   base::ScriptedUserInterface ui;
   app::TformLater state{clock, ui};
@@ -126,17 +126,16 @@ TEST_F(SendLaterWindowTest, CancelWhileWaitingSendsNothing) {
   EXPECT_FALSE(form.Timer()->active());
 }
 
-// Runs the event loop until the timer rings or `ms` milliseconds pass;
-// true when it rang.
+// Handles events until the timer rings or `ms` milliseconds pass; true when
+// it rang.
 bool RingsWithin(WallClockTimer& timer, int ms) {
-  QEventLoop loop;
   bool rang = false;
-  QObject::connect(&timer, &WallClockTimer::rang, &loop, [&] {
-    rang = true;
-    loop.quit();
-  });
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
+  const QMetaObject::Connection connection =
+      QObject::connect(&timer, &WallClockTimer::rang, [&] { rang = true; });
+  const QDeadlineTimer deadline(ms);
+  while (!rang && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  QObject::disconnect(connection);
   return rang;
 }
 
