@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/emctool_commands.h"
+#include "tools/receiver_simulator/receiver_sim_command.h"
 
 namespace {
 
@@ -23,12 +24,13 @@ const Command kCommands[] = {
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
-    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
-    {"remittance", emc::tools::kRemittanceUsage, emc::tools::RemittanceCommand},
     {"file-reports", emc::tools::kFileReportsUsage, emc::tools::FileReportsCommand},
     {"ack-report", emc::tools::kAckReportUsage, emc::tools::AckReportCommand},
     {"normalize", emc::tools::kNormalizeUsage, emc::tools::NormalizeCommand},
     {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
+    {"receiver-sim", emc::tools::kReceiverSimUsage, emc::tools::ReceiverSimCommand},
+    {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
+    {"remittance", emc::tools::kRemittanceUsage, emc::tools::RemittanceCommand},
 };
 
 void PrintUsage(std::FILE* out) {

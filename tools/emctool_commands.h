@@ -30,14 +30,6 @@ extern const char kRebillUsage[];
 int VerifyReportCommand(const std::vector<std::string>& args);
 extern const char kVerifyReportUsage[];
 
-// emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
-int Import835Command(const std::vector<std::string>& args);
-extern const char kImport835Usage[];
-
-// emctool remittance RECEIVER PRACTICE [REMITTANCE [CS]] [--yes] [--nsf] [...]
-int RemittanceCommand(const std::vector<std::string>& args);
-extern const char kRemittanceUsage[];
-
 // emctool ack-report RECEIVER PRACTICE FILE [--pdf OUT | --text OUT]
 int AckReportCommand(const std::vector<std::string>& args);
 extern const char kAckReportUsage[];
@@ -53,5 +45,12 @@ extern const char kFileReportsUsage[];
 // emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
 int Make835Command(const std::vector<std::string>& args);
 extern const char kMake835Usage[];
+// emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
+int Import835Command(const std::vector<std::string>& args);
+extern const char kImport835Usage[];
+
+// emctool remittance RECEIVER PRACTICE [REMITTANCE [CS]] [--yes] [--nsf] [...]
+int RemittanceCommand(const std::vector<std::string>& args);
+extern const char kRemittanceUsage[];
 
 }  // namespace emc::tools

@@ -1,0 +1,274 @@
+#include "comm/file_transfer.h"
+
+#include <fnmatch.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "comm/child_process.h"
+#include "comm/line_bridge.h"
+#include "comm/received_name.h"
+
+namespace emc::comm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What makes a Zmodem peer give up at once: eight CAN, then backspaces to
+// wipe them from a terminal that shows them.
+const std::string kZmodemCancel = std::string(8, '\x18') + std::string(8, '\b');
+
+// The files a mask names, in name order. "*.*" means every file, as on the
+// platform the masks come from.
+std::vector<fs::path> FilesMatching(const std::string& mask) {
+  const fs::path path(mask);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::string pattern = path.filename().string();
+  if (pattern == "*.*") pattern = "*";
+  std::vector<fs::path> files;
+  std::error_code error;
+  if (pattern.find_first_of("*?[") == std::string::npos) {
+    if (fs::is_regular_file(path, error)) files.push_back(path);
+    return files;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    if (fnmatch(pattern.c_str(), entry.path().filename().c_str(), 0) == 0) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const char* PackageOf(const std::string& program, const ProtocolPrograms& programs) {
+  return program == programs.gkermit ? "gkermit" : "lrzsz";
+}
+
+}  // namespace
+
+struct FileTransfer::Running {
+  bool sending = false;
+  std::vector<fs::path> files;      // sending
+  fs::path receiving_folder;        // receiving: the private temporary folder
+  std::chrono::steady_clock::time_point started;
+  EventLoop::TimerId progress_timer = 0;
+  std::unique_ptr<LineBridge> bridge;
+};
+
+FileTransfer::FileTransfer(SerialLine& line, EventLoop& loop, ProtocolPrograms programs)
+    : line_(line), loop_(loop), programs_(std::move(programs)) {}
+
+FileTransfer::~FileTransfer() {
+  if (!running_) return;
+  loop_.CancelTimer(running_->progress_timer);
+  running_->bridge.reset();  // stops the program and joins
+  std::error_code ignored;
+  if (!running_->receiving_folder.empty()) fs::remove_all(running_->receiving_folder, ignored);
+  line_.Resume("");
+}
+
+void FileTransfer::StartSending() { Start(true); }
+void FileTransfer::StartReceiving() { Start(false); }
+
+void FileTransfer::Start(bool sending) {
+  if (running_) return;
+  const std::string& program_name =
+      protocol_ == Protocol::kKermit ? programs_.gkermit : (sending ? programs_.sz : programs_.rz);
+  const std::string program = FindProgram(program_name);
+  if (program.empty()) {
+    Finish(kProgramMissing, "The protocol program \"" + program_name +
+                                "\" is not installed (Debian package " +
+                                PackageOf(program_name, programs_) + ").");
+    return;
+  }
+
+  auto running = std::make_unique<Running>();
+  running->sending = sending;
+  std::vector<std::string> argv{program};
+  std::string working_folder;
+  if (sending) {
+    running->files = FilesMatching(file_mask_);
+    if (running->files.empty()) {
+      Finish(kNoFilesToSend, "No file matches " + file_mask_ + ".");
+      return;
+    }
+    if (protocol_ == Protocol::kKermit) {
+      // -X: standard input and output are pipes, not a terminal; -i: the
+      // bytes go as they are; -P: the name goes as it is, and must come
+      // before -s, which takes the rest of the arguments as files.
+      argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-s"});
+    } else {
+      argv.insert(argv.end(), {"-q", "-b", "--"});
+    }
+    for (const fs::path& file : running->files) argv.push_back(file.string());
+  } else {
+    std::string folder_template = (fs::path(destination_folder_) / ".receiving-XXXXXX").string();
+    if (mkdtemp(folder_template.data()) == nullptr) {
+      Finish(kFileError, "Cannot create a receiving folder in " + destination_folder_ + ".");
+      return;
+    }
+    running->receiving_folder = folder_template;
+    working_folder = folder_template;
+    if (protocol_ == Protocol::kKermit) {
+      argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-r"});
+    } else {
+      // -y: a name that exists already is overwritten (the folder is new, so
+      // only a batch naming one file twice meets it); -R: the sender's names
+      // cannot leave the folder.
+      argv.insert(argv.end(), {"-q", "-b", "-y", "-R"});
+    }
+  }
+
+  std::string error;
+  const ChildProcess child = StartChild(argv, working_folder, &error);
+  if (child.pid < 0) {
+    std::error_code ignored;
+    if (!running->receiving_folder.empty()) fs::remove_all(running->receiving_folder, ignored);
+    Finish(kProgramMissing, "Cannot start " + program + ": " + error);
+    return;
+  }
+  running->started = std::chrono::steady_clock::now();
+  Running* raw = running.get();
+  running_ = std::move(running);
+  std::weak_ptr<int> alive = alive_;
+  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, line_.Suspend(), [this, raw, alive] {
+    loop_.Post([this, raw, alive] {
+      if (!alive.expired() && running_.get() == raw) OnProgramEnded();
+    });
+  });
+
+  // The progress timer ticks in real time, whatever the loop's speed.
+  const Duration interval = Duration(static_cast<long long>(
+      static_cast<double>(progress_interval_.count()) * progress_interval_.count() /
+      std::max<long long>(1, loop_.Real(progress_interval_).count())));
+  auto report = std::make_shared<std::function<void()>>();
+  *report = [this, raw, interval, report] {
+    if (running_.get() != raw) return;
+    if (on_progress) {
+      TransferProgress progress;
+      progress.bytes = raw->bridge->bytes_sent() + raw->bridge->bytes_received();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                           raw->started).count();
+      progress.bytes_per_second = seconds > 0 ? static_cast<double>(progress.bytes) / seconds : 0;
+      if (raw->sending) {
+        // The file under way: the first whose end the bytes sent have not
+        // passed yet.
+        std::uint64_t passed = 0;
+        for (const fs::path& file : raw->files) {
+          std::error_code ignored;
+          passed += fs::file_size(file, ignored);
+          progress.file = file.filename().string();
+          if (passed >= raw->bridge->bytes_sent()) break;
+        }
+      } else {
+        std::error_code ignored;
+        fs::file_time_type newest{};
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(raw->receiving_folder, ignored)) {
+          const fs::file_time_type written = entry.last_write_time(ignored);
+          if (progress.file.empty() || written > newest) {
+            newest = written;
+            progress.file = entry.path().filename().string();
+          }
+        }
+      }
+      on_progress(progress);
+    }
+    raw->progress_timer = loop_.StartTimer(interval, *report);
+  };
+  raw->progress_timer = loop_.StartTimer(interval, *report);
+}
+
+void FileTransfer::Cancel() {
+  if (!running_) return;
+  running_->bridge->Cancel(protocol_ == Protocol::kZmodem ? kZmodemCancel : std::string());
+}
+
+void FileTransfer::OnProgramEnded() {
+  std::unique_ptr<Running> running = std::move(running_);
+  loop_.CancelTimer(running->progress_timer);
+  LineBridge& bridge = *running->bridge;
+  line_.Resume(bridge.unused_input());
+
+  int code = 0;
+  std::string message;
+  const int status = bridge.wait_status();
+  if (bridge.cancelled()) {
+    code = kTransferCancelled;
+    message = "The transfer was cancelled.";
+  } else if (WIFSIGNALED(status)) {
+    code = 256 + WTERMSIG(status);
+    message = "The protocol program was stopped by signal " + std::to_string(WTERMSIG(status)) + ".";
+  } else if (WEXITSTATUS(status) != 0) {
+    code = bridge.line_closed() ? kLineClosed : WEXITSTATUS(status);
+    message = bridge.line_closed() ? "The line closed during the transfer."
+                                   : "The protocol program ended with status " +
+                                         std::to_string(WEXITSTATUS(status)) + ".";
+  }
+  if (code == 0 && !running->sending) {
+    running->bridge.reset();
+    code = DeliverReceivedFiles(running->receiving_folder.string(), &message);
+  }
+  std::error_code ignored;
+  if (!running->receiving_folder.empty()) fs::remove_all(running->receiving_folder, ignored);
+  running.reset();
+  Finish(code, message);
+}
+
+int FileTransfer::DeliverReceivedFiles(const std::string& folder, std::string* message) {
+  struct Received {
+    fs::path path;
+    fs::file_time_type written;
+  };
+  std::vector<Received> received;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+    if (entry.is_regular_file(error)) received.push_back({entry.path(), entry.last_write_time(error)});
+  }
+  // In the order they came.
+  std::stable_sort(received.begin(), received.end(),
+                   [](const Received& a, const Received& b) { return a.written < b.written; });
+  int code = 0;
+  for (const Received& file : received) {
+    std::string name = LastNameComponent(file.path.filename().string());
+    if (!IsSafeReceivedName(name)) {
+      code = kNameRefused;
+      *message = "A received file name was refused.";
+      continue;
+    }
+    bool accept = true;
+    if (on_accept_file) on_accept_file(name, accept);
+    if (!accept || name.empty()) continue;
+    fs::path target(name);
+    if (target.is_relative()) target = fs::path(destination_folder_) / target;
+    fs::rename(file.path, target, error);
+    if (error) {
+      // Another file system: copy, then drop the received copy.
+      error.clear();
+      fs::copy_file(file.path, target, fs::copy_options::overwrite_existing, error);
+    }
+    if (error) {
+      code = kFileError;
+      *message = "Cannot store " + target.string() + ": " + error.message();
+    }
+  }
+  return code;
+}
+
+void FileTransfer::Finish(int code, std::string message) {
+  std::weak_ptr<int> alive = alive_;
+  loop_.Post([this, alive, code, message = std::move(message)] {
+    if (alive.expired()) return;
+    if (code != 0 && on_error) on_error(code, message);
+    if (on_finished) on_finished(code);
+  });
+}
+
+}  // namespace emc::comm

@@ -1,0 +1,108 @@
+// File transfers over a serial line with Zmodem or Kermit.
+//
+// The protocols are spoken by Debian's programs: sz and rz (package lrzsz)
+// and gkermit (package gkermit), started as child processes with an argument
+// vector (never through a shell) and connected by pipes that a bridge thread
+// joins to the line. The pipes keep the line's last bytes: a protocol program
+// run straight on a pseudo-terminal loses them now and then.
+//
+// Receiving happens into a private temporary folder inside the destination
+// folder. When the program has ended well, each received file is offered to
+// on_accept_file under the last component of the sender's name; the handler
+// may change the name (a bare name lands in the destination folder, a path
+// where it says) or refuse the file. Names holding "/", control characters,
+// "." or ".." are refused without asking. A transfer that fails or is
+// cancelled leaves nothing under any final name.
+//
+// Events run on the event loop's thread. on_progress fires a few times a
+// second; on_error(code, message) fires for a failure, and on_finished(code)
+// follows every transfer, 0 for success.
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "comm/event_loop.h"
+#include "comm/serial_line.h"
+
+namespace emc::comm {
+
+enum class Protocol { kZmodem, kKermit };
+
+// Finish codes of the layer itself; codes below 256 are the exit status of
+// the protocol program, 256 + n its death by signal n.
+inline constexpr int kTransferCancelled = 1001;
+inline constexpr int kProgramMissing = 1002;
+inline constexpr int kNoFilesToSend = 1003;
+inline constexpr int kNameRefused = 1004;
+inline constexpr int kFileError = 1005;
+inline constexpr int kLineClosed = 1006;
+
+// Where the protocol programs are found: bare names are looked up on PATH.
+struct ProtocolPrograms {
+  std::string sz = "sz";
+  std::string rz = "rz";
+  std::string gkermit = "gkermit";
+};
+
+struct TransferProgress {
+  std::uint64_t bytes = 0;        // bytes moved over the line so far, both ways
+  std::string file;               // the file being moved, as its last component
+  double bytes_per_second = 0;
+};
+
+class FileTransfer {
+ public:
+  FileTransfer(SerialLine& line, EventLoop& loop, ProtocolPrograms programs = {});
+  ~FileTransfer();  // cancels a running transfer
+  FileTransfer(const FileTransfer&) = delete;
+  FileTransfer& operator=(const FileTransfer&) = delete;
+
+  void set_protocol(Protocol protocol) { protocol_ = protocol; }
+  Protocol protocol() const { return protocol_; }
+  // What StartSending sends: a path, whose last component may hold the
+  // wildcards "*" and "?" ("/emc/*.*", "/emc/RIR1.XMT").
+  void set_file_mask(std::string mask) { file_mask_ = std::move(mask); }
+  // Where received files land unless on_accept_file says otherwise.
+  void set_destination_folder(std::string folder) { destination_folder_ = std::move(folder); }
+
+  // How often on_progress fires, in real time (a quarter second unless set).
+  void set_progress_interval(Duration real) { progress_interval_ = real; }
+
+  // Both return at once; the transfer runs until on_finished.
+  void StartSending();
+  void StartReceiving();
+  bool in_progress() const { return running_ != nullptr; }
+  // Stops the protocol program; the transfer finishes with kTransferCancelled.
+  void Cancel();
+
+  // `name` holds the proposed name and may be changed; clearing `accept`
+  // refuses the file.
+  std::function<void(std::string& name, bool& accept)> on_accept_file;
+  std::function<void(const TransferProgress& progress)> on_progress;
+  std::function<void(int code, const std::string& message)> on_error;
+  std::function<void(int code)> on_finished;
+
+ private:
+  struct Running;
+  void Start(bool sending);
+  void Finish(int code, std::string message);
+  void OnProgramEnded();
+  int DeliverReceivedFiles(const std::string& folder, std::string* message);
+
+  SerialLine& line_;
+  EventLoop& loop_;
+  ProtocolPrograms programs_;
+  Protocol protocol_ = Protocol::kZmodem;
+  std::string file_mask_ = "*.*";
+  std::string destination_folder_ = ".";
+  Duration progress_interval_ = std::chrono::milliseconds(250);
+  std::unique_ptr<Running> running_;
+  // Posted events of a transfer object that is gone are dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace emc::comm

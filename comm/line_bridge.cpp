@@ -1,0 +1,207 @@
+#include "comm/line_bridge.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace emc::comm {
+
+namespace {
+
+// As much as one pipe or pty read brings; more only adds latency.
+constexpr std::size_t kChunk = 64 * 1024;
+// How long a stopped program may take to go before it is killed outright.
+constexpr auto kTermGrace = std::chrono::seconds(2);
+// How long the program's last output may wait for a line that takes
+// nothing (nobody reads the other end) before it is dropped.
+constexpr auto kFlushLimit = std::chrono::seconds(2);
+
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+
+void WriteWithin(int fd, std::string_view text, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!text.empty() && std::chrono::steady_clock::now() < until) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n > 0) {
+      text.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && WouldBlock()) {
+      pollfd pfd{fd, POLLOUT, 0};
+      poll(&pfd, 1, 50);
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+LineBridge::LineBridge(int line_fd, ChildProcess child, std::string first_input,
+                       std::function<void()> on_ended)
+    : line_fd_(line_fd), child_(child), to_child_(std::move(first_input)),
+      on_ended_(std::move(on_ended)) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    stop_read_ = fds[0];
+    stop_write_ = fds[1];
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+LineBridge::~LineBridge() {
+  if (thread_.joinable()) {
+    Cancel("");
+    thread_.join();
+  }
+  close(stop_read_);
+  close(stop_write_);
+}
+
+void LineBridge::Cancel(std::string cancel_text) {
+  if (cancelled_.exchange(true)) return;
+  cancel_text_ = std::move(cancel_text);
+  const char byte = 1;
+  [[maybe_unused]] ssize_t ignored = write(stop_write_, &byte, 1);
+}
+
+void LineBridge::Run() {
+  // A program that dies leaves its input pipe without reader; the write
+  // must fail with EPIPE here rather than end the whole process.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+
+  std::string to_line;
+  bool child_out_open = true;
+  bool child_in_open = true;
+  bool line_ok = true;
+  bool stopping = false;
+  bool killed = false;
+  auto stop_at = std::chrono::steady_clock::now();
+  auto last_written = std::chrono::steady_clock::now();
+  char buffer[kChunk];
+
+  const auto stop_program = [&] {
+    if (stopping) return;
+    stopping = true;
+    stop_at = last_written = std::chrono::steady_clock::now();
+    kill(child_.pid, SIGTERM);
+    if (child_in_open) {
+      close(child_.stdin_write);
+      child_in_open = false;
+    }
+  };
+  const auto lose_line = [&] {
+    line_ok = false;
+    line_closed_ = true;
+    to_line.clear();
+    stop_program();
+  };
+
+  while (child_out_open || (line_ok && !to_line.empty())) {
+    pollfd fds[4];
+    fds[0] = {stop_read_, POLLIN, 0};
+    // A stopped program's output is read (and dropped when the line takes
+    // nothing) until it ends, so that it never blocks on a full pipe.
+    fds[1] = {child_out_open && (stopping || to_line.size() < kChunk) ? child_.stdout_read : -1,
+              POLLIN, 0};
+    short line_events = 0;
+    if (line_ok && child_in_open && !stopping && to_child_.size() < kChunk) line_events |= POLLIN;
+    if (line_ok && !to_line.empty()) line_events |= POLLOUT;
+    fds[2] = {line_events ? line_fd_ : -1, line_events, 0};
+    fds[3] = {child_in_open && !to_child_.empty() ? child_.stdin_write : -1, POLLOUT, 0};
+    const int ready = poll(fds, 4, stopping || !child_out_open ? 100 : -1);
+    if (ready < 0 && errno != EINTR) break;
+    if ((stopping || !child_out_open) &&
+        std::chrono::steady_clock::now() - last_written > kFlushLimit) {
+      to_line.clear();
+      if (!child_out_open) break;
+    }
+
+    if (fds[0].revents) {
+      while (read(stop_read_, buffer, sizeof buffer) > 0) {
+      }
+      stop_program();
+    }
+    if (stopping && !killed && std::chrono::steady_clock::now() - stop_at > kTermGrace) {
+      kill(child_.pid, SIGKILL);
+      killed = true;
+    }
+    // Reads go on until the source is dry or the buffer is full: a pty hands
+    // out a few kilobytes per read, and each round of poll costs more than a
+    // read that finds nothing.
+    while (fds[1].revents && child_out_open) {
+      const ssize_t n = read(child_.stdout_read, buffer, sizeof buffer);
+      if (n > 0) {
+        if (to_line.size() < kChunk) to_line.append(buffer, static_cast<std::size_t>(n));
+        if (to_line.size() >= kChunk && !stopping) break;
+      } else {
+        if (n == 0 || !WouldBlock()) {
+          child_out_open = false;
+          last_written = std::chrono::steady_clock::now();
+        }
+        break;
+      }
+    }
+    if (fds[2].revents & POLLIN) {
+      while (line_ok && to_child_.size() < kChunk) {
+        const ssize_t n = read(line_fd_, buffer, sizeof buffer);
+        if (n > 0) {
+          to_child_.append(buffer, static_cast<std::size_t>(n));
+          bytes_received_ += static_cast<std::uint64_t>(n);
+        } else {
+          if (n == 0 || !WouldBlock()) lose_line();
+          break;
+        }
+      }
+    } else if (fds[2].revents & (POLLHUP | POLLERR)) {
+      lose_line();
+    }
+    // Writes are tried whenever something waits, not only after poll says
+    // there is room: what was just read usually fits at once, and a round of
+    // poll per chunk is what costs most here.
+    if (line_ok && !to_line.empty()) {
+      const ssize_t n = write(line_fd_, to_line.data(), to_line.size());
+      if (n > 0) {
+        to_line.erase(0, static_cast<std::size_t>(n));
+        bytes_sent_ += static_cast<std::uint64_t>(n);
+        last_written = std::chrono::steady_clock::now();
+      } else if (n < 0 && !WouldBlock()) {
+        lose_line();
+      }
+    }
+    if (child_in_open && !to_child_.empty()) {
+      const ssize_t n = write(child_.stdin_write, to_child_.data(), to_child_.size());
+      if (n > 0) {
+        to_child_.erase(0, static_cast<std::size_t>(n));
+      } else if (n < 0 && !WouldBlock()) {
+        close(child_.stdin_write);
+        child_in_open = false;
+      }
+    }
+  }
+
+  if (child_in_open) close(child_.stdin_write);
+  close(child_.stdout_read);
+  int status = 0;
+  while (waitpid(child_.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  wait_status_ = status;
+  unused_input_ = std::move(to_child_);
+  if (cancelled_ && line_ok && !cancel_text_.empty()) {
+    WriteWithin(line_fd_, cancel_text_, std::chrono::milliseconds(1000));
+  }
+  // A SIGPIPE raised for this thread stays pending while blocked; take it
+  // so that it never reaches the process.
+  timespec no_wait{0, 0};
+  while (sigtimedwait(&pipe_signal, nullptr, &no_wait) > 0) {
+  }
+  on_ended_();
+}
+
+}  // namespace emc::comm

@@ -1,0 +1,67 @@
+// Joins a protocol program's pipes to a line: what the program writes goes
+// out on the line, what the line receives goes to the program. A thread of
+// its own moves the bytes, so the program runs as fast as the line lets it
+// whatever the owner's event loop is doing.
+//
+// The bridge ends when the program has ended and its last output has left on
+// the line. A hang-up of the line (the other end gone) stops the program.
+
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "comm/child_process.h"
+
+namespace emc::comm {
+
+class LineBridge {
+ public:
+  // `first_input` is line input that arrived before the bridge started; the
+  // program gets it first. `on_ended` runs on the bridge's thread once all is
+  // over; the results below are then final.
+  LineBridge(int line_fd, ChildProcess child, std::string first_input,
+             std::function<void()> on_ended);
+  ~LineBridge();  // stops the program if it still runs, and joins
+  LineBridge(const LineBridge&) = delete;
+  LineBridge& operator=(const LineBridge&) = delete;
+
+  // Stops the program (SIGTERM, then SIGKILL if it lingers); `cancel_text`
+  // goes out on the line afterwards so that the other end stops too.
+  void Cancel(std::string cancel_text);
+
+  std::uint64_t bytes_sent() const { return bytes_sent_; }
+  std::uint64_t bytes_received() const { return bytes_received_; }
+
+  // Final once on_ended has run.
+  int wait_status() const { return wait_status_; }
+  bool line_closed() const { return line_closed_; }
+  bool cancelled() const { return cancelled_; }
+  // Line input read for the program that it never took.
+  const std::string& unused_input() const { return unused_input_; }
+
+ private:
+  void Run();
+
+  int line_fd_;
+  ChildProcess child_;
+  std::string to_child_;
+  std::function<void()> on_ended_;
+  int stop_read_ = -1;
+  int stop_write_ = -1;
+  std::atomic<std::uint64_t> bytes_sent_{0};
+  std::atomic<std::uint64_t> bytes_received_{0};
+  std::atomic<bool> cancelled_{false};
+  std::string cancel_text_;
+  int wait_status_ = 0;
+  bool line_closed_ = false;
+  std::string unused_input_;
+  std::thread thread_;
+};
+
+}  // namespace emc::comm

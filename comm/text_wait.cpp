@@ -1,0 +1,44 @@
+#include "comm/text_wait.h"
+
+#include <string>
+#include <vector>
+
+#include "comm/text_matcher.h"
+
+namespace emc::comm {
+
+namespace {
+
+int WaitForMatch(SerialLine& line, EventLoop& loop, TextMatcher matcher, long long ticks,
+                 const std::function<bool()>& give_up) {
+  bool expired = false;
+  const EventLoop::TimerId timer = loop.StartTimer(Ticks(ticks), [&expired] { expired = true; });
+  int match = 0;
+  for (;;) {
+    while (match == 0) {
+      const std::optional<char> c = line.TakeChar();
+      if (!c) break;
+      match = matcher.Feed(*c);
+    }
+    if (match != 0 || expired || line.closed() || (give_up && give_up())) break;
+    loop.RunUntil(
+        [&] { return line.InputCount() > 0 || expired || line.closed() || (give_up && give_up()); },
+        Ticks(ticks) + Ticks(1));
+  }
+  loop.CancelTimer(timer);
+  return match;
+}
+
+}  // namespace
+
+int WaitForAnyText(SerialLine& line, EventLoop& loop, std::string_view texts, long long ticks,
+                   const std::function<bool()>& give_up) {
+  return WaitForMatch(line, loop, TextMatcher(SplitAlternatives(texts)), ticks, give_up);
+}
+
+bool WaitForText(SerialLine& line, EventLoop& loop, std::string_view text, long long ticks,
+                 const std::function<bool()>& give_up) {
+  return WaitForMatch(line, loop, TextMatcher({std::string(text)}), ticks, give_up) != 0;
+}
+
+}  // namespace emc::comm

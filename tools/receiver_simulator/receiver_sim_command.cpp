@@ -1,0 +1,146 @@
+#include "tools/receiver_simulator/receiver_sim_command.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "comm/json_lines_recorder.h"
+#include "comm/poll_event_loop.h"
+#include "comm/pseudo_terminal.h"
+#include "comm/serial_line.h"
+#include "tools/receiver_simulator/receiver_simulator.h"
+
+namespace emc::tools {
+
+const char kReceiverSimUsage[] =
+    "  receiver-sim [--scenario NAME] [--busy N] [--id ID] [--password PW]\n"
+    "               [--mailbox DIR] [--transcript FILE] [--speed X] [--ta1]\n"
+    "      play the receiver's modem and bulletin board on a new pseudo-terminal;\n"
+    "      prints its path first. Scenarios: normal, expired-password, bad-login,\n"
+    "      busy, no-dialtone, no-carrier, silent, no-reports, activity-only,\n"
+    "      kermit, broken-transfer, hang-up.\n";
+
+namespace {
+
+// The write end of the pipe the signal handler wakes the loop through.
+int stop_pipe_write = -1;
+
+void OnStopSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t ignored = write(stop_pipe_write, &byte, 1);
+}
+
+// A password of this run only, so that no password is built into the tool.
+std::string RandomPassword() {
+  static const char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  std::random_device device;
+  std::string password;
+  for (int i = 0; i < 8; ++i) password.push_back(kLetters[device() % (sizeof kLetters - 1)]);
+  return password;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: receiver_sim [OPTIONS]\n%s", kReceiverSimUsage);
+  return 2;
+}
+
+}  // namespace
+
+int ReceiverSimCommand(const std::vector<std::string>& args) {
+  ReceiverSimOptions options;
+  options.submitter_id = "SUBMIT01";
+  std::string transcript_path;
+  double speed = 1.0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (arg == "--ta1") {
+      options.interchange_ack_only = true;
+    } else if (!has_value) {
+      return Usage();
+    } else if (arg == "--scenario") {
+      const std::optional<SimScenario> scenario = ScenarioNamed(args[++i]);
+      if (!scenario) return Usage();
+      options.scenario = *scenario;
+    } else if (arg == "--busy") {
+      options.scenario = SimScenario::kBusy;
+      options.busy_count = std::atoi(args[++i].c_str());
+    } else if (arg == "--id") {
+      options.submitter_id = args[++i];
+    } else if (arg == "--password") {
+      options.password = args[++i];
+    } else if (arg == "--mailbox") {
+      options.mailbox = args[++i];
+    } else if (arg == "--transcript") {
+      transcript_path = args[++i];
+    } else if (arg == "--speed") {
+      speed = std::atof(args[++i].c_str());
+    } else {
+      return Usage();
+    }
+  }
+  if (options.password.empty()) options.password = RandomPassword();
+  if (options.mailbox.empty()) {
+    std::string folder = (std::filesystem::temp_directory_path() / "receiver-mailbox-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+      std::perror("receiver_sim: mailbox");
+      return 1;
+    }
+    options.mailbox = folder;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(options.mailbox, error);
+
+  std::string problem;
+  comm::PseudoTerminal pty = comm::OpenPseudoTerminal(&problem);
+  if (pty.controller_fd < 0) {
+    std::fprintf(stderr, "receiver_sim: %s\n", problem.c_str());
+    return 1;
+  }
+  int stop_pipe[2];
+  if (pipe2(stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    std::perror("receiver_sim: pipe");
+    return 1;
+  }
+  stop_pipe_write = stop_pipe[1];
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+
+  std::printf("%s\nsubmitter ID: %s\npassword: %s\nmailbox: %s\n", pty.terminal_path.c_str(),
+              options.submitter_id.c_str(), options.password.c_str(), options.mailbox.c_str());
+  std::fflush(stdout);
+
+  comm::PollEventLoop loop(speed);
+  bool stop = false;
+  loop.WatchReadable(stop_pipe[0], [&stop] { stop = true; });
+  std::unique_ptr<comm::JsonLinesRecorder> transcript;
+  if (!transcript_path.empty()) {
+    transcript = std::make_unique<comm::JsonLinesRecorder>(transcript_path);
+    if (!transcript->ok()) {
+      std::fprintf(stderr, "receiver_sim: cannot write %s\n", transcript_path.c_str());
+      return 1;
+    }
+  }
+  {
+    std::unique_ptr<comm::SerialLine> line = comm::SerialLine::Adopt(pty.controller_fd, loop);
+    pty.controller_fd = -1;  // the line closes it
+    ReceiverSimulator simulator(options, *line, loop, transcript.get());
+    simulator.Run([&stop] { return stop; });
+  }
+  loop.Unwatch(stop_pipe[0]);
+  comm::ClosePseudoTerminal(pty);
+  close(stop_pipe[0]);
+  close(stop_pipe[1]);
+  return 0;
+}
+
+}  // namespace emc::tools
