@@ -70,20 +70,20 @@ struct ClaimRunWindows {
   base::ClaimFileDialogView& claim_file_dialog;
   base::RebillDialogView& rebill_dialog;
   // The verification report the selection offers.
-  db::ShowVerificationReport verification_report;
+  db::ShowVerificationReport verification_report{};
   // The remittance tracker, shown before a secondary run; false when it
   // closed with Cancel. Required by the secondary command: the program shows
   // the tracking window, runs without windows its opening rules
   // (remittance/headless_tracker.h).
-  std::function<bool()> remittance_tracker;
+  std::function<bool()> remittance_tracker{};
   // The send-later window; true when the chosen moment has come. Without
   // it the claim-file dialog offers no "Send Claims Later".
-  std::function<bool()> send_later;
+  std::function<bool()> send_later{};
   // Brings the main window back to its normal size after the wait.
-  std::function<void()> restore_main_window;
+  std::function<void()> restore_main_window{};
   // The transmission session for the file just prepared, a claims session
   // (not a report download), with the primary flag.
-  std::function<void(bool primary_claims)> transmit;
+  std::function<void(bool primary_claims)> transmit{};
 };
 
 class ClaimCommands {

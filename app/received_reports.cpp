@@ -7,6 +7,7 @@
 #include "reports/ack_text_report.h"
 #include "reports/claim_status_report.h"
 #include "reports/functional_ack_report.h"
+#include "remittance/remittance_import.h"
 
 namespace emc::app {
 
@@ -46,6 +47,11 @@ reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
   };
   handlers.write_claim_status_text = [](const std::string& x12, const std::string& report) {
     reports::WriteClaimStatusReport(x12, report);
+  };
+  db::Connection& connection = state.practice().AdsConnection();
+  base::UserInterface& ui = state.host().ui;
+  handlers.import_remittance = [&connection, &ui](const std::string& era_file) {
+    remittance::ImportRemittanceTracking(connection, ui, era_file);
   };
   return handlers;
 }

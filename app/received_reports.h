@@ -15,8 +15,8 @@ namespace emc::app {
 reports::ReceiverFiling ReceiverFilingOf(MainWindowState& state);
 
 // The report writers of acknowledgements and claim status responses, the
-// printed acknowledgement report shown in `preview`. The remittance import
-// is left to the caller, which owns the practice's remittance tables.
+// printed acknowledgement report shown in `preview`, and the remittance
+// tracking import of every filed 835 into the practice's remittance tables.
 reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
                                                          reports::ReportViewer& preview);
 

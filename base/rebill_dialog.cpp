@@ -31,8 +31,8 @@ bool TformRebill::OkClick(UserInterface& ui) {
 }
 
 void TformRebill::CancelClick() {
-  DaysOld = "0";
   days = 0;
+  DaysOld = std::to_string(days);
 }
 
 }  // namespace emc::base

@@ -18,8 +18,10 @@
 // instructions that a build runs, which do not change. The practice of
 // 1,000 claims is small enough to count them under callgrind:
 //
-//   valgrind --tool=callgrind --toggle-collect='emc::x12::BuildClaimFile*' \
+//   valgrind --tool=callgrind --toggle-collect='emc::x12::BuildClaimFile*'
 //       build/bench/claim_run_bench --benchmark_filter=BuildClaimFile/1000/
+//
+// (one command line).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -45,6 +45,7 @@ extern const char kFileReportsUsage[];
 // emctool make-835 RECEIVER PRACTICE OUT [--registry FILE]
 int Make835Command(const std::vector<std::string>& args);
 extern const char kMake835Usage[];
+
 // emctool import-835 RECEIVER PRACTICE FILE [--yes | --no-to-all]
 int Import835Command(const std::vector<std::string>& args);
 extern const char kImport835Usage[];

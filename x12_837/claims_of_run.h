@@ -42,7 +42,7 @@ struct RunKind {
   bool rebill = false;
   bool secondary = false;
   // The run receiver's "Program File"; only its first seven characters count.
-  std::string program_file;
+  std::string program_file{};
 };
 
 // "EMC Receiver 2" in a secondary run, else "EMC Receiver 1".

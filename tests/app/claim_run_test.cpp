@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,8 @@
 #include "comm/rename_claims_file.h"
 #include "base/scripted_claim_dialogs.h"
 #include "practice_db/scripted_selection_questions.h"
+#include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 #include "tests/support/billing_practice.h"
 #include "x12_837/claim_file_conversion.h"
 
@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 using testing::BillingPractice;
 
 std::string S(const char* text) { return text; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   for (const std::string& t : texts) {
@@ -95,11 +86,11 @@ TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
   EXPECT_EQ(Commands().prepared().send_file, send);
   ASSERT_TRUE(fs::exists(match));
   EXPECT_FALSE(fs::exists(p.working_file()));
-  const std::string match_text = ReadFile(match);
+  const std::string match_text = testing::ReadFile(match);
   EXPECT_EQ(match_text.rfind("CONTROL HDR         \fISA*", 0), 0u);
   EXPECT_NE(match_text.find("*000000008*1*P*:\r\n"), std::string::npos);
-  EXPECT_EQ(ReadFile(send), x12::SendFileText(match_text));
-  EXPECT_EQ(ReadFile(send).find_first_of("\r\n\f"), std::string::npos);
+  EXPECT_EQ(testing::ReadFile(send), x12::SendFileText(match_text));
+  EXPECT_EQ(testing::ReadFile(send).find_first_of("\r\n\f"), std::string::npos);
   EXPECT_EQ(transmitted, std::vector<bool>{true});
   EXPECT_TRUE(Commands().claim_file_dialog()->ClaimFileCreated);
   EXPECT_FALSE(Commands().stop());
@@ -118,11 +109,11 @@ TEST_F(ClaimRunTest, WithoutASessionTheRunEndsWithTheFileToSend) {
 TEST_F(ClaimRunTest, NoTransferReceiverIsMarkedAsSentAtOnce) {
   SetReceiver({{"Dialing Suffix", S("NOTRANSFER")}});
   fs::create_directories(p.emc_folder());
-  WriteFile(p.emc_folder() / "GPNT.XMT", "previous");
+  testing::WriteFile(p.emc_folder() / "GPNT.XMT", "previous");
   Commands().btnSendNowClick();
 
   EXPECT_EQ(ClaimStatus1(), "2");
-  EXPECT_EQ(ReadFile(p.emc_folder() / "GPNT1.OLD"), "previous");
+  EXPECT_EQ(testing::ReadFile(p.emc_folder() / "GPNT1.OLD"), "previous");
   EXPECT_FALSE(fs::exists(p.emc_folder() / "GPNT.XMT"));
   // The file itself is the delivery: it is not archived.
   EXPECT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
@@ -284,6 +275,7 @@ TEST_F(ClaimRunTest, AMissingWorkingFileIsShownAsAnError) {
 
 // The days box of the rebill dialog.
 struct DaysCase {
+  const char* name;
   const char* text;
   std::optional<int> days;  // nullopt: refused
 };
@@ -309,11 +301,16 @@ TEST_P(RebillDaysTest, OkTakesOnlyWholeNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RebillDaysTest,
-                         ::testing::Values(DaysCase{"abc", std::nullopt}, DaysCase{"", std::nullopt},
-                                           DaysCase{" 5", std::nullopt}, DaysCase{"1.5", std::nullopt},
-                                           DaysCase{"--5", std::nullopt}, DaysCase{"999", 999},
-                                           DaysCase{"0", 0}, DaysCase{"030", 30},
-                                           DaysCase{"-5", -5}, DaysCase{"+7", 7}));
+                         ::testing::Values(DaysCase{"Letters", "abc", std::nullopt},
+                                           DaysCase{"Empty", "", std::nullopt},
+                                           DaysCase{"LeadingBlank", " 5", std::nullopt},
+                                           DaysCase{"Fraction", "1.5", std::nullopt},
+                                           DaysCase{"TwoSigns", "--5", std::nullopt},
+                                           DaysCase{"ThreeDigits", "999", 999},
+                                           DaysCase{"Zero", "0", 0},
+                                           DaysCase{"LeadingZero", "030", 30},
+                                           DaysCase{"Minus", "-5", -5}, DaysCase{"Plus", "+7", 7}),
+                         testing::ByCaseName());
 
 TEST(RebillDialogTest, CancelPutsTheDaysBackToZero) {
   base::TformRebill dialog;
@@ -362,13 +359,17 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MatchFileNameTest,
                                            MatchNameCase{7, "0", "7.TCH"},
                                            MatchNameCase{7, "12", "712.TCH"},
                                            MatchNameCase{7, "1234567", "712345.TCH"},
-                                           MatchNameCase{999, "00000", "999.TCH"}));
+                                           MatchNameCase{999, "00000", "999.TCH"}),
+                         [](const ::testing::TestParamInfo<MatchNameCase>& info) {
+                           return "File" + std::to_string(info.param.filename_id) + "Submission" +
+                                  testing::NameFrom(info.param.unique_submission_number);
+                         });
 
 class RenameClaimsFileTest : public ::testing::Test {
  protected:
   RenameClaimsFileTest() {
     fs::create_directories(emc);
-    WriteFile(emc / "ANSI.XMT",
+    testing::WriteFile(emc / "ANSI.XMT",
               "Control Hdr         \fISA*00*x\r\n"
               "Loop2300   CH1 \fCLM*ch1*10\r\n"
               "no label line\r\n");
@@ -385,33 +386,33 @@ class RenameClaimsFileTest : public ::testing::Test {
 
 TEST_F(RenameClaimsFileTest, MakesTheMatchFileAndTheFileToSend) {
   SetReceiver({{"Unique_Submission_Number", std::int64_t{12}}});
-  WriteFile(emc / "rir1.xmt", "stale file of another spelling");
+  testing::WriteFile(emc / "rir1.xmt", "stale file of another spelling");
   const comm::PreparedClaimsFile prepared = Rename();
   EXPECT_EQ(prepared.match_file, emc / "712.TCH");
-  EXPECT_EQ(ReadFile(emc / "712.TCH"),
+  EXPECT_EQ(testing::ReadFile(emc / "712.TCH"),
             "CONTROL HDR         \fISA*00*X\r\n"
             "LOOP2300   CH1 \fCLM*CH1*10\r\n"
             "NO LABEL LINE\r\n");
-  EXPECT_EQ(ReadFile(emc / "RIR1.XMT"), "ISA*00*X~CLM*CH1*10~");
+  EXPECT_EQ(testing::ReadFile(emc / "RIR1.XMT"), "ISA*00*X~CLM*CH1*10~");
   EXPECT_FALSE(fs::exists(emc / "ANSI.XMT"));
   EXPECT_FALSE(fs::exists(emc / "rir1.xmt"));
 }
 
 TEST_F(RenameClaimsFileTest, AvailityKeepsThePreviousDelivery) {
   SetReceiver({{"Dialing Suffix", S("AVAILITY")}});
-  WriteFile(emc / "AVAILITY.XMT", "last delivery");
-  WriteFile(emc / "AVAILITY1.OLD", "older");
+  testing::WriteFile(emc / "AVAILITY.XMT", "last delivery");
+  testing::WriteFile(emc / "AVAILITY1.OLD", "older");
   Rename();
-  EXPECT_EQ(ReadFile(emc / "AVAILITY1.OLD"), "last delivery");
+  EXPECT_EQ(testing::ReadFile(emc / "AVAILITY1.OLD"), "last delivery");
   EXPECT_FALSE(fs::exists(emc / "AVAILITY.XMT"));
   EXPECT_TRUE(fs::exists(emc / "RIR1.XMT"));
 }
 
 TEST_F(RenameClaimsFileTest, OtherSuffixesRenameNothing) {
   SetReceiver({{"Dialing Suffix", S("notransfer")}});
-  WriteFile(emc / "GPNT.XMT", "kept");
+  testing::WriteFile(emc / "GPNT.XMT", "kept");
   Rename();
-  EXPECT_EQ(ReadFile(emc / "GPNT.XMT"), "kept");
+  EXPECT_EQ(testing::ReadFile(emc / "GPNT.XMT"), "kept");
 }
 
 TEST_F(RenameClaimsFileTest, MissingWorkingFileThrows) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "practice_db/practice_paths.h"
+#include "tests/support/case_name.h"
 
 namespace emc::app {
 namespace {
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/current", "/current"},
         FileRootCase{"NothingAtAll", "", "", "", ""},
         FileRootCase{"CurrentPracticeOfOnlySeparators", "", "", "//", ""}),
-    [](const ::testing::TestParamInfo<FileRootCase>& info) { return info.param.name; });
+    testing::ByCaseName());
 
 TEST(ReceiverFoldersTest, EmcFolderOfAFilePathWithTrailingSeparator) {
   EXPECT_EQ(ReceiverFoldersUnder(ChooseFileRoot("/srv/Files/", "", ""), "RIR1").emc,

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 
 #include "app/dual_taxonomy.h"
 #include "engine/engine.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/tdm_main.h"
+#include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 #include "tests/support/startup_practice.h"
 #include "tests/support/unwritable_folder.h"
 
@@ -129,7 +130,7 @@ TEST_P(StartupFailureTest, ShowsItsMessageAndEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, StartupFailureTest, ::testing::ValuesIn(kFailureCases),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    testing::ByCaseName());
 
 TEST(StartupTest, CurrentPracticeNamingTheDictionaryGivesItsFolder) {
   StartupPractice practice;
@@ -238,10 +239,7 @@ TEST(DualTaxonomyTest, AFileOfAnyLetterCaseCountsAsTheTable) {
   std::ofstream(folder.Sub("QZDUALTAXONOMY.ADT")) << "kept as it is";
   base::ScriptedUserInterface ui;
   CreateDualTaxonomyTableIfMissing(folder.str(), ui);
-  std::ifstream in(folder.Sub("QZDUALTAXONOMY.ADT"));
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "kept as it is");
+  EXPECT_EQ(testing::ReadFile(folder.Sub("QZDUALTAXONOMY.ADT")), "kept as it is");
   EXPECT_FALSE(fs::exists(folder.Sub("qzDualTaxonomy.adt")));
   EXPECT_TRUE(ui.messages().empty());
 }

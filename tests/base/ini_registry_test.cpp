@@ -67,9 +67,10 @@ TEST_F(IniRegistryTest, DefaultLocationFollowsXdgConfigHome) {
   setenv("XDG_CONFIG_HOME", folder_.str().c_str(), 1);
   EXPECT_EQ(IniRegistry::DefaultLocation(), folder_.path() / "Orvane" / "registry.ini");
   unsetenv("XDG_CONFIG_HOME");
-  if (const char* home = std::getenv("HOME"))
+  if (const char* home = std::getenv("HOME")) {
     EXPECT_EQ(IniRegistry::DefaultLocation(),
               std::filesystem::path(home) / ".config" / "Orvane" / "registry.ini");
+  }
   if (saved) setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
 }
 

@@ -8,17 +8,11 @@
 #include "base/file_lookup.h"
 #include "base/posix_program_runner.h"
 #include "base/system_clock.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace emc::base {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(PosixProgramRunnerTest, RunsWithArgumentsAndWaitsForTheEnd) {
   testing::ScratchFolder folder;
@@ -28,7 +22,7 @@ TEST(PosixProgramRunnerTest, RunsWithArgumentsAndWaitsForTheEnd) {
   // no shell reads it.
   ASSERT_TRUE(runner.RunAndWait({"/bin/sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh",
                                  "it's one; word", out}));
-  EXPECT_EQ(ReadAll(out), "it's one; word");
+  EXPECT_EQ(testing::ReadFile(out), "it's one; word");
 }
 
 TEST(PosixProgramRunnerTest, RunsTheProgramInANewProcessGroup) {
@@ -37,7 +31,7 @@ TEST(PosixProgramRunnerTest, RunsTheProgramInANewProcessGroup) {
   PosixProgramRunner runner;
   ASSERT_TRUE(runner.RunAndWait(
       {"/bin/sh", "-c", "echo $$ $(cut -d' ' -f5 /proc/$$/stat) > \"$1\"", "sh", out}));
-  std::istringstream ids(ReadAll(out));
+  std::istringstream ids(testing::ReadFile(out));
   long pid = 0, group = 0;
   ids >> pid >> group;
   EXPECT_NE(pid, 0);

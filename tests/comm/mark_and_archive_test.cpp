@@ -1,14 +1,13 @@
 #include "comm/mark_and_archive.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/claim_practice.h"
+#include "tests/support/file_text.h"
 
 namespace emc::comm {
 namespace {
@@ -26,12 +25,9 @@ class MarkAndArchiveTest : public ::testing::Test {
   }
 
   void Write(const std::string& name, const std::string& text) {
-    std::ofstream(emc_folder / name, std::ios::binary) << text;
+    testing::WriteFile(emc_folder / name, text);
   }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(emc_folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& name) { return testing::ReadFile(emc_folder / name); }
   bool Exists(const std::string& name) { return fs::exists(emc_folder / name); }
 
   void SetReceiver(const testing::Fields& fields) {
@@ -60,9 +56,9 @@ TEST_F(MarkAndArchiveTest, ElevenUploadsKeepTheLastTen) {
     MarkAndArchiveSent(practice.dm(), sent);
     EXPECT_FALSE(Exists("RIR1.XMT"));
   }
-  EXPECT_EQ(ReadFile("RIR11.OLD"), "file 11");
-  EXPECT_EQ(ReadFile("RIR12.OLD"), "file 10");
-  EXPECT_EQ(ReadFile("RIR110.OLD"), "file 2");  // the second oldest
+  EXPECT_EQ(Read("RIR11.OLD"), "file 11");
+  EXPECT_EQ(Read("RIR12.OLD"), "file 10");
+  EXPECT_EQ(Read("RIR110.OLD"), "file 2");  // the second oldest
   EXPECT_FALSE(Exists("RIR111.OLD"));
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(emc_folder)) ++files;
@@ -73,15 +69,15 @@ TEST_F(MarkAndArchiveTest, NamesAreFoundWithoutRegardToCase) {
   Write("rir11.old", "older");
   Write("Rir1.Xmt", "newest");
   MarkAndArchiveSent(practice.dm(), sent);
-  EXPECT_EQ(ReadFile("RIR11.OLD"), "newest");
-  EXPECT_EQ(ReadFile("RIR12.OLD"), "older");
+  EXPECT_EQ(Read("RIR11.OLD"), "newest");
+  EXPECT_EQ(Read("RIR12.OLD"), "older");
   EXPECT_FALSE(Exists("rir11.old"));
 }
 
 TEST_F(MarkAndArchiveTest, MissingFilesArePassedOver) {
   Write("RIR13.OLD", "three");
   MarkAndArchiveSent(practice.dm(), sent);
-  EXPECT_EQ(ReadFile("RIR14.OLD"), "three");
+  EXPECT_EQ(Read("RIR14.OLD"), "three");
   EXPECT_FALSE(Exists("RIR11.OLD"));
 }
 
@@ -107,7 +103,7 @@ TEST_F(MarkAndArchiveTest, TestModeArchivesWithoutMarks) {
   Write("RIR1.XMT", "test file");
   MarkAndArchiveSent(practice.dm(), sent);
   EXPECT_EQ(ClaimStatus(claim), "1");
-  EXPECT_EQ(ReadFile("RIR11.OLD"), "test file");
+  EXPECT_EQ(Read("RIR11.OLD"), "test file");
 }
 
 TEST_F(MarkAndArchiveTest, TestModeWithMarkTheTestMarks) {
@@ -124,9 +120,9 @@ TEST_F(MarkAndArchiveTest, NoDialModesShiftTheArchiveButKeepTheirFile) {
     Write("RIR11.OLD", "one");
     Write("RIR1.XMT", "made");
     MarkAndArchiveSent(practice.dm(), sent);
-    EXPECT_EQ(ReadFile("RIR12.OLD"), "one") << suffix;
+    EXPECT_EQ(Read("RIR12.OLD"), "one") << suffix;
     EXPECT_FALSE(Exists("RIR11.OLD")) << suffix;
-    EXPECT_EQ(ReadFile("RIR1.XMT"), "made") << suffix;
+    EXPECT_EQ(Read("RIR1.XMT"), "made") << suffix;
   }
 }
 
@@ -136,7 +132,7 @@ TEST_F(MarkAndArchiveTest, FailedMarksStillArchiveTheSentFile) {
   practice.connection().SetClock([]() -> base::DateTime { throw std::runtime_error("no clock"); });
   EXPECT_THROW(MarkAndArchiveSent(practice.dm(), sent), std::runtime_error);
   practice.connection().SetClock([] { return ClaimPractice::StartTime(); });
-  EXPECT_EQ(ReadFile("RIR11.OLD"), "sent");
+  EXPECT_EQ(Read("RIR11.OLD"), "sent");
   EXPECT_EQ(ClaimStatus(claim), "1");
 }
 

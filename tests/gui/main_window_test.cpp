@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -121,8 +122,19 @@ TEST_F(MainWindowTest, ActivationWithAnotherDataVersionEndsTheProgram) {
   practice.SetDataVersion(26);
   auto state = practice.Start();
   TformX12main window(*state);
-  QEvent activate(QEvent::WindowActivate);
-  QCoreApplication::sendEvent(&window, &activate);
+  // As in the program, the activation comes within the application's event
+  // loop, which the window then ends. Ending a loop that is not running
+  // would instead leave the application ending every later modal window
+  // at once.
+  QTimer::singleShot(0, &window, [&window] {
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activate);
+  });
+  QTimer give_up;
+  give_up.setSingleShot(true);
+  QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+  give_up.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 1);
   EXPECT_EQ(window.exit_code(), 1);
   ASSERT_EQ(practice.env.ui.messages().size(), 1u);
   EXPECT_NE(practice.env.ui.messages()[0].text.find("Database = 26"), std::string::npos);

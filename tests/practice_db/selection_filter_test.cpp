@@ -1,4 +1,5 @@
 #include "practice_db/selection_filter.h"
+#include "tests/support/case_name.h"
 
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {R"(Provider = 'D"1  ')"}},
         ConditionCase{"SingleQuoteInValue", Item("Provider", false, T::kText, "O'B", ""), 5,
                       {R"(Provider = "O'B  ")"}}),
-    [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.name; });
+    testing::ByCaseName());
 
 struct RefusedCase {
   const char* name;
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NumberWithText", Item("Case Number", true, T::kNumber, "1 OR 1=1", "")},
         RefusedCase{"NotADate", Item("Date Created", true, T::kDate, "", "tomorrow")},
         RefusedCase{"NotALogical", Item("Insurance 1 Paid", false, T::kLogical, "maybe", "")}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    testing::ByCaseName());
 
 TEST(SelectionValueProblemTest, EmptyValuesAreAlwaysAccepted) {
   for (T type : {T::kText, T::kDate, T::kNumber, T::kLogical}) {

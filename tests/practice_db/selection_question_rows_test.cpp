@@ -8,6 +8,7 @@
 
 #include "practice_db/scripted_selection_questions.h"
 #include "base/scripted_ui.h"
+#include "tests/support/case_name.h"
 
 namespace emc::db {
 namespace {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "10/1/2023", false},
                       RangeCase{"NumbersByValue", QuestionValueType::kNumber, "9", "10", false},
                       RangeCase{"NumbersBackwards", QuestionValueType::kNumber, "10", "9", true}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+    testing::ByCaseName());
 
 TEST(CheckAnswersTest, ValueThatCannotStandInAFilterIsRefusedInItsControl) {
   const std::vector<TReportQuestion> items = RunItems();

@@ -336,7 +336,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CurrencyCase{123450, "$1,234.50"}, CurrencyCase{12345678, "$123,456.78"},
                       CurrencyCase{100000000, "$1,000,000.00"},
                       CurrencyCase{1234567890, "$12,345,678.90"}, CurrencyCase{-5, "-$0.05"},
-                      CurrencyCase{-123450, "-$1,234.50"}));
+                      CurrencyCase{-123450, "-$1,234.50"}),
+    [](const ::testing::TestParamInfo<CurrencyCase>& info) {
+      const std::int64_t cents = info.param.cents;
+      return (cents < 0 ? "Minus" : "") + std::to_string(cents < 0 ? -cents : cents) + "Cents";
+    });
 
 TEST(CentsTest, RoundsStoredAmountsToTheNearestCent) {
   EXPECT_EQ(Cents(123456.78), 12345678);

@@ -66,7 +66,9 @@ TEST_F(ReportRotationTest, OtherFilesAreLeftAlone) {
   Write("RIR12.RPT");
   RotateReportFiles(folder_.path(), "RIR1");
   for (const std::string& name : others) {
-    if (name != "RIR11.OLD") EXPECT_EQ(Read(name), name) << name;
+    if (name != "RIR11.OLD") {
+      EXPECT_EQ(Read(name), name) << name;
+    }
   }
   EXPECT_EQ(Read("RIR11.OLD2"), "RIR11.OLD");
   EXPECT_EQ(Read("RIR12.OLD"), "x");

@@ -1,10 +1,9 @@
 #include "tests/support/claim_loop_practice.h"
+#include "tests/support/file_text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "practice_db/catalogue.h"
 #include "x12_837/ansi_file.h"
@@ -20,8 +19,7 @@ bool ClaimLoopPractice::Build(bool secondary) {
   const bool result =
       x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, "RIR1"});
   halted_ = file.Halted;
-  std::ifstream in(working_file(), std::ios::binary);
-  working_text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  working_text_ = ReadFile(working_file());
   return result;
 }
 

@@ -1,11 +1,10 @@
+#include "tests/support/file_text.h"
 #include "tests/support/x12_837_checker.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -637,10 +636,8 @@ std::vector<std::string> Check837(std::string_view file_text) {
 }
 
 std::vector<std::string> Check837File(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {"cannot read " + path.string()};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Check837(text);
+  if (!std::filesystem::is_regular_file(path)) return {"cannot read " + path.string()};
+  return Check837(ReadFile(path));
 }
 
 }  // namespace emc::testing

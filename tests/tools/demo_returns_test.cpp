@@ -28,6 +28,7 @@
 #include "practice_db/practice_data.h"
 #include "practice_db/scripted_selection_questions.h"
 #include "practice_db/security_settings.h"
+#include "remittance/headless_tracker.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/x12_return_checks.h"
@@ -84,9 +85,11 @@ class DemoReturnsTest : public ::testing::Test {
     db::ScriptedSelectionQuestions questions(ui_, clock_);
     base::ScriptedClaimFileDialog claim_file_dialog;
     base::ScriptedRebillDialog rebill_dialog(ui_);
+    app::ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
+    windows.remittance_tracker = [&] { return remittance::RunTrackerWithoutWindow(*dm_, ui_); };
     app::ClaimCommands commands(
         app::ClaimRunEnvironment{ui_, clock_, *dm_, "RIR1", "RIR1", emc_folder_, "RIR1.xmt"},
-        app::ClaimRunWindows{questions, claim_file_dialog, rebill_dialog, {}, {}, {}, {}, {}});
+        std::move(windows));
     if (secondary) {
       commands.btnSecondaryClick();
     } else {

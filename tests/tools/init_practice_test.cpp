@@ -182,7 +182,9 @@ TEST_F(DemoShapeTest, ReceiverRIR1IsSetUpForAModemRun) {
   // The other receiver belongs to another claims program.
   ASSERT_EQ(receivers.size(), 2u);
   for (const Record& other : receivers) {
-    if (other.at("Code") != "RIR1") EXPECT_NE(other.at("Program File").substr(0, 7), "EMCDX12");
+    if (other.at("Code") != "RIR1") {
+      EXPECT_NE(other.at("Program File").substr(0, 7), "EMCDX12");
+    }
   }
 }
 
@@ -427,7 +429,9 @@ TEST_F(DemoShapeTest, CasesNameTheProvidersFacilitiesAndCrossoversOfTheClaimLoop
   std::set<std::string> kinds;
   for (const Record& f : Records("qzadd")) {
     kinds.insert(f.at("Entity_ID_Code").empty() ? f.at("Type") : f.at("Entity_ID_Code"));
-    if (f.at("Purchased_Services") == "True") EXPECT_EQ(f.at("Type"), "Laboratory");
+    if (f.at("Purchased_Services") == "True") {
+      EXPECT_EQ(f.at("Type"), "Laboratory");
+    }
   }
   EXPECT_EQ(kinds, (std::set<std::string>{"Laboratory", "Hospital", "Miscellaneous", "TL"}));
   bool bought_test = false;

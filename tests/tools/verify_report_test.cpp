@@ -7,22 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace emc::tools {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class VerifyReportCommandTest : public ::testing::Test {
  protected:
@@ -38,7 +30,7 @@ class VerifyReportCommandTest : public ::testing::Test {
     const std::filesystem::path out = folder_.path() / "out.txt";
     const std::string command = tool_ + " " + arguments + " >'" + out.string() + "' 2>/dev/null";
     const int status = std::system(command.c_str());
-    if (output != nullptr) *output = ReadFile(out);
+    if (output != nullptr) *output = testing::ReadFile(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -56,7 +48,7 @@ TEST_F(VerifyReportCommandTest, WritesTheTextReportAndLeavesTheRunCounter) {
                 &said),
             0);
   EXPECT_NE(said.find("Verification report: "), std::string::npos) << said;
-  const std::string first = ReadFile(text_file);
+  const std::string first = testing::ReadFile(text_file);
   EXPECT_NE(first.find("EDI Primary Insurance Verification"), std::string::npos);
   EXPECT_NE(first.find("Batch Total:"), std::string::npos);
   EXPECT_NE(first.find("File name: " + practice_ + "/EMC/2.TCH"), std::string::npos)
@@ -79,7 +71,7 @@ TEST_F(VerifyReportCommandTest, WritesThePdfReport) {
   std::smatch pages;
   ASSERT_TRUE(std::regex_search(said, pages, std::regex("Verification report: ([0-9]+) pages")))
       << said;
-  ASSERT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+  ASSERT_EQ(testing::ReadFile(pdf).substr(0, 5), "%PDF-");
   if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "pdftoppm is not installed";
   }

@@ -14,6 +14,7 @@
 #include "reports/report_viewer.h"
 #include "reports/text_renderer.h"
 #include "tests/support/billing_practice.h"
+#include "tests/support/case_name.h"
 
 namespace emc::verify {
 namespace {
@@ -338,7 +339,10 @@ TEST_P(GroupSuffixTest, CountsProvidersOrGroupsAcrossReceivers) {
 
 INSTANTIATE_TEST_SUITE_P(EntityTypes, GroupSuffixTest,
                          ::testing::Values(SuffixCase{"2", {"1", "1", "2", "3"}},
-                                           SuffixCase{"1", {"1", "2", "3", "4"}}));
+                                           SuffixCase{"1", {"1", "2", "3", "4"}}),
+                         [](const ::testing::TestParamInfo<SuffixCase>& info) {
+                           return "EntityType" + testing::NameFrom(info.param.entity_type);
+                         });
 
 TEST_F(VerificationReportTest, TotalsKeepEveryCent) {
   const std::int64_t claim = p.AddBillableClaim();

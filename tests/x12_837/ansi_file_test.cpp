@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/file_text.h"
 #include "tests/x12_837/x12_test_folder.h"
 
 namespace emc::x12 {
@@ -39,7 +40,7 @@ TEST_F(AnsiFileTest, LineIsLabelTextCrLf) {
   file.WriteSegment(Target::MainFile, HeaderLabel("Trn Set Hdr"), "ST*837*000000001");
   file.WriteSegment(Target::MainFile, LoopLabel("2000B", "Smith1"), "HL*2*1*22*0");
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"),
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"),
             "Trn Set Hdr         \fST*837*000000001\r\n"
             "Loop2000B  Smith1 \fHL*2*1*22*0\r\n");
 }
@@ -51,7 +52,7 @@ TEST_F(AnsiFileTest, LongLinesAreNeverCut) {
   file.WriteSegment(Target::MainFile, LoopLabel("2300", "C1"), text);
   file.WriteSegment(Target::MainFile, LoopLabel("2300", "C1"), "DTP*472*D8*20240101");
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), LoopLabel("2300", "C1") + text + "\r\n" +
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), LoopLabel("2300", "C1") + text + "\r\n" +
                                                 LoopLabel("2300", "C1") +
                                                 "DTP*472*D8*20240101\r\n");
 }
@@ -61,7 +62,7 @@ TEST_F(AnsiFileTest, LineBreaksTildesAndControlCharactersInTextBecomeBlanks) {
   file.OpenMainFile();
   file.WriteSegment(Target::MainFile, "", "NTE*ADD*line one\r\nline~two\fthree\tend");
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), "NTE*ADD*line one  line two three end\r\n");
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), "NTE*ADD*line one  line two three end\r\n");
 }
 
 TEST_F(AnsiFileTest, UnterminatedPiecesJoinTheNextLine) {
@@ -75,7 +76,7 @@ TEST_F(AnsiFileTest, UnterminatedPiecesJoinTheNextLine) {
   file.CopyStage(Target::StageA);
   file.CloseStages();
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), "Loop2300   C1 \fCLM*C1*125.5**11::1*Y*A*Y*B\r\n");
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), "Loop2300   C1 \fCLM*C1*125.5**11::1*Y*A*Y*B\r\n");
   EXPECT_EQ(file.SegmentCount, 1);  // CLM counts once
 }
 
@@ -157,7 +158,7 @@ TEST_F(AnsiFileTest, StagesAreJoinedInTheOrderOfTheClaimEnd) {
   }
   file.Close();
   // Each claim's staging files start empty: nothing of claim 1 repeats.
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"),
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"),
             "M1\r\nA1\r\nAMT1\r\nB1\r\nCAS1\r\nC1\r\n"
             "M2\r\nA2\r\nAMT2\r\nB2\r\nCAS2\r\nC2\r\n");
 }
@@ -175,7 +176,7 @@ TEST_F(AnsiFileTest, StageLargerThanItsBufferIsCopiedWhole) {
   file.CopyStage(Target::StageC);
   file.CloseStages();
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), expected);
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), expected);
 }
 
 TEST_F(AnsiFileTest, LargeClaimLeavesNothingBehindForTheNextClaim) {
@@ -190,7 +191,7 @@ TEST_F(AnsiFileTest, LargeClaimLeavesNothingBehindForTheNextClaim) {
   file.CopyStage(Target::StageB);
   file.CloseStages();
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), "small\r\n");
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), "small\r\n");
 }
 
 // --- Keeping and discarding -------------------------------------------------
@@ -217,16 +218,16 @@ TEST_F(AnsiFileTest, DiscardLeavesNoFile) {
 }
 
 TEST_F(AnsiFileTest, OpeningReplacesAnEarlierWorkingFile) {
-  WriteFile(folder_ / "ANSI.XMT", "old content\r\n");
+  testing::WriteFile(folder_ / "ANSI.XMT", "old content\r\n");
   TANSIFile file(false, folder_);
   file.OpenMainFile();
   file.WriteSegment(Target::MainFile, "", "NEW");
   file.Close();
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), "NEW\r\n");
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), "NEW\r\n");
 }
 
 TEST_F(AnsiFileTest, DiscardErasesAnEarlierWorkingFileToo) {
-  WriteFile(folder_ / "ANSI.XMT", "old content\r\n");
+  testing::WriteFile(folder_ / "ANSI.XMT", "old content\r\n");
   TANSIFile file(false, folder_);
   file.Discard();
   EXPECT_EQ(Listing(), "");
@@ -245,9 +246,9 @@ TEST_F(AnsiFileTest, RunEndedByAnExceptionLeavesNoFile) {
 }
 
 TEST_F(AnsiFileTest, ObjectThatNeverOpenedLeavesAnEarlierFileAlone) {
-  WriteFile(folder_ / "ANSI.XMT", "built earlier\r\n");
+  testing::WriteFile(folder_ / "ANSI.XMT", "built earlier\r\n");
   { TANSIFile file(false, folder_); }
-  EXPECT_EQ(ReadFile(folder_ / "ANSI.XMT"), "built earlier\r\n");
+  EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), "built earlier\r\n");
 }
 
 // --- Errors -----------------------------------------------------------------

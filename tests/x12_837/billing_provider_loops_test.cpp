@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/dual_taxonomy.h"
 #include "tests/support/billing_practice.h"
+#include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 #include "x12_837/billing_provider_loops.h"
 
 namespace emc::x12 {
@@ -31,8 +31,7 @@ class BillingProviderLoopsTest : public ::testing::Test {
       EXPECT_TRUE(p.BuildClaimFile());
       built_ = true;
     }
-    std::ifstream in(p.working_file(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = testing::ReadFile(p.working_file());
     std::string label = loop;
     label.resize(20, ' ');
     label += '\f';
@@ -215,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         TaxonomyCase{"GroupTaxonomyEmptyCode", "207Q00000X", true, nullptr, "", ""},
         TaxonomyCase{"GroupTaxonomyWithoutRowFallsBack", "207Q00000X", true, "Y", "-",
                      "PRV*BI*ZZ*207Q00000X"}),
-    [](const ::testing::TestParamInfo<TaxonomyCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 TEST_F(BillingProviderLoopsTest, TaxonomyLookUpBindsTheCarrierCode) {
   // A carrier code that would end a quoted SQL text is only a value.

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "practice_db/claim_selection.h"
+#include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 #include "tests/support/billing_practice.h"
 #include "x12_837/claim_file_builder.h"
 #include "x12_837/claim_file_conversion.h"
@@ -24,11 +24,6 @@ using testing::BillingPractice;
 using testing::Fields;
 
 std::string S(const char* text) { return text; }
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
@@ -45,7 +40,7 @@ class BuilderTest : public ::testing::Test {
  protected:
   // The segments of the file that would be sent, without their "~".
   std::vector<std::string> SentSegments() {
-    return Split(SendFileText(MatchFileText(ReadFile(p.working_file()))), "~");
+    return Split(SendFileText(MatchFileText(testing::ReadFile(p.working_file()))), "~");
   }
 
   std::vector<std::string> SegmentsStartingWith(const std::string& prefix) {
@@ -85,7 +80,7 @@ TEST_F(BuilderTest, WritesTheFileToSendOfTwoBillingProviders) {
 
   ASSERT_TRUE(p.BuildClaimFile());
 
-  const std::string sent = SendFileText(MatchFileText(ReadFile(p.working_file())));
+  const std::string sent = SendFileText(MatchFileText(testing::ReadFile(p.working_file())));
   const std::string isa =
       "ISA*00*          *00*          *ZZ*SENDER1        *ZZ*RECEIVER1      *240305*1030*U*"
       "00401*000000007*1*P*:~";
@@ -146,7 +141,7 @@ TEST_F(BuilderTest, MatchFileLinesCarryTheirHeaderLabels) {
   p.AddLines(p.AddBillableClaim(), 1);
   ASSERT_TRUE(p.BuildClaimFile());
 
-  const std::vector<std::string> lines = Split(MatchFileText(ReadFile(p.working_file())), "\r\n");
+  const std::vector<std::string> lines = Split(MatchFileText(testing::ReadFile(p.working_file())), "\r\n");
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"CONTROL HDR", "ISA*"},  {"GROUP HDR", "GS*"},    {"TRN SET HDR", "ST*"},
       {"HIER HDR", "BHT*"},     {"TRANS HDR", "REF*87"}, {"LOOP1000A", "NM1*41"},
@@ -218,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GroupCase{"True", "", "", 1}, GroupCase{"True", "G1", "G1", 1},
                       GroupCase{"True", "G1", "G2", 2}, GroupCase{"False", "", "", 2},
                       GroupCase{"False", "G1", "G1", 1}, GroupCase{"False", "G1", "G2", 2},
-                      GroupCase{"", "", "", 2}, GroupCase{"", "G1", "G1", 2}));
+                      GroupCase{"", "", "", 2}, GroupCase{"", "G1", "G1", 2}),
+    [](const ::testing::TestParamInfo<GroupCase>& info) {
+      const GroupCase& c = info.param;
+      return testing::NameFrom(c.group_practice) + "Classes" + testing::NameFrom(c.class_1) +
+             testing::NameFrom(c.class_2);
+    });
 
 TEST_F(BuilderTest, GroupIdFromAnEmcIdThatBeginsWithGrp) {
   p.Update("qzecr", "PRIMARY", {S("RIR1")}, {{"GroupPractice", false}});
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](BillingPractice& p) {
                    p.AddLines(p.AddBillableClaim({{"Case Number", std::int64_t{5}}}), 1);
                  }}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 // Every record a written claim needs; the first one missing stops the run.
 struct MissingCase {
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Error: Could not find Procedure information for 00000, creation "
                     "halted."}),
-    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 // A claim whose primary payer has paid its first line: open for the
 // secondary payer.
@@ -520,7 +520,7 @@ TEST_F(BuilderTest, SeparatorsInPracticeValuesKeepTheSegmentsWhole) {
   ASSERT_TRUE(p.BuildClaimFile());
 
   const std::vector<std::string> segments = SentSegments();
-  const std::vector<std::string> lines = Split(ReadFile(p.working_file()), "\r\n");
+  const std::vector<std::string> lines = Split(testing::ReadFile(p.working_file()), "\r\n");
   EXPECT_EQ(segments.size(), lines.size());  // one segment a line, none split
   EXPECT_EQ(SegmentsStartingWith("NM1*41"),
             std::vector<std::string>{"NM1*41*1*SMITH*JOHN*Q***46*SUB 1 2 3"});

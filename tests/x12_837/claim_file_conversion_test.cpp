@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/file_text.h"
 #include "tests/x12_837/x12_test_folder.h"
 #include "x12_837/ansi_file.h"
 
@@ -58,11 +59,11 @@ TEST(SendFileText, TextAfterTheFormFeedIsKeptExactly) {
 }
 
 TEST_F(ConversionTest, WritesMatchAndSendFiles) {
-  WriteFile(folder_ / "ANSI.XMT", kWorking);
+  testing::WriteFile(folder_ / "ANSI.XMT", kWorking);
   WriteMatchFile(folder_ / "ANSI.XMT", folder_ / "712.TCH");
   WriteSendFile(folder_ / "712.TCH", folder_ / "RIR1.XMT");
-  EXPECT_EQ(ReadFile(folder_ / "712.TCH"), MatchFileText(kWorking));
-  EXPECT_EQ(ReadFile(folder_ / "RIR1.XMT"),
+  EXPECT_EQ(testing::ReadFile(folder_ / "712.TCH"), MatchFileText(kWorking));
+  EXPECT_EQ(testing::ReadFile(folder_ / "RIR1.XMT"),
             "ISA*00*X*:~NM1*IL*1*SMITH*JOHN~CLM*SMITH1*125.5**11::1~IEA*1*000000712~");
   EXPECT_EQ(Listing(), "712.TCH ANSI.XMT RIR1.XMT");  // no temporary file left
 }
@@ -83,18 +84,18 @@ TEST_F(ConversionTest, ConvertsAFileTheClaimFileObjectWrote) {
   file.Close();
   WriteMatchFile(file.MainFilePath(), folder_ / "7.TCH");
   WriteSendFile(folder_ / "7.TCH", folder_ / "RIR1.XMT");
-  EXPECT_EQ(ReadFile(folder_ / "7.TCH"),
+  EXPECT_EQ(testing::ReadFile(folder_ / "7.TCH"),
             "CONTROL HDR         \fISA*00\r\n"
             "LOOP2300   CH1 \fCLM*CH1*40**11::1*Y\r\n"
             "LOOP2400   CH1 \fLX*1\r\n");
-  EXPECT_EQ(ReadFile(folder_ / "RIR1.XMT"), "ISA*00~CLM*CH1*40**11::1*Y~LX*1~");
+  EXPECT_EQ(testing::ReadFile(folder_ / "RIR1.XMT"), "ISA*00~CLM*CH1*40**11::1*Y~LX*1~");
 }
 
 TEST_F(ConversionTest, ReplacesAnEarlierFileOfTheSameName) {
-  WriteFile(folder_ / "ANSI.XMT", kWorking);
-  WriteFile(folder_ / "712.TCH", "an older run's match file, much longer than this one will be ...");
+  testing::WriteFile(folder_ / "ANSI.XMT", kWorking);
+  testing::WriteFile(folder_ / "712.TCH", "an older run's match file, much longer than this one will be ...");
   WriteMatchFile(folder_ / "ANSI.XMT", folder_ / "712.TCH");
-  EXPECT_EQ(ReadFile(folder_ / "712.TCH"), MatchFileText(kWorking));
+  EXPECT_EQ(testing::ReadFile(folder_ / "712.TCH"), MatchFileText(kWorking));
 }
 
 TEST_F(ConversionTest, MissingWorkingFileIsAnErrorAndWritesNothing) {
@@ -110,19 +111,19 @@ TEST_F(ConversionTest, MissingWorkingFileIsAnErrorAndWritesNothing) {
 
 TEST_F(ConversionTest, FailedWriteKeepsTheOldFileWholeAndLeavesNoTemporary) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only folder";
-  WriteFile(folder_ / "RIR1.XMT", "previous file to send~");
+  testing::WriteFile(folder_ / "RIR1.XMT", "previous file to send~");
   std::filesystem::permissions(folder_, std::filesystem::perms::owner_read |
                                             std::filesystem::perms::owner_exec);
   EXPECT_THROW(WriteFileAtomically(folder_ / "RIR1.XMT", "new content~"), std::system_error);
   std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-  EXPECT_EQ(ReadFile(folder_ / "RIR1.XMT"), "previous file to send~");
+  EXPECT_EQ(testing::ReadFile(folder_ / "RIR1.XMT"), "previous file to send~");
   EXPECT_EQ(Listing(), "RIR1.XMT");
 }
 
 TEST_F(ConversionTest, WriteThatFailsMidwayLeavesTheFinalNameUntouched) {
   // A file size limit makes the write of the temporary file fail part-way,
   // as a full disk would.
-  WriteFile(folder_ / "RIR1.XMT", "previous file to send~");
+  testing::WriteFile(folder_ / "RIR1.XMT", "previous file to send~");
   const std::string big(1 << 20, 'X');
   struct rlimit old_limit;
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
@@ -140,7 +141,7 @@ TEST_F(ConversionTest, WriteThatFailsMidwayLeavesTheFinalNameUntouched) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
   EXPECT_TRUE(threw);
-  EXPECT_EQ(ReadFile(folder_ / "RIR1.XMT"), "previous file to send~");
+  EXPECT_EQ(testing::ReadFile(folder_ / "RIR1.XMT"), "previous file to send~");
   EXPECT_EQ(Listing(), "RIR1.XMT");
 }
 

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/claim_loop_practice.h"
+#include "tests/support/file_text.h"
 #include "x12_837/claim_file_conversion.h"
 
 namespace emc::x12 {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {},
                   kClaim + "***********7"}),
-    [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 TEST_F(ClaimInformationTest, PlaceOfServiceOfTheFirstLineAndSecondaryAssignment) {
   p.AddCarrier("CAR0");
@@ -283,9 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"DTP*304*D8*20231202"}},
         InitialTreatmentCase{
             "MedicalMedicare", "Medical", "Medicare", "PAY01", false, {"DTP*304*D8*20231202"}}),
-    [](const ::testing::TestParamInfo<InitialTreatmentCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::ByCaseName());
 
 // The onset, accident and menstrual dates by what the case says.
 struct AccidentCase {
@@ -314,9 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AccidentCase{"AutoAccident", "Auto", "", {"DTP*439*D8*20240201"}},
                       AccidentCase{
                           "Illness", "", "LMP", {"DTP*431*D8*20240201", "DTP*484*D8*20240201"}}),
-    [](const ::testing::TestParamInfo<AccidentCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::ByCaseName());
 
 TEST_F(ClaimInformationTest, AccidentWithoutDateHaltsTheRun) {
   AddClaim({{"Related to Accident", S("Auto")}});
@@ -362,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttachmentCase{"WithoutControlNumber", "OZ", "FX", "", {"PWK*OZ*FX"}},
         AttachmentCase{"SeparatorsInTheNumber", "OZ", "EL", "A*1:2~3", {"PWK*OZ*EL***AC*A 1 2 3"}},
         AttachmentCase{"NoReportType", "", "BM", "ACN-1", {}}),
-    [](const ::testing::TestParamInfo<AttachmentCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::ByCaseName());
 
 // CN1, K3 and NTE from the tagged notes of the case.
 struct NotesCase {
@@ -410,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{"ContractOfSevenElements", "CN1:09*1*2*3*4*5*6", {"CN1*09*1*2*3*4*5"}},
         NotesCase{"ContractElementCut", "CN1:099*1", {"CN1*09*1"}},
         NotesCase{"ContractTagOnly", "CN1:*", {}}),
-    [](const ::testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 TEST_F(ClaimInformationTest, ClaimReferences) {
   p.Update("qzphy", "PRIMARY", {S("DR1")}, {{"Mammography_Cert_Num", S("MC-12")}});
@@ -455,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliaCase{"MedicaidFromTheProvider", "Medicaid", "PAY01", "", {"REF*X4*11D0000001"}},
         CliaCase{"ListedPayer", "Commercial", "MC048", "", {"REF*X4*11D0000001"}},
         CliaCase{"OtherPayer", "Commercial", "PAY01", "05D1234567", {}}),
-    [](const ::testing::TestParamInfo<CliaCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 TEST_F(ClaimInformationTest, MammographyCertificationOfTheFacility) {
   p.Add("qzadd", {{"Code", S("FAC1")},
@@ -514,9 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "@CR1 150 A B 0010 TO [X] & BACK*FLAT_OUT~Y*0:1^",
                           {"CR1*LB*150*A*B*DH*0010***TO X & BACK*FLATOUT", "CRC*07*Y*01"}},
         AmbulanceNoteCase{"NoNote", "@NTE NOTE", {"NTE*ADD*NOTE"}}),
-    [](const ::testing::TestParamInfo<AmbulanceNoteCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::ByCaseName());
 
 // The ambulance record of the practice's own custom case data.
 class AmbulanceRecordTest : public ClaimInformationTest {
@@ -597,9 +589,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Stretcher", "Shock", "Emergency", "Restraints",
                                          "Hemorragh", "MedNecessary", "Services"},
                                         {"CRC*07*Y*01*02*03*04*05", "CRC*07*Y*06*07*08*09*60"}}),
-    [](const ::testing::TestParamInfo<CertificationCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::ByCaseName());
 
 TEST_F(ClaimInformationTest, ChiropracticClaimsTellTheCondition) {
   p.dm().tblPractice.First();
@@ -723,9 +713,7 @@ TEST_P(ClaimAmountsTest, ComeFromTheClaimsMoney) {
   EXPECT_EQ(file.SegmentCount, static_cast<int>(c.amounts.size()));
   file.Close();
 
-  std::ifstream in(p.working_file(), std::ios::binary);
-  const std::string sent = SendFileText(MatchFileText(
-      std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+  const std::string sent = SendFileText(MatchFileText(testing::ReadFile(p.working_file())));
   std::string expected;
   for (const std::string& amount : c.amounts) expected += amount + "~";
   EXPECT_EQ(sent, expected);
@@ -787,7 +775,7 @@ INSTANTIATE_TEST_SUITE_P(
                    30.1,
                    {"AMT*F5*7.25", "AMT*NE*30.1"}},
         AmountCase{"NoneAtAll", "PAY01", "Commercial", true, true, 0, 0, 0, 0, {}}),
-    [](const ::testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 // The amounts land between StageA and StageB: behind CN1, before the
 // references.

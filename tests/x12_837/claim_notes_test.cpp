@@ -1,6 +1,7 @@
 // The tagged notes of a case: a note is its tag and its own text only.
 
 #include "x12_837/claim_notes.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"CarriageReturnsOnly", "A\r@K3 ONE\rTWO", "@K3", "@K3 ONE"},
         FindCase{"FirstOfTwo", "@K3 ONE\r\n@K3 TWO", "@K3", "@K3 ONE"},
         FindCase{"CaseMatters", "@k3 ONE", "@K3", ""}),
-    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 struct ContractCase {
   const char* name;
@@ -61,9 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContractCase{"InsideTheFirstLine", "SEE CN1:09", ""},
                       ContractCase{"TagOnly", "CN1:", "CN1:"},
                       ContractCase{"ShorterThanTheTag", "CN1", ""}, ContractCase{"Empty", "", ""}),
-    [](const ::testing::TestParamInfo<ContractCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::ByCaseName());
 
 }  // namespace
 }  // namespace emc::x12

@@ -450,7 +450,7 @@ TEST_F(ClaimProviderLoopsTest, LoopsStandInTheirOrderBehindTheClaimSegments) {
         {{"Referring Provider", S("REF1")}, {"Supervising Provider", S("SUP1")}},
         {{"Facility", S("LAB01")}});
   Segments loops;
-  for (const std::string& loop : {"2310A", "2310B", "2310C", "2310D", "2310E"}) {
+  for (const char* loop : {"2310A", "2310B", "2310C", "2310D", "2310E"}) {
     const Segments segments = p.Segments({loop});
     ASSERT_FALSE(segments.empty()) << loop;
     loops.push_back(segments.front().substr(0, 6));

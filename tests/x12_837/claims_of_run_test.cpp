@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "tests/support/claim_practice.h"
 
 namespace emc::x12 {
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  With(kOpenForSecondary, {{"Insurance 1 Paid", false}}), false},
         LineCase{"SecondaryPayment", true,
                  With(kOpenForSecondary, {{"Transaction Type", S("I")}}), false}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 class ClaimGoesIntoFileTest : public ::testing::Test {
  protected:

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +23,7 @@
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
 #include "remittance/headless_tracker.h"
+#include "tests/support/file_text.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/cob_balance.h"
 #include "tests/support/scratch_folder.h"
@@ -42,11 +41,6 @@ std::string Joined(const std::vector<std::string>& findings) {
   for (std::size_t n = 0; n < findings.size() && n < 40; ++n) text += findings[n] + "\n";
   if (findings.size() > 40) text += "... " + std::to_string(findings.size() - 40) + " more\n";
   return text;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // How many segments of `file` begin with `segment_start`.
@@ -105,7 +99,7 @@ TEST_F(DemoClaimFileTest, PrimaryClaimFileIsSound) {
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
   const std::vector<std::string> findings = testing::Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
-  const std::string file = ReadFile(sent);
+  const std::string file = testing::ReadFile(sent);
   EXPECT_GT(Count(file, "SBR*S*"), 0);  // crossover claims
   EXPECT_EQ(Count(file, "AMT*D*"), 0);
   for (const char* loop : {"NM1*DN*", "NM1*DQ*", "NM1*QB*", "NM1*LI*", "NM1*FA*", "NM1*77*",
@@ -120,7 +114,7 @@ TEST_F(DemoClaimFileTest, SecondaryClaimFileIsSoundAndBalances) {
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
   const std::vector<std::string> findings = testing::Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
-  const std::string file = ReadFile(sent);
+  const std::string file = testing::ReadFile(sent);
   EXPECT_THAT(testing::CheckCobBalance(file), IsEmpty()) << Joined(testing::CheckCobBalance(file));
   // Every claim reports the first payer; received remittances give their
   // dates, made ones none; the lines carry the adjustments.

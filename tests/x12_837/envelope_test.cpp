@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/x12_837/x12_test_folder.h"
 #include "x12_837/value_format.h"
 
@@ -72,7 +73,7 @@ class EnvelopeTest : public X12FolderTest {
     }
     WriteIEA(file);
     file.Close();
-    return ReadFile(folder_ / "ANSI.XMT");
+    return testing::ReadFile(folder_ / "ANSI.XMT");
   }
 
   // The lines of the working file that begin with the header label `name`,

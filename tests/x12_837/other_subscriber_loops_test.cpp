@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "practice_db/practice_data.h"
+#include "tests/support/file_text.h"
 #include "tests/support/claim_loop_practice.h"
 #include "tests/support/cob_balance.h"
 #include "tests/support/x12_837_checker.h"
@@ -42,11 +41,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A line's money: its charge, what the first payer allowed and paid.
@@ -159,7 +153,7 @@ class OtherSubscriberLoopsTest : public ::testing::Test {
   }
 
   // The claim file of the last build as sent.
-  std::string WorkingFile() { return ReadFile(p.working_file()); }
+  std::string WorkingFile() { return testing::ReadFile(p.working_file()); }
 
   ClaimLoopPractice p;
   std::int64_t claim = 0;

@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/billing_practice.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_conversion.h"
@@ -31,11 +30,6 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 std::string S(const char* text) { return text; }
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A working-file line cut into its label and its segment.
 struct WrittenLine {
@@ -114,7 +108,7 @@ class ServiceLineTest : public ::testing::Test {
     file->CopyStage(Target::StageC);
     file->Close();
 
-    written = WorkingLines(ReadFile(p.working_file()));
+    written = WorkingLines(testing::ReadFile(p.working_file()));
     std::vector<std::string> segments;
     for (const WrittenLine& line : written) segments.push_back(line.segment);
     return segments;

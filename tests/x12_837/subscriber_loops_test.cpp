@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/claim_loop_practice.h"
 
 namespace emc::x12 {
@@ -125,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(CarrierTypes, FilingIndicatorTest,
                                            FilingCase{"ChampsVA", "VA"},
                                            FilingCase{"Worker's Comp", "WC"},
                                            FilingCase{"HMO", "HM"}, FilingCase{"PPO", "12"},
-                                           FilingCase{"Commercial", "CI"}, FilingCase{"", "CI"}));
+                                           FilingCase{"Commercial", "CI"}, FilingCase{"", "CI"}),
+                         [](const ::testing::TestParamInfo<FilingCase>& info) {
+                           return testing::NameFrom(info.param.carrier_type);
+                         });
 
 // SBR03: the group number, except the placeholder "NONE" of a Medicare
 // policy.
@@ -153,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"MedicaidNone", "Medicaid", "None",
                                 "SBR*P*18*NONE*GOLD PLAN*****MC"},
                       GroupCase{"NoGroup", "Commercial", "", "SBR*P*18**GOLD PLAN*****CI"}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+    testing::ByCaseName());
 
 // A secondary claim of CH1/1 whose primary carrier "CAR0" paid part of it.
 class SecondarySubscriberTest : public SubscriberLoopsTest {
@@ -282,7 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Sexes, GenderTest,
                                            GenderCase{"male", "DMG*D8*19600402*M"},
                                            GenderCase{"Unknown", "DMG*D8*19600402*U"},
                                            GenderCase{"", "DMG*D8*19600402*U"},
-                                           GenderCase{"Other", "DMG*D8*19600402*U"}));
+                                           GenderCase{"Other", "DMG*D8*19600402*U"}),
+                         [](const ::testing::TestParamInfo<GenderCase>& info) {
+                           return testing::NameFrom(info.param.sex);
+                         });
 
 TEST_F(SubscriberLoopsTest, AddressSegmentsWithoutAnyValueAreLeftOut) {
   p.Update("qzpat", "PRIMARY", {S("CH1")},
@@ -375,7 +382,10 @@ TEST_P(PayerAddressTest, IsSentForPaperPayers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Payers, PayerAddressTest,
-                         ::testing::Values("PAPER", "TWCCP", "01260", "PRINT"));
+                         ::testing::Values("PAPER", "TWCCP", "01260", "PRINT"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return testing::NameFrom(info.param);
+                         });
 
 TEST_F(SubscriberLoopsTest, ElectronicPayerGetsNoAddress) {
   p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Street 1", S("PO Box 7")}});

@@ -1,5 +1,4 @@
-// A fixture with a fresh scratch folder for the files a claim run writes,
-// and reading those files back as bytes.
+// A fixture with a fresh scratch folder for the files a claim run writes.
 
 #pragma once
 
@@ -7,8 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,15 +15,6 @@ namespace emc::x12 {
 
 class X12FolderTest : public ::testing::Test {
  protected:
-  static std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
-  static void WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-
   // The names of the files in the folder, sorted, separated by blanks.
   std::string Listing() const {
     std::vector<std::string> names;
