@@ -10,18 +10,22 @@
 #include "practice_db/practice_data.h"
 #include "practice_db/security_settings.h"
 #include "practice_db/tdm_main.h"
+#include "remittance/electronic_remittance.h"
 
 namespace emc::app {
 
 namespace {
 
-// The remittance programs that lie beside this program (see the remittance
-// command): ANSI 835 and NSF.
-constexpr char kEraProgram[] = "RUVA12.EXE";
-constexpr char kErnProgram[] = "QZERN.EXE";
 // The "Dialing Suffix" of receivers reached through that clearing house,
 // which sends no reports to download.
 constexpr char kAvailitySuffix[] = "AVAILITY";
+
+// The path of a program in `folder`, found in any letter case; "" when
+// there is none.
+std::string ProgramBeside(const std::string& folder, std::string_view name) {
+  const std::optional<std::filesystem::path> found = base::FindFileAnyCase(folder, name);
+  return found ? found->string() : std::string();
+}
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -69,8 +73,8 @@ MainWindowState::MainWindowState(base::Host& host, CommandLine command_line)
   receiver_key_ = command_line_.ReceiverKey();
   report_mode_ = false;
 
-  era_program_present_ = base::FindFileAnyCase(host_.program_folder, kEraProgram).has_value();
-  ern_program_present_ = base::FindFileAnyCase(host_.program_folder, kErnProgram).has_value();
+  era_program_ = ProgramBeside(host_.program_folder, remittance::kAnsiRemittanceProgram);
+  ern_program_ = ProgramBeside(host_.program_folder, remittance::kNsfRemittanceProgram);
 
   FindReceiver();
   receive_reports_enabled_ =
@@ -115,7 +119,7 @@ void MainWindowState::CheckDataVersion() {
 bool MainWindowState::IsEnabled(MainCommand command) const {
   switch (command) {
     case MainCommand::kReceiveReports: return receive_reports_enabled_;
-    case MainCommand::kElectronicRemittance: return era_program_present_ || ern_program_present_;
+    case MainCommand::kElectronicRemittance: return era_program_present() || ern_program_present();
     default: return true;
   }
 }

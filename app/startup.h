@@ -127,8 +127,12 @@ class MainWindowState {
   const std::string& current_practice() const { return current_practice_; }
   const std::string& file_root() const { return file_root_; }
   const ReceiverFolders& folders() const { return folders_; }
-  bool era_program_present() const { return era_program_present_; }
-  bool ern_program_present() const { return ern_program_present_; }
+  // The remittance programs found in the program folder ("RUVA12.EXE" for
+  // ANSI, "QZERN.EXE" for NSF, in any letter case); "" when absent.
+  const std::string& era_program() const { return era_program_; }
+  const std::string& ern_program() const { return ern_program_; }
+  bool era_program_present() const { return !era_program_.empty(); }
+  bool ern_program_present() const { return !ern_program_.empty(); }
 
   // Set by "Receive &Reports" before the session it starts.
   bool report_mode() const { return report_mode_; }
@@ -160,8 +164,8 @@ class MainWindowState {
   std::string current_practice_;
   std::string file_root_;
   ReceiverFolders folders_;
-  bool era_program_present_ = false;
-  bool ern_program_present_ = false;
+  std::string era_program_;
+  std::string ern_program_;
   bool receive_reports_enabled_ = true;
   bool report_mode_ = false;
 };

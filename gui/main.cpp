@@ -12,6 +12,8 @@
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
+#include "app/remittance_command.h"
+#include "app/send_later.h"
 #include "base/headless_keyboard.h"
 #include "base/host.h"
 #include "base/ini_registry.h"
@@ -20,6 +22,7 @@
 #include "app/startup.h"
 #include "base/system_clock.h"
 #include "gui/form_ansi_main.h"
+#include "gui/form_later.h"
 #include "gui/form_rebill.h"
 #include "gui/form_remittance.h"
 #include "gui/form_rep_questions.h"
@@ -73,17 +76,36 @@ int main(int argc, char* argv[]) {
       emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kClaims, primary_claims,
                                  journal_run);
     };
+    windows.send_later = [&] {
+      emc::app::TformLater later(clock, ui);
+      emc::gui::FormLater form(later, &window);
+      form.exec();
+      return later.result();
+    };
+    windows.restore_main_window = [&window] { window.showNormal(); };
     emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kReceiveReports, [&] {
       emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kReports, true);
     });
-    window.SetCommandHandler(MainCommand::kElectronicRemittance, [&] {
-      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kRemittance, true);
-    });
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
     window.SetCommandHandler(MainCommand::kRebillClaims, [&] { claims.RebillClaimsClick(); });
+    window.SetCommandHandler(MainCommand::kElectronicRemittance, [&] {
+      emc::remittance::RemittanceHooks hooks;
+      // The session window asks the application to quit itself when the
+      // session ends the program; the quit takes effect once the remittance
+      // program has run and this handler has returned.
+      hooks.download_session = [&] {
+        emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kRemittance, true);
+        return false;
+      };
+      hooks.hide_main_window = [&window] { window.hide(); };
+      hooks.show_main_window = [&window] { window.showNormal(); };
+      const emc::remittance::RemittanceOutcome outcome =
+          emc::remittance::ElectronicRemittance(emc::app::RemittanceEnvironmentOf(state), hooks);
+      if (outcome.end_program) throw emc::base::EndProgram(0);
+    });
 
     window.SetCommandHandler(MainCommand::kViewReports,
                              [&] { emc::app::ViewReportsClick(state, filing); });

@@ -32,6 +32,7 @@ const Command kCommands[] = {
     {"make-835", emc::tools::kMake835Usage, emc::tools::Make835Command},
     {"receiver-sim", emc::tools::kReceiverSimUsage, emc::tools::ReceiverSimCommand},
     {"import-835", emc::tools::kImport835Usage, emc::tools::Import835Command},
+    {"remittance", emc::tools::kRemittanceUsage, emc::tools::RemittanceCommand},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -2,8 +2,9 @@
 // main window without windows. The start-up runs as in the program; the
 // selection questions take their answers from options; every message is
 // printed; --yes answers each question Yes and confirms the claim-file
-// dialog with "Send Claims Now". The file to send and its match file are
-// left in the receiver's EMC folder and named on the output.
+// dialog with "Send Claims Now", --send-at with "Send Claims Later" and the
+// moment to wait for. The file to send and its match file are left in the
+// receiver's EMC folder and named on the output.
 //
 // A file that an earlier run made and did not send is kept as the file to
 // send unless --resend (send it) or --discard-unsent (drop it and select its
@@ -19,10 +20,12 @@
 #include <vector>
 
 #include "app/claim_run.h"
+#include "app/send_later.h"
 #include "app/command_line.h"
 #include "base/scripted_claim_dialogs.h"
 #include "practice_db/scripted_selection_questions.h"
 #include "base/scripted_ui.h"
+#include "base/wall_clock_alarm.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
 #include "remittance/headless_tracker.h"
@@ -38,15 +41,17 @@ namespace emc::tools {
 
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes] [--speed X]\n"
-    "      [--resend | --discard-unsent] [--registry FILE]\n"
+    "      [--send-at \"MM/DD/YYYY H:MM AM\"] [--resend | --discard-unsent]\n"
+    "      [--registry FILE]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
     "      its match file (.TCH) under the receiver's folder. With --yes and a\n"
     "      receiver whose \"Serial Port\" is set, the file is transmitted and the\n"
-    "      reports fetched (see receive-reports for the port and --speed). A file\n"
-    "      an earlier run made and did not send is kept; --resend sends it,\n"
-    "      --discard-unsent drops it and selects its claims again. Exits 1 when\n"
-    "      the run failed or another run holds the practice.\n";
+    "      reports fetched (see receive-reports for the port and --speed).\n"
+    "      --send-at chooses \"Send Claims Later\" and sleeps until that moment\n"
+    "      first. A file an earlier run made and did not send is kept; --resend\n"
+    "      sends it, --discard-unsent drops it and selects its claims again.\n"
+    "      Exits 1 when the run failed or another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
@@ -69,6 +74,7 @@ struct ClaimRunArgs {
   bool secondary = false;
   bool yes = false;
   app::UnsentFileChoice unsent_file = app::UnsentFileChoice::kKeep;
+  std::optional<std::string> send_at;  // "Send Claims Later" at this moment
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
   double speed = 1;  // the session's clock
 };
@@ -91,7 +97,8 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       case SelectionAnswers::Taken::kNotASelectionOption: break;
     }
     const std::string& arg = args[i];
-    const bool takes_value = arg == "--days" || arg == "--registry" || arg == "--speed";
+    const bool takes_value =
+        arg == "--days" || arg == "--registry" || arg == "--speed" || arg == "--send-at";
     if (takes_value && i + 1 == args.size()) return std::nullopt;
     if (arg == "--days" && command == ClaimCommand::kRebill) {
       parsed.days = args[++i];
@@ -101,6 +108,8 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       if (!ParseSpeed(args[++i], &parsed.speed)) return std::nullopt;
     } else if (arg == "--secondary" && command == ClaimCommand::kRebill) {
       parsed.secondary = true;
+    } else if (arg == "--send-at") {
+      parsed.send_at = args[++i];
     } else if (arg == "--yes") {
       parsed.yes = true;
     } else if (arg == "--resend" || arg == "--discard-unsent") {
@@ -118,9 +127,33 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
   if (parsed.days && !ParseRebillDays(*parsed.days)) {
     parsed.days_refused = true;
   }
+  // A send time that cannot be read stops the command before any work.
+  if (parsed.send_at && !app::ParseSendTime(*parsed.send_at)) return std::nullopt;
   if (command == ClaimCommand::kSecondary) parsed.secondary = true;
   return parsed;
 }
+
+// --send-at asks for "Send Claims Later"; a claim-file dialog that does not
+// offer it (a receiver that must send at once) ends the run rather than
+// sending now.
+class LaterOrNothing : public base::ClaimFileDialogView {
+ public:
+  explicit LaterOrNothing(base::ScriptedClaimFileDialog& dialog) : dialog_(dialog) {
+    dialog_.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
+  }
+  base::DialogResult ShowClaimFileDialog(base::TformANSIMain& dialog) override {
+    const base::DialogResult result = dialog_.ShowClaimFileDialog(dialog);
+    if (dialog.ClaimFileCreated && !dialog_.send_later_was_enabled()) {
+      std::printf("\"%s\" is not offered for this receiver; nothing is sent.\n",
+                  std::string(base::kSendLaterCaption).c_str());
+      return base::DialogResult::kCancel;
+    }
+    return result;
+  }
+
+ private:
+  base::ScriptedClaimFileDialog& dialog_;
+};
 
 int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) {
   const std::optional<ClaimRunArgs> parsed = ParseArgs(command, args);
@@ -143,6 +176,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     base::ScriptedClaimFileDialog claim_file_dialog;
     claim_file_dialog.SetChoice(parsed->yes ? base::ScriptedClaimFileDialog::Choice::kSendNow
                                             : base::ScriptedClaimFileDialog::Choice::kCancel);
+    LaterOrNothing later_dialog(claim_file_dialog);
     base::ScriptedRebillDialog rebill_dialog(ui);
     rebill_dialog.SetDaysOld(parsed->days.value_or("0"));
     rebill_dialog.SetSecondary(parsed->secondary);
@@ -151,8 +185,10 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     reports::RecordingReportViewer report_viewer;
     report_viewer.SetEcho(&std::cout);
     report_viewer.SetKeepReports(false);
+    base::ClaimFileDialogView& dialog_view =
+        parsed->send_at ? static_cast<base::ClaimFileDialogView&>(later_dialog) : claim_file_dialog;
     app::ClaimRunWindows windows{
-        questions, claim_file_dialog, rebill_dialog,
+        questions, dialog_view, rebill_dialog,
         verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
     windows.unsent_file = [choice = parsed->unsent_file](const db::JournalRun&) { return choice; };
     windows.remittance_tracker = [&] {
@@ -163,6 +199,16 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       windows.transmit = [&state, speed = parsed->speed](bool primary_claims,
                                                          std::int64_t journal_run) {
         RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed, journal_run);
+      };
+    }
+    base::WallClockAlarm alarm;
+    if (parsed->send_at) {
+      windows.send_later = [&] {
+        std::printf("Sending later, at %s\n",
+                    app::SendTimeText(*app::ParseSendTime(*parsed->send_at)).c_str());
+        std::fflush(stdout);
+        app::TformLater later(clock, ui);
+        return app::SendLaterWithoutWindow(later, *parsed->send_at, alarm);
       };
     }
     app::ClaimCommands commands(app::ClaimRunEnvironmentOf(state), std::move(windows));

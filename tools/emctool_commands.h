@@ -57,4 +57,8 @@ extern const char kMake835Usage[];
 int Import835Command(const std::vector<std::string>& args);
 extern const char kImport835Usage[];
 
+// emctool remittance RECEIVER PRACTICE [REMITTANCE [CS]] [--yes] [--nsf] [...]
+int RemittanceCommand(const std::vector<std::string>& args);
+extern const char kRemittanceUsage[];
+
 }  // namespace emc::tools

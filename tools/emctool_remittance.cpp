@@ -1,0 +1,101 @@
+// emctool remittance: "Electronic Remittance" without windows. The start-up
+// runs as in the program, with the program's own command line; the
+// remittance program found beside this tool (or in --program-folder) is
+// started with its arguments and waited for.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/remittance_command.h"
+#include "app/session_start.h"
+#include "app/startup.h"
+#include "base/scripted_ui.h"
+#include "tools/emctool_commands.h"
+#include "tools/emctool_host.h"
+#include "tools/emctool_session.h"
+
+namespace emc::tools {
+
+const char kRemittanceUsage[] =
+    "  remittance RECEIVER PRACTICE [REMITTANCE [CS]] [--yes] [--nsf]\n"
+    "             [--program-folder DIR] [--registry FILE]\n"
+    "      Runs \"Electronic Remittance\": starts the remittance program that lies\n"
+    "      in the program folder (this tool's folder, or DIR) in any letter case,\n"
+    "      RUVA12.EXE with the ERA folder or QZERN.EXE with REMITTANCE, and waits\n"
+    "      for it. With both present ANSI is used, or NSF with --nsf. --yes\n"
+    "      answers Yes to \"Download New Electronic Remittance Files?\"; this\n"
+    "      tool has no transmission session yet, so nothing is downloaded.\n";
+
+int RemittanceCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> program_arguments;
+  std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
+  std::string program_folder;
+  bool yes = false;
+  bool nsf = false;
+  bool malformed = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool takes_value = args[i] == "--registry" || args[i] == "--program-folder";
+    if (takes_value && i + 1 == args.size()) {
+      malformed = true;
+    } else if (args[i] == "--registry") {
+      registry_file = args[++i];
+    } else if (args[i] == "--program-folder") {
+      program_folder = args[++i];
+    } else if (args[i] == "--yes") {
+      yes = true;
+    } else if (args[i] == "--nsf") {
+      nsf = true;
+    } else if (args[i].starts_with("--")) {
+      malformed = true;
+    } else {
+      program_arguments.push_back(args[i]);
+    }
+  }
+  if (malformed || program_arguments.size() < 2 || program_arguments.size() > 4) {
+    std::fprintf(stderr, "usage: emctool\n%s", kRemittanceUsage);
+    return 2;
+  }
+
+  HeadlessHost headless(registry_file, std::cout);
+  if (!program_folder.empty()) headless.host.program_folder = program_folder;
+  try {
+    app::MainWindowState state(headless.host, app::CommandLine(program_arguments));
+    state.CheckDataVersion();
+    if (!state.IsEnabled(app::MainCommand::kElectronicRemittance)) {
+      std::printf("Electronic Remittance is disabled: neither %s nor %s lies in %s.\n",
+                  std::string(remittance::kAnsiRemittanceProgram).c_str(),
+                  std::string(remittance::kNsfRemittanceProgram).c_str(),
+                  headless.host.program_folder.c_str());
+      return 1;
+    }
+    if (state.era_program_present() && state.ern_program_present())
+      headless.ui.QueueAnswer(nsf ? base::Answer::kNo : base::Answer::kYes);
+    headless.ui.QueueAnswer(yes ? base::Answer::kYes : base::Answer::kNo);
+
+    // With a modem the download question's Yes runs the remittance session.
+    remittance::RemittanceHooks hooks;
+    if (app::ReceiverHasModem(state)) {
+      hooks.download_session = [&state] {
+        return RunPrintedSession(state, comm::SessionMode::kRemittance, true, 1).end_program;
+      };
+    }
+    const remittance::RemittanceOutcome outcome =
+        remittance::ElectronicRemittance(app::RemittanceEnvironmentOf(state), hooks);
+    std::printf("Remittance program:");
+    for (const std::string& argument : outcome.command) std::printf(" \"%s\"", argument.c_str());
+    std::printf("\n%s\n", outcome.started ? "It ran and ended." : "It could not be started.");
+    return outcome.started ? 0 : 1;
+  } catch (const base::EndProgram& end) {
+    return end.exit_code();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "emctool remittance: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace emc::tools
