@@ -1,6 +1,7 @@
 #include "x12_837/claim_file_check.h"
 
 #include <cmath>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -608,7 +609,7 @@ class Checker {
     std::string charge;  // CLM02
     std::int64_t charges_in_cents;
     int lines;
-    std::optional<std::int64_t> paid;  // AMT*D of loop 2320
+    std::optional<std::int64_t> paid{};  // AMT*D of loop 2320
     std::int64_t claim_adjustments = 0;  // CAS of loop 2320
     std::int64_t line_adjustments = 0;   // CAS of loop 2430
   };
@@ -645,7 +646,7 @@ class Checker {
   struct Line {
     std::size_t position;  // of its SV1
     std::int64_t charge;   // SV102, in cents
-    std::optional<std::int64_t> paid;  // SVD02
+    std::optional<std::int64_t> paid{};  // SVD02
     std::int64_t adjustments = 0;      // its CAS
   };
 
