@@ -347,13 +347,13 @@ TEST_F(ClaimRunTest, LinesOfAnEarlierBuildAreNotMarkedWithThisFile) {
 TEST_F(ClaimRunTest, AFileNotSentIsOfferedBeforeANewRun) {
   Commands().btnSendNowClick();  // no session: the file waits
   ASSERT_TRUE(fs::exists(p.emc_folder() / "RIR1.XMT"));
-  const std::string waiting = ReadFile(p.emc_folder() / "RIR1.XMT");
+  const std::string waiting = testing::ReadFile(p.emc_folder() / "RIR1.XMT");
 
   p.ui.QueueAnswer(base::Answer::kCancel);  // keep it
   Commands().btnSendNowClick();
   EXPECT_EQ(p.ui.messages()[p.ui.messages().size() - 2].buttons, base::Buttons::kYesNoCancel);
   EXPECT_EQ(Commands().prepared().send_file, p.emc_folder() / "RIR1.XMT");
-  EXPECT_EQ(ReadFile(p.emc_folder() / "RIR1.XMT"), waiting);
+  EXPECT_EQ(testing::ReadFile(p.emc_folder() / "RIR1.XMT"), waiting);
   EXPECT_EQ(p.Read("qzecr", "PRIMARY", {S("RIR1")}, "Filename ID"), "8");
 
   p.ui.QueueAnswer(base::Answer::kNo);  // drop it: its claims make a new file
