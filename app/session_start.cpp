@@ -11,8 +11,10 @@ void FileReportsThrough(SessionHooks& hooks, MainWindowState& state, reports::Fi
   hooks.rotate_report_files = [receiver] {
     reports::RotateReportFiles(receiver.emc_folder, receiver.code);
   };
+  // The downloads are rewritten one segment a line and cut into single
+  // interchanges before they are recognised and filed.
   hooks.file_received_reports = [receiver, &ports](const std::string&, int count) {
-    return reports::FileReceivedReports(reports::SessionFiles(receiver, count), receiver, ports);
+    return reports::PrepareReceivedFiles(reports::SessionFiles(receiver, count), receiver, ports);
   };
 }
 

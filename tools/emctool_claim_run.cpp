@@ -194,8 +194,13 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     windows.remittance_tracker = [&] {
       return remittance::RunTrackerWithoutWindow(state.practice(), ui);
     };
-    // With a modem (or a no-dial mode) the prepared file is transmitted.
-    if (parsed->yes && app::ReceiverHasModem(state)) {
+    // With a modem (or "AVAILITY") the prepared file is transmitted. A
+    // "NOTRANSFER" file is delivered by the claim run itself, which keeps
+    // the run journal and fails the command when its marks fail.
+    const bool never_dials =
+        state.practice().tblEMCReceiverX12.FieldByName("Dialing Suffix").AsString() ==
+        "NOTRANSFER";
+    if (parsed->yes && app::ReceiverHasModem(state) && !never_dials) {
       windows.transmit = [&state, speed = parsed->speed](bool primary_claims,
                                                          std::int64_t journal_run) {
         RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed, journal_run);

@@ -213,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Moments, KilledRunTest,
 
 TEST_F(ClaimRunReliabilityTest, TwoRunsAtOnceMakeOneFileAndTellTheOtherWhy) {
   MakePractice();
+  // The program's first start takes the new practice's dictionary over;
+  // the race is between two runs on a practice in use.
+  ASSERT_EQ(testing::RunTool(tool_, {"startup", "RIR1", practice_, "--registry",
+                                     folder_.Sub("registry.ini")},
+                             {}, folder_.path() / "startup-out.txt")
+                .exit_code,
+            0);
   auto first = Start({});
   auto second = Start({});
   const testing::ToolResult a = first->Wait();
