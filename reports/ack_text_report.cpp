@@ -19,20 +19,6 @@ constexpr char kRule[] = "______________________________________________________
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-// A number of digits only (leading zeros allowed); nothing otherwise.
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::string_view WithoutLeadingZeros(std::string_view text) {
-  const std::size_t first = text.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
 
 class AckTextReport {
  public:

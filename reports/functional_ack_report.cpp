@@ -77,19 +77,6 @@ struct Acknowledgement {
 
 std::string Text(std::string_view view) { return std::string(view); }
 
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::string_view WithoutLeadingZeros(std::string_view text) {
-  const std::size_t first = text.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
 
 // Reads the acknowledgement block by block, as the report prints: a cursor
 // on the current line that each block moves on, with the match file and

@@ -1,6 +1,7 @@
 #include "reports/received_segments.h"
 
 #include <cerrno>
+#include <charconv>
 #include <system_error>
 
 namespace emc::reports {
@@ -113,6 +114,20 @@ void TextReportWriter::Line(std::string_view text) {
 void TextReportWriter::Close() {
   out_.close();
   if (!out_) throw std::system_error(errno, std::generic_category(), "cannot write " + path_.string());
+}
+
+std::optional<int> Number(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string_view WithoutLeadingZeros(std::string_view text) {
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 }  // namespace emc::reports

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -88,5 +89,12 @@ class TextReportWriter {
   std::filesystem::path path_;
   std::ofstream out_;
 };
+
+// A number of digits only (leading zeros allowed), as acknowledgements
+// write control numbers; nothing otherwise.
+std::optional<int> Number(std::string_view text);
+
+// The digits of a control number without its leading zeros.
+std::string_view WithoutLeadingZeros(std::string_view text);
 
 }  // namespace emc::reports
