@@ -137,9 +137,24 @@ class ClaimRunReliabilityTest : public ::testing::Test {
   }
 
   std::unique_ptr<testing::ToolProcess> Start(const Environment& environment) {
+    return StartTool(SendArguments(), environment);
+  }
+
+  std::vector<std::string> StartUpArguments() const {
+    return {"startup", "RIR1", practice_, "--registry", folder_.Sub("registry.ini")};
+  }
+
+  std::unique_ptr<testing::ToolProcess> StartTool(const std::vector<std::string>& arguments,
+                                                  const Environment& environment = {}) {
     return std::make_unique<testing::ToolProcess>(
-        tool_, SendArguments(), environment,
+        tool_, arguments, environment,
         folder_.path() / ("out" + std::to_string(++runs_) + ".txt"));
+  }
+
+  // The program's first start, which takes the new practice's dictionary
+  // over.
+  void StartUp() {
+    ASSERT_EQ(StartTool(StartUpArguments())->Wait().exit_code, 0);
   }
 
   // The files of the EMC folder, by name.
@@ -211,28 +226,56 @@ TEST_P(KilledRunTest, LeavesThePracticeConsistentAndTheNextRunFinishes) {
 INSTANTIATE_TEST_SUITE_P(Moments, KilledRunTest,
                          ::testing::Values("split", "build", "file", "marking"));
 
-TEST_F(ClaimRunReliabilityTest, TwoRunsAtOnceMakeOneFileAndTellTheOtherWhy) {
-  MakePractice();
-  // The program's first start takes the new practice's dictionary over;
-  // the race is between two runs on a practice in use.
-  ASSERT_EQ(testing::RunTool(tool_, {"startup", "RIR1", practice_, "--registry",
-                                     folder_.Sub("registry.ini")},
-                             {}, folder_.path() / "startup-out.txt")
-                .exit_code,
-            0);
-  auto first = Start({});
-  auto second = Start({});
-  const testing::ToolResult a = first->Wait();
-  const testing::ToolResult b = second->Wait();
+// Whether the two runs meet on a practice in use, or on a new one whose
+// dictionary both want to take over at their first start.
+class TwoRunsTest : public ClaimRunReliabilityTest, public ::testing::WithParamInterface<bool> {};
 
-  EXPECT_EQ((a.exit_code == 0) + (b.exit_code == 0), 1) << a.output << "\n----\n" << b.output;
-  const testing::ToolResult& loser = a.exit_code == 0 ? b : a;
-  EXPECT_TRUE(loser.output.find("Another claim run is in progress for this practice") !=
-                  std::string::npos ||
-              loser.output.find("No transactions were found") != std::string::npos)
-      << loser.output;
-  EXPECT_EQ(loser.output.find("Claims file:"), std::string::npos) << loser.output;
-  ExpectConsistent();
+TEST_P(TwoRunsTest, AtOnceMakeOneFileAndTellTheOtherWhy) {
+  const bool practice_is_new = GetParam();
+  // A race is won by milliseconds: a new practice is raced for several times.
+  const int rounds = practice_is_new ? 4 : 1;
+  for (int round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    practice_ = folder_.Sub("practice" + std::to_string(round));
+    MakePractice("NOTRANSFER", practice_is_new ? 20 : kClaims);
+    if (!practice_is_new) StartUp();
+    auto first = Start({});
+    auto second = Start({});
+    const testing::ToolResult a = first->Wait();
+    const testing::ToolResult b = second->Wait();
+
+    EXPECT_EQ((a.exit_code == 0) + (b.exit_code == 0), 1) << a.output << "\n----\n" << b.output;
+    const testing::ToolResult& loser = a.exit_code == 0 ? b : a;
+    EXPECT_TRUE(loser.output.find("Another claim run is in progress for this practice") !=
+                    std::string::npos ||
+                loser.output.find("No transactions were found") != std::string::npos)
+        << loser.output;
+    EXPECT_EQ(loser.output.find("Claims file:"), std::string::npos) << loser.output;
+    ExpectConsistent();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Practices, TwoRunsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "New" : "InUse";
+                         });
+
+TEST_F(ClaimRunReliabilityTest, TwoFirstStartsAtOnceBothSignOnAndLeaveTheDictionaryUsable) {
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    practice_ = folder_.Sub("practice" + std::to_string(round));
+    MakePractice("NOTRANSFER", 5);
+    auto first = StartTool(StartUpArguments());
+    auto second = StartTool(StartUpArguments());
+    const testing::ToolResult a = first->Wait();
+    const testing::ToolResult b = second->Wait();
+    EXPECT_EQ(a.exit_code, 0) << a.output;
+    EXPECT_EQ(b.exit_code, 0) << b.output;
+    // The password table keeps the passwords the dictionary has: a later
+    // start signs on with them.
+    const testing::ToolResult later = StartTool(StartUpArguments())->Wait();
+    EXPECT_EQ(later.exit_code, 0) << later.output;
+  }
 }
 
 TEST_F(ClaimRunReliabilityTest, AHeldLeaseNamesItsHolderAndChangesNothing) {
@@ -392,12 +435,7 @@ TEST_F(ClaimRunReliabilityTest, ARunCounterOutOfRangeIsRefused) {
 
 TEST_F(ClaimRunReliabilityTest, AVerificationReportThatSplitsNothingTakesNoWriteLock) {
   MakePractice();
-  // The program's first start takes the new practice's dictionary over.
-  ASSERT_EQ(testing::RunTool(tool_, {"startup", "RIR1", practice_, "--registry",
-                                     folder_.Sub("registry.ini")},
-                             {}, folder_.path() / "startup-out.txt")
-                .exit_code,
-            0);
+  StartUp();
   RawPractice db(practice_);
   // No claim needs a split (the only write a trial selection makes).
   db.Exec("UPDATE qzins SET [EMC Max Transactions] = 0");
