@@ -310,6 +310,67 @@ TEST_F(ClaimRunReliabilityTest, TheLeaseOfAKilledRunIsTakenOverWithAMessage) {
   ExpectConsistent();
 }
 
+TEST_F(ClaimRunReliabilityTest, TheLeaseOfARunKilledOnAnotherWorkstationIsReleasedByHand) {
+  MakePractice();
+  const testing::ToolResult killed = Send({{"EMC_KILL_AT", "build"}});
+  ASSERT_EQ(killed.signal, SIGKILL);
+  RawPractice db(practice_);
+  db.Exec("UPDATE qzemclck SET Host = 'desk-2'");
+
+  const testing::ToolResult refused = Send();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.output.find("Another claim run is in progress for this practice: "),
+            std::string::npos)
+      << refused.output;
+  EXPECT_NE(refused.output.find(" on desk-2 (process "), std::string::npos) << refused.output;
+
+  const std::vector<std::string> release{"release-run", "RIR1", practice_, "--registry",
+                                         folder_.Sub("registry.ini")};
+  const testing::ToolResult asked = StartTool(release)->Wait();
+  EXPECT_EQ(asked.exit_code, 1);
+  EXPECT_NE(asked.output.find("holds this practice.\nRelease it only when that run has ended on "
+                              "desk-2"),
+            std::string::npos)
+      << asked.output;
+  EXPECT_EQ(db.One("SELECT Host FROM qzemclck"), "desk-2") << "released without --yes";
+
+  std::vector<std::string> release_yes = release;
+  release_yes.push_back("--yes");
+  const testing::ToolResult released = StartTool(release_yes)->Wait();
+  EXPECT_EQ(released.exit_code, 0) << released.output;
+  EXPECT_NE(released.output.find("was released.\nClaim run 2 (SELECTED) was left unfinished"),
+            std::string::npos)
+      << released.output;
+
+  const testing::ToolResult next = Send();
+  EXPECT_EQ(next.exit_code, 0) << next.output;
+  ExpectConsistent();
+  EXPECT_EQ(db.Number("SELECT [Filename ID] FROM qzecr WHERE Code = 'RIR1'"), 2) << next.output;
+
+  const testing::ToolResult nothing_held = StartTool(release_yes)->Wait();
+  EXPECT_EQ(nothing_held.exit_code, 0);
+  EXPECT_NE(nothing_held.output.find("No claim run holds this practice."), std::string::npos)
+      << nothing_held.output;
+}
+
+TEST_F(ClaimRunReliabilityTest, ARunThatStillWorksOnThisWorkstationIsNeverReleasedByHand) {
+  // This test process holds the lease, as a run on this workstation would.
+  const db::LeaseHolder me = db::ThisProcessAsHolder(base::DateTime{});
+  MakePractice("NOTRANSFER", 5, [&](db::Connection& connection) {
+    ASSERT_TRUE(db::TakeRunLease(connection, me).taken);
+  });
+  const testing::ToolResult refused = StartTool({"release-run", "RIR1", practice_, "--yes",
+                                                 "--registry", folder_.Sub("registry.ini")})
+                                          ->Wait();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.output.find(me.Describe() + " is still running on this workstation. Its "
+                                                "lease was not released."),
+            std::string::npos)
+      << refused.output;
+  RawPractice db(practice_);
+  EXPECT_EQ(db.Number("SELECT [Process ID] FROM qzemclck"), me.process_id);
+}
+
 TEST_F(ClaimRunReliabilityTest, ALockedDatabaseWhenMarkingFailsWithTheLockError) {
   MakePractice();
   auto run = Start({{"EMC_STOP_AT", "file"}});
