@@ -1054,15 +1054,29 @@ class DemoPractice {
     }
     const int case_count = static_cast<int>(cases_list_.size());
     for (int n = 0; n < claims_wanted_; ++n) {
-      AddClaim(cases_list_[rng_.Below(case_count)], /*primary_paid=*/false);
+      AddClaim(cases_list_[rng_.Below(case_count)], ClaimStage::kReadyForFirstPayer);
       ++summary_.primary_claims;
     }
     const int secondary_wanted =
         with_second_payer.empty() ? 0 : (claims_wanted_ + 9) / 10;
     for (int n = 0; n < secondary_wanted; ++n) {
       const int pick = with_second_payer[rng_.Below(static_cast<int>(with_second_payer.size()))];
-      AddClaim(cases_list_[pick], /*primary_paid=*/true);
+      AddClaim(cases_list_[pick], ClaimStage::kReadyForSecondPayer);
       ++summary_.secondary_claims;
+    }
+    // The claims to rebill come last, so that the claims above, their
+    // numbers and every value drawn for them stay what they were before
+    // the practice had any.
+    std::vector<int> with_first_payer;  // cases whose first payer is sent to RIR1
+    for (int i = 0; i < case_count; ++i) {
+      if (std::string(kCarriers[cases_list_[i].primary.carrier].receiver) == "RIR1")
+        with_first_payer.push_back(i);
+    }
+    const int rebill_wanted = with_first_payer.empty() ? 0 : (claims_wanted_ + 9) / 10;
+    for (int n = 0; n < rebill_wanted; ++n) {
+      const int pick = with_first_payer[rng_.Below(static_cast<int>(with_first_payer.size()))];
+      AddClaim(cases_list_[pick], ClaimStage::kUnpaidByFirstPayer);
+      ++summary_.rebill_claims;
     }
     claims_ = nullptr;
     lines_ = nullptr;
@@ -1071,9 +1085,15 @@ class DemoPractice {
     line_remittances_ = nullptr;
   }
 
-  // A claim ready for its first payer, or, with `primary_paid`, one the
-  // first payer has paid and that is ready for the second.
-  void AddClaim(const CaseInfo& info, bool primary_paid) {
+  enum class ClaimStage {
+    kReadyForFirstPayer,
+    kReadyForSecondPayer,  // the first payer has paid it
+    kUnpaidByFirstPayer,   // billed to the first payer, which never paid: one to rebill
+  };
+
+  void AddClaim(const CaseInfo& info, ClaimStage stage) {
+    const bool billed = stage != ClaimStage::kReadyForFirstPayer;
+    const bool primary_paid = stage == ClaimStage::kReadyForSecondPayer;
     const base::Date service = AddDays(kFirstServiceDay, rng_.Below(kServiceDays));
     const base::Date created = AddDays(service, rng_.Below(3));
     const base::Date primary_billed = AddDays(created, 1);
@@ -1119,16 +1139,16 @@ class DemoPractice {
         {"EMC Receiver 2", second_receiver}, {"Insurance Carrier 1", first.code},
         {"Insurance Carrier 2", second_carrier}, {"Provider", info.provider},
         {"Primary Billing Method", "E"}, {"Secondary Billing Method", has_second ? "E" : ""},
-        {"Claim Status 1", primary_paid ? "2" : "1"},
+        {"Claim Status 1", billed ? "2" : "1"},
         {"Claim Status 2", primary_paid ? "1" : ""},
-        {"Primary Billing Date", primary_paid ? primary_billed : base::Date{}},
-        {"Primary Submission Count", primary_paid ? 1 : 0},
+        {"Primary Billing Date", billed ? primary_billed : base::Date{}},
+        {"Primary Submission Count", billed ? 1 : 0},
         {"Secondary Submission Cnt", 0}, {"Date Created", created},
-        {"Initial Billing Date 1", primary_paid ? primary_billed : base::Date{}},
+        {"Initial Billing Date 1", billed ? primary_billed : base::Date{}},
         {"Diagnosis Code 1", diagnosis(0)}, {"Diagnosis Code 2", diagnosis(1)},
         {"Diagnosis Code 3", diagnosis(2)}, {"Diagnosis Code 4", diagnosis(3)},
         {"Facility", info.facility}, {"First Date of Service", base::DateTime{service}},
-        {"Amount", Cents(total)}, {"Primary Sent", primary_paid},
+        {"Amount", Cents(total)}, {"Primary Sent", billed},
         {"Secondary Sent", false}, {"Tertiary Sent", false},
     });
     const int claim_number = static_cast<int>(claim.FieldByName("Claim Number").AsInteger());
@@ -1136,7 +1156,7 @@ class DemoPractice {
     char document[16];
     std::snprintf(document, sizeof document, "%02d%02d%02d%04d", service.year % 100,
                   service.month, service.day, claim_number % 10000);
-    const std::string run_id = primary_paid ? RunId(primary_billed) : "";
+    const std::string run_id = billed ? RunId(primary_billed) : "";
     std::vector<PaidLine> paid_lines;
     for (const Line& line : service_lines) {
       // What the first payer allowed and paid, for a claim it has paid.
@@ -1167,7 +1187,7 @@ class DemoPractice {
           {"Diagnosis_5", false}, {"Diagnosis_6", false}, {"Diagnosis_7", false},
           {"Diagnosis_8", false}, {"Claim Item Rejected", false},
           {"Accept Assignment 1", true}, {"Accept Assignment 2", has_second},
-          {"Date Created", created}, {"Billed to Insured 1", primary_paid},
+          {"Date Created", created}, {"Billed to Insured 1", billed},
           {"Billed to Insured 2", false}, {"Guarantor Paid", false},
           {"Insurance 1 Paid", primary_paid}, {"Insurance 2 Paid", false},
           {"Guarantor Amount Paid", 0.0}, {"Insurance 1 Amount Paid", -paid},

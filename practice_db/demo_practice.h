@@ -9,7 +9,9 @@
 // (self-insured subscribers, spouses and children insured through them,
 // Medicare patients with a second policy), cases, ICD-9 diagnoses, CPT
 // procedures, and claims with one to eight service lines. A tenth as many
-// secondary claims again carry primary payments on their lines. The
+// secondary claims again carry primary payments on their lines, and a tenth
+// as many claims were billed to their first payer long ago and never paid,
+// for "Rebill Claims" to send again. The
 // practice keeps custom case data ("qzccd.adt", a free table beside the
 // dictionary) with the ambulance transports of a few cases.
 //
@@ -52,6 +54,7 @@ struct DemoPracticeSummary {
   int cases = 0;
   int primary_claims = 0;    // "Claim Status 1" "1"
   int secondary_claims = 0;  // "Claim Status 2" "1", primary paid
+  int rebill_claims = 0;     // "Claim Status 1" "2", billed in 2009 and unpaid
   int service_lines = 0;
 };
 

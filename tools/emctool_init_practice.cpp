@@ -23,8 +23,9 @@ const char kInitPracticeUsage[] =
     "      Creates DIR and a new practice in it: the dictionary qzddf.add with\n"
     "      every practice table and the options record. With --demo-claims the\n"
     "      practice is filled with a demo practice that has N claims ready to\n"
-    "      bill to RIR1 (and a tenth as many secondary claims); --seed (default 1)\n"
-    "      chooses the demo's data, the same seed giving the same practice.\n";
+    "      bill to RIR1 (and a tenth as many secondary claims, and as many\n"
+    "      claims to rebill); --seed (default 1) chooses the demo's data, the\n"
+    "      same seed giving the same practice.\n";
 
 namespace {
 
@@ -94,9 +95,10 @@ int InitPracticeCommand(const std::vector<std::string>& args) {
           *connection, db::DemoPracticeOptions{*parsed->demo_claims, parsed->seed});
       std::printf(
           "Demo practice (seed %llu): %d patients, %d cases, %d claims ready to bill,\n"
-          "%d secondary claims ready to bill, %d service lines\n",
+          "%d secondary claims ready to bill, %d claims to rebill, %d service lines\n",
           static_cast<unsigned long long>(parsed->seed), summary.patients, summary.cases,
-          summary.primary_claims, summary.secondary_claims, summary.service_lines);
+          summary.primary_claims, summary.secondary_claims, summary.rebill_claims,
+          summary.service_lines);
     }
     connection->Disconnect();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -287,14 +287,21 @@ TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
     if (IsCharge(line)) lines_of_claim[line.at("Claim Number")].push_back(line);
   }
 
-  int primary = 0, secondary = 0;
+  int primary = 0, secondary = 0, rebill = 0;
   for (const Record& claim : Records("qzcla")) {
     const std::string& number = claim.at("Claim Number");
     EXPECT_TRUE(diagnoses.count(claim.at("Diagnosis Code 1"))) << number;
     EXPECT_TRUE(providers.count(claim.at("Provider"))) << number;
     EXPECT_TRUE(carriers.count(claim.at("Insurance Carrier 1"))) << number;
     const bool is_secondary = claim.at("Claim Status 2") == "1";
-    if (is_secondary) {
+    // Billed to the first payer in 2009, never paid: one to rebill.
+    const bool is_rebill = !is_secondary && claim.at("Claim Status 1") == "2";
+    if (is_rebill) {
+      ++rebill;
+      EXPECT_EQ(claim.at("Primary Billing Method"), "E");
+      EXPECT_EQ(claim.at("EMC Receiver 1"), "RIR1");
+      EXPECT_EQ(claim.at("Primary Billing Date").substr(6), "2009") << number;
+    } else if (is_secondary) {
       ++secondary;
       EXPECT_EQ(claim.at("Secondary Billing Method"), "E");
       EXPECT_EQ(claim.at("EMC Receiver 2"), "RIR1");
@@ -318,6 +325,7 @@ TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
       EXPECT_EQ(line.at("Date From"), line.at("Date To"));
       EXPECT_TRUE(line.at("Diagnosis 1") == "True" || line.at("Diagnosis 2") == "True" ||
                   line.at("Diagnosis 3") == "True" || line.at("Diagnosis 4") == "True");
+      EXPECT_EQ(line.at("Billed to Insured 1"), is_secondary || is_rebill ? "True" : "False");
       if (is_secondary) {
         EXPECT_EQ(line.at("Insurance 1 Paid"), "True");
         EXPECT_LT(std::stod(line.at("Insurance 1 Amount Paid")), 0.0);
@@ -331,6 +339,8 @@ TEST_F(DemoShapeTest, ClaimsAreReadyToBillWithOneToEightChargeLines) {
   EXPECT_EQ(primary, summary_.primary_claims);
   EXPECT_EQ(secondary, summary_.secondary_claims);
   EXPECT_GT(secondary, 0);
+  EXPECT_EQ(rebill, summary_.rebill_claims);
+  EXPECT_GT(rebill, 0);
 }
 
 // The first payer's adjudication of a secondary claim, as posted: every

@@ -1,7 +1,8 @@
 // The claim files of the demo practice, made by the claim commands as the
 // main window runs them, pass the structural check of an 837 professional
 // claim file: a few hundred claims of every shape the demo knows, each
-// file read as a receiver's translator reads it. The secondary file
+// file read as a receiver's translator reads it, and the primary, secondary
+// and rebill files of demos of other seeds and sizes. The secondary file
 // balances, and both carry the loops the demo's crossovers, providers and
 // facilities call for.
 
@@ -52,11 +53,15 @@ int Count(const std::string& file, const std::string& segment_start) {
   return count;
 }
 
-class DemoClaimFileTest : public ::testing::Test {
+enum class ClaimCommand { kPrimary, kSecondary, kRebill };
+
+// A demo practice of `claims` claims ready to bill, made from `seed`, and
+// the claim commands run on it.
+class DemoPracticeFiles {
  protected:
-  DemoClaimFileTest() {
+  DemoPracticeFiles(int claims, std::uint64_t seed) {
     connection_ = db::CreatePractice(folder_.Sub("practice"), db::SecuritySettings{});
-    summary_ = db::FillDemoPractice(*connection_, {kDemoClaims, 1});
+    summary_ = db::FillDemoPractice(*connection_, {claims, seed});
     dm_ = std::make_unique<db::TdmOrvaneCurrent>(
         *connection_, db::PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
     dm_->tblEMCReceiverX12.FindKey({std::string("RIR1")});
@@ -64,21 +69,22 @@ class DemoClaimFileTest : public ::testing::Test {
     ui_.SetAnswerYesToEverything(true);
   }
 
-  // Runs "Send Primary Claims" or "Send Secondary Claims" and returns the
-  // file prepared for sending.
-  std::filesystem::path SendClaims(bool secondary) {
+  // Runs the command ("Rebill Claims" for the primary claims billed more
+  // than 30 days ago) and returns the file prepared for sending.
+  std::filesystem::path SendClaims(ClaimCommand command) {
     db::ScriptedSelectionQuestions questions(ui_, clock_);
     base::ScriptedClaimFileDialog claim_file_dialog;
     base::ScriptedRebillDialog rebill_dialog(ui_);
+    rebill_dialog.SetDaysOld("30");
     app::ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
     windows.remittance_tracker = [&] { return remittance::RunTrackerWithoutWindow(*dm_, ui_); };
     app::ClaimCommands commands(
         app::ClaimRunEnvironment{ui_, clock_, *dm_, "RIR1", "RIR1", emc_folder_, "RIR1.xmt"},
         std::move(windows));
-    if (secondary) {
-      commands.btnSecondaryClick();
-    } else {
-      commands.btnSendNowClick();
+    switch (command) {
+      case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
+      case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;
+      case ClaimCommand::kRebill: commands.RebillClaimsClick(); break;
     }
     return commands.prepared().send_file;
   }
@@ -92,9 +98,14 @@ class DemoClaimFileTest : public ::testing::Test {
   const std::filesystem::path emc_folder_ = folder_.path() / "RIR1" / "EMC";
 };
 
+class DemoClaimFileTest : public DemoPracticeFiles, public ::testing::Test {
+ protected:
+  DemoClaimFileTest() : DemoPracticeFiles(kDemoClaims, 1) {}
+};
+
 TEST_F(DemoClaimFileTest, PrimaryClaimFileIsSound) {
   ASSERT_EQ(summary_.primary_claims, kDemoClaims);
-  const std::filesystem::path sent = SendClaims(false);
+  const std::filesystem::path sent = SendClaims(ClaimCommand::kPrimary);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
   const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
@@ -109,7 +120,7 @@ TEST_F(DemoClaimFileTest, PrimaryClaimFileIsSound) {
 
 TEST_F(DemoClaimFileTest, SecondaryClaimFileIsSoundAndBalances) {
   ASSERT_GT(summary_.secondary_claims, 0);
-  const std::filesystem::path sent = SendClaims(true);
+  const std::filesystem::path sent = SendClaims(ClaimCommand::kSecondary);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
   const std::vector<std::string> findings = Check837File(sent);
   EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
@@ -126,6 +137,66 @@ TEST_F(DemoClaimFileTest, SecondaryClaimFileIsSoundAndBalances) {
   EXPECT_GT(Count(file, "CAS*CO*"), 0);
   EXPECT_EQ(Count(file, "SVD*"), Count(file, "LX*"));
 }
+
+TEST_F(DemoClaimFileTest, RebillClaimFileIsSoundAndHoldsTheUnpaidClaimsOnly) {
+  ASSERT_GT(summary_.rebill_claims, 0);
+  const std::filesystem::path sent = SendClaims(ClaimCommand::kRebill);
+  ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
+  const std::vector<std::string> findings = Check837File(sent);
+  EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
+  // The secondary claims were billed to their first payer too, which paid
+  // them: they are not billed again. A claim to rebill with more lines than
+  // its carrier takes went out as two.
+  db::Query unpaid(*connection_);
+  unpaid.SetSql(
+      "SELECT COUNT(*) AS Unpaid FROM qzcla WHERE [Claim Status 1] = '2' AND "
+      "COALESCE([Claim Status 2], '') <> '1'");
+  unpaid.Open();
+  const std::int64_t unpaid_claims = unpaid.FieldByName("Unpaid").AsInteger();
+  EXPECT_GE(unpaid_claims, summary_.rebill_claims);
+  EXPECT_EQ(Count(testing::ReadFile(sent), "CLM*"), unpaid_claims);
+}
+
+struct DemoOfSeed {
+  int claims;
+  std::uint64_t seed;
+  ClaimCommand command;
+};
+
+class DemoOfSeedClaimFileTest : public DemoPracticeFiles,
+                                public ::testing::TestWithParam<DemoOfSeed> {
+ protected:
+  DemoOfSeedClaimFileTest() : DemoPracticeFiles(GetParam().claims, GetParam().seed) {}
+};
+
+TEST_P(DemoOfSeedClaimFileTest, ClaimFileIsSound) {
+  const std::filesystem::path sent = SendClaims(GetParam().command);
+  ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
+  const std::vector<std::string> findings = Check837File(sent);
+  EXPECT_THAT(findings, IsEmpty()) << Joined(findings);
+  EXPECT_GT(Count(testing::ReadFile(sent), "CLM*"), 0);
+}
+
+std::vector<DemoOfSeed> DemosOfSeeds() {
+  std::vector<DemoOfSeed> demos;
+  for (const auto& [claims, seed] : {std::pair{20, 2}, {90, 7}, {200, 19}}) {
+    for (ClaimCommand command :
+         {ClaimCommand::kPrimary, ClaimCommand::kSecondary, ClaimCommand::kRebill}) {
+      demos.push_back({claims, static_cast<std::uint64_t>(seed), command});
+    }
+  }
+  return demos;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeedsAndSizes, DemoOfSeedClaimFileTest, ::testing::ValuesIn(DemosOfSeeds()),
+    [](const ::testing::TestParamInfo<DemoOfSeed>& info) {
+      const char* command = info.param.command == ClaimCommand::kPrimary     ? "Primary"
+                            : info.param.command == ClaimCommand::kSecondary ? "Secondary"
+                                                                             : "Rebill";
+      return std::string(command) + std::to_string(info.param.claims) + "Seed" +
+             std::to_string(info.param.seed);
+    });
 
 }  // namespace
 }  // namespace emc::x12
