@@ -52,26 +52,26 @@ struct SessionEnvironment {
   // The claim run's journal record of the file to send (0: none): the
   // marks after a delivered upload go on from what it says and record it.
   std::int64_t journal_run = 0;
-  ProtocolPrograms programs;
+  ProtocolPrograms programs{};
 
   // The password dialog of the password change ("Password Dialog"): the new
   // password, or nullopt when cancelled.
-  std::function<std::optional<std::string>()> ask_new_password;
+  std::function<std::optional<std::string>()> ask_new_password{};
   // Moves the reports of the previous session aside before this one
   // fetches new ones.
-  std::function<void()> rotate_report_files;
+  std::function<void()> rotate_report_files{};
   // Files "ANSI1.RPT" .. "ANSI<count>.RPT" (base path EMC folder + "/ANSI");
   // returns the number of reports filed.
-  std::function<int(const std::string& base_path, int count)> file_received_reports;
+  std::function<int(const std::string& base_path, int count)> file_received_reports{};
   // Opens a text file and returns when the person has closed it.
-  std::function<void(const std::string& path)> view_file_and_wait;
+  std::function<void(const std::string& path)> view_file_and_wait{};
   // The claim file has been delivered (or made final for a no-dial mode),
   // after its billing marks.
-  std::function<void()> claims_delivered;
+  std::function<void()> claims_delivered{};
   // Opens the line of a port device; by default SerialLine::Open.
   std::function<std::unique_ptr<SerialLine>(const std::string& device, const LineSettings&,
                                             EventLoop&, std::string* error)>
-      open_line;
+      open_line{};
 };
 
 // The outcome of one session window.
