@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 
 namespace emc::db {

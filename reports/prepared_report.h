@@ -95,7 +95,7 @@ class PageRenderer {
   // `page_number` counts from 1.
   virtual void BeginPage(const PageSetup& page, int page_number) = 0;
   // Told before the rules and texts of each band, in print order.
-  virtual void BeginBand(const PrintedBand& band) {}
+  virtual void BeginBand(const PrintedBand& /*band*/) {}
   virtual void DrawText(const PrintedText& text) = 0;
   virtual void DrawRule(const PrintedRule& rule) = 0;
   virtual void EndPage() = 0;
