@@ -10,12 +10,14 @@
 // send unless --resend (send it) or --discard-unsent (drop it and select its
 // claims again) says otherwise: --yes never sends a file a second time.
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ namespace emc::tools {
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes] [--speed X]\n"
     "      [--send-at \"MM/DD/YYYY H:MM AM\"] [--resend | --discard-unsent]\n"
-    "      [--registry FILE]\n"
+    "      [--registry FILE] [--timings]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
     "      its match file (.TCH) under the receiver's folder. With --yes and a\n"
@@ -51,6 +53,7 @@ const char kSendPrimaryUsage[] =
     "      --send-at chooses \"Send Claims Later\" and sleeps until that moment\n"
     "      first. A file an earlier run made and did not send is kept; --resend\n"
     "      sends it, --discard-unsent drops it and selects its claims again.\n"
+    "      --timings writes on standard error how long each step took.\n"
     "      Exits 1 when the run failed or another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
@@ -77,6 +80,38 @@ struct ClaimRunArgs {
   std::optional<std::string> send_at;  // "Send Claims Later" at this moment
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
   double speed = 1;  // the session's clock
+  bool timings = false;
+};
+
+// --timings: the seconds each step of the command took, one line a step on
+// standard error ("timing: build 1.234 s"), for the benchmarks and for a
+// person who wants to know where a slow run spends its time.
+class StepTimes {
+ public:
+  explicit StepTimes(bool on) : on_(on) {}
+  // The time since the last step ended (or since the command began).
+  void Done(std::string_view step) {
+    const auto now = std::chrono::steady_clock::now();
+    Say(step, now - last_);
+    last_ = now;
+  }
+  // A step inside another, which goes on being timed as a whole.
+  template <typename Step>
+  void Within(std::string_view step, Step&& run) {
+    const auto began = std::chrono::steady_clock::now();
+    run();
+    Say(step, std::chrono::steady_clock::now() - began);
+  }
+
+ private:
+  void Say(std::string_view step, std::chrono::steady_clock::duration took) const {
+    if (!on_) return;
+    std::fprintf(stderr, "timing: %.*s %.3f s\n", static_cast<int>(step.size()), step.data(),
+                 std::chrono::duration<double>(took).count());
+  }
+
+  bool on_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
 const char* UsageOf(ClaimCommand command) {
@@ -112,6 +147,8 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       parsed.send_at = args[++i];
     } else if (arg == "--yes") {
       parsed.yes = true;
+    } else if (arg == "--timings") {
+      parsed.timings = true;
     } else if (arg == "--resend" || arg == "--discard-unsent") {
       if (parsed.unsent_file != app::UnsentFileChoice::kKeep) return std::nullopt;
       parsed.unsent_file =
@@ -163,6 +200,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
   }
   if (parsed->days_refused) return RefuseRebillDays(UsageOf(command));
 
+  StepTimes times(parsed->timings);
   HeadlessHost headless(parsed->registry, std::cout);
   base::ScriptedUserInterface& ui = headless.ui;
   base::SystemClock& clock = headless.clock;
@@ -170,6 +208,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
   try {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
+    times.Done("start-up");
 
     db::ScriptedSelectionQuestions questions(ui, clock);
     parsed->answers.AnswerQuestions(questions, parsed->secondary);
@@ -189,7 +228,11 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
         parsed->send_at ? static_cast<base::ClaimFileDialogView&>(later_dialog) : claim_file_dialog;
     app::ClaimRunWindows windows{
         questions, dialog_view, rebill_dialog,
-        verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+        [&times, show = verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)](
+            const db::VerificationReportRequest& request) {
+          times.Within("verification-report", [&] { show(request); });
+        }};
+    windows.step_done = [&times](std::string_view step) { times.Done(step); };
     windows.unsent_file = [choice = parsed->unsent_file](const db::JournalRun&) { return choice; };
     windows.remittance_tracker = [&] {
       return remittance::RunTrackerWithoutWindow(state.practice(), ui);
