@@ -21,7 +21,9 @@
 //   start-up_s, selection_s, verification-report_s, build_s, check_s,
 //   conversion_s                 the steps as the command times them with
 //                                --timings; selection_s is the selection and
-//                                the split without the verification report
+//                                the split without the verification report;
+//                                and the same with _cpu_s: their processor
+//                                time
 //
 //   build/bench/claim_command_bench --benchmark_filter=ClaimCommand/10000
 //
@@ -105,16 +107,20 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const fs::path& erro
   return run;
 }
 
-// "timing: STEP SECONDS s" lines of emctool --timings.
+// "timing: STEP SECONDS s, cpu SECONDS s" lines of emctool --timings, as
+// STEP_s and STEP_cpu_s.
 std::map<std::string, double> StepTimes(const fs::path& error_file) {
   std::map<std::string, double> steps;
   std::ifstream in(error_file);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
-    std::string label, step;
-    double seconds = 0;
-    if (words >> label >> step >> seconds && label == "timing:") steps[step] += seconds;
+    std::string label, step, unit, cpu;
+    double seconds = 0, cpu_seconds = 0;
+    if (words >> label >> step >> seconds >> unit >> cpu >> cpu_seconds && label == "timing:") {
+      steps[step + "_s"] += seconds;
+      steps[step + "_cpu_s"] += cpu_seconds;
+    }
   }
   return steps;
 }
@@ -178,8 +184,9 @@ void BM_ClaimCommand(benchmark::State& state) {
     state.counters["peak_anon_MiB"] = total_command.peak_anon_MiB;
     state.counters["peak_rss_MiB"] = total_command.peak_rss_MiB;
     // The selection's time includes the report it offers; shown apart.
-    total_steps["selection"] -= total_steps["verification-report"];
-    for (const auto& [step, seconds] : total_steps) state.counters[step + "_s"] = seconds / runs;
+    total_steps["selection_s"] -= total_steps["verification-report_s"];
+    total_steps["selection_cpu_s"] -= total_steps["verification-report_cpu_s"];
+    for (const auto& [step, seconds] : total_steps) state.counters[step] = seconds / runs;
   }
   fs::remove_all(folder);
 }

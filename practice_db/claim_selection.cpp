@@ -580,6 +580,9 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
     UseIndex(dm.tblTransaction, "idxClaim");
     UseIndex(claim, claim_index);
     dm.tblEMCReceivers.FindKey({context.receiver_key});
+    // The walk reads claim after claim by key, as the build does; a split
+    // writes through the connection, which ends the shared read for it.
+    ReadSnapshot snapshot(dm.AdsConnection());
     split = SplitOversizedClaims(dm, secondary, program_file_prefix);
   }
   if (split) context.ui.Information(kClaimSplitMessage);

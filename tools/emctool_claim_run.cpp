@@ -11,6 +11,7 @@
 // claims again) says otherwise: --yes never sends a file a second time.
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -84,34 +85,42 @@ struct ClaimRunArgs {
 };
 
 // --timings: the seconds each step of the command took, one line a step on
-// standard error ("timing: build 1.234 s"), for the benchmarks and for a
-// person who wants to know where a slow run spends its time.
+// standard error ("timing: build 1.234 s, cpu 1.100 s"), for the benchmarks
+// and for a person who wants to know where a slow run spends its time. The
+// processor time tells more than the wall clock on a busy machine.
 class StepTimes {
  public:
   explicit StepTimes(bool on) : on_(on) {}
   // The time since the last step ended (or since the command began).
   void Done(std::string_view step) {
-    const auto now = std::chrono::steady_clock::now();
-    Say(step, now - last_);
+    const Moment now = Now();
+    Say(step, now, last_);
     last_ = now;
   }
   // A step inside another, which goes on being timed as a whole.
   template <typename Step>
   void Within(std::string_view step, Step&& run) {
-    const auto began = std::chrono::steady_clock::now();
+    const Moment began = Now();
     run();
-    Say(step, std::chrono::steady_clock::now() - began);
+    Say(step, Now(), began);
   }
 
  private:
-  void Say(std::string_view step, std::chrono::steady_clock::duration took) const {
+  struct Moment {
+    std::chrono::steady_clock::time_point wall;
+    std::clock_t cpu;
+  };
+  static Moment Now() { return {std::chrono::steady_clock::now(), std::clock()}; }
+
+  void Say(std::string_view step, const Moment& end, const Moment& begin) const {
     if (!on_) return;
-    std::fprintf(stderr, "timing: %.*s %.3f s\n", static_cast<int>(step.size()), step.data(),
-                 std::chrono::duration<double>(took).count());
+    std::fprintf(stderr, "timing: %.*s %.3f s, cpu %.3f s\n", static_cast<int>(step.size()),
+                 step.data(), std::chrono::duration<double>(end.wall - begin.wall).count(),
+                 static_cast<double>(end.cpu - begin.cpu) / CLOCKS_PER_SEC);
   }
 
   bool on_;
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+  Moment last_ = Now();
 };
 
 const char* UsageOf(ClaimCommand command) {
