@@ -25,7 +25,7 @@
 //                                and the same with _cpu_s: their processor
 //                                time
 //
-//   build/bench/claim_command_bench --benchmark_filter=ClaimCommand/10000
+//   build/bench/claim_command_bench --benchmark_filter='ClaimCommand/10000/'
 //
 // The 100,000-claim practice takes a minute or two to make. The machines
 // here are shared: compare two versions of the code in one sitting, or by
@@ -191,12 +191,9 @@ void BM_ClaimCommand(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
-BENCHMARK(BM_ClaimCommand)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->UseManualTime();
+BENCHMARK(BM_ClaimCommand)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+// Minutes a run on a busy machine: once is enough to see the memory stay.
+BENCHMARK(BM_ClaimCommand)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 
