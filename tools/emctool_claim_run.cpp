@@ -55,7 +55,8 @@ const char kSendPrimaryUsage[] =
     "      first. A file an earlier run made and did not send is kept; --resend\n"
     "      sends it, --discard-unsent drops it and selects its claims again.\n"
     "      --timings writes on standard error how long each step took.\n"
-    "      Exits 1 when the run failed or another run holds the practice.\n";
+    "      Exits 1 when the run failed, when a file to transmit was not sent\n"
+    "      (it waits for the next run), or when another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
@@ -252,10 +253,17 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     const bool never_dials =
         state.practice().tblEMCReceiverX12.FieldByName("Dialing Suffix").AsString() ==
         "NOTRANSFER";
+    // A file that was to be sent and was not is a failed command, though
+    // the file waits for the next run.
+    bool transmission_tried = false;
+    bool claims_sent = false;
     if (parsed->yes && app::ReceiverHasModem(state) && !never_dials) {
-      windows.transmit = [&state, speed = parsed->speed](bool primary_claims,
-                                                         std::int64_t journal_run) {
-        RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed, journal_run);
+      windows.transmit = [&, speed = parsed->speed](bool primary_claims,
+                                                    std::int64_t journal_run) {
+        transmission_tried = true;
+        claims_sent = RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed,
+                                        journal_run)
+                          .claims_sent;
       };
     }
     base::WallClockAlarm alarm;
@@ -293,6 +301,10 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("Claims file sent: %s\n", prepared.send_file.string().c_str());
     }
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
+    if (transmission_tried && !claims_sent) {
+      std::printf("The claims file was not sent; it waits for the next run.\n");
+      return 1;
+    }
     return 0;
   } catch (const base::EndProgram& end) {
     return end.exit_code();

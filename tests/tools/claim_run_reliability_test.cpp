@@ -334,8 +334,11 @@ TEST_F(ClaimRunReliabilityTest, AFullDiskWhenMarkingFailsWithTheDiskError) {
 
 TEST_F(ClaimRunReliabilityTest, AFileThatWasNotSentIsNeverMadeTwice) {
   MakePractice("");
+  // The receiver dials a modem this machine does not have: the file waits.
+  const std::string not_sent = "The claims file was not sent; it waits for the next run.";
   const testing::ToolResult made = Send();
-  ASSERT_EQ(made.exit_code, 0) << made.output;
+  ASSERT_EQ(made.exit_code, 1) << made.output;
+  EXPECT_NE(made.output.find(not_sent), std::string::npos) << made.output;
   const std::string file = ReadFile(Emc() / "RIR1.XMT");
 
   // --yes keeps the file that waits; no claim goes into a second one.
@@ -348,14 +351,15 @@ TEST_F(ClaimRunReliabilityTest, AFileThatWasNotSentIsNeverMadeTwice) {
 
   // Sending it again is a choice of its own.
   const testing::ToolResult resent = Send({}, {"--resend"});
-  EXPECT_EQ(resent.exit_code, 0) << resent.output;
+  EXPECT_EQ(resent.exit_code, 1) << resent.output;
+  EXPECT_NE(resent.output.find(not_sent), std::string::npos) << resent.output;
   EXPECT_NE(resent.output.find("Claims file: " + (Emc() / "RIR1.XMT").string()),
             std::string::npos);
   EXPECT_EQ(ReadFile(Emc() / "RIR1.XMT"), file);
 
   // Dropping it lets its claims go into a new file.
   const testing::ToolResult remade = Send({}, {"--discard-unsent"});
-  EXPECT_EQ(remade.exit_code, 0) << remade.output;
+  EXPECT_EQ(remade.exit_code, 1) << remade.output;
   EXPECT_EQ(EmcFiles(), (std::vector<std::string>{"2.TCH", "3.TCH", "RIR1.XMT"}));
   EXPECT_EQ(Count(ReadFile(Emc() / "RIR1.XMT"), "~CLM*"), Count(file, "~CLM*"));
 }
