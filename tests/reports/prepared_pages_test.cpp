@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/banded_report.h"
 #include "reports/prepared_report.h"
+#include "reports/text_renderer.h"
 
 namespace emc::reports {
 namespace {
@@ -131,6 +133,55 @@ TEST(PreparedPagesTest, BandsNamedOfALongReportLiveAsLongAsTheReport) {
     if (page % 7 == 6) ++page;
     EXPECT_EQ(header->TextOf("lblTitle"), "Page " + std::to_string(page++));
   }
+}
+
+// Records 1 to `count`.
+class Numbers : public RecordSource {
+ public:
+  explicit Numbers(int count) : count_(count) {}
+  void First() override { at_ = 1; }
+  void Next() override { ++at_; }
+  bool Eof() override { return at_ > count_; }
+  int current() const { return at_; }
+
+ private:
+  int count_;
+  int at_ = 1;
+};
+
+TEST(PreparedPagesTest, ALongBandedReportPrintsTheSamePagesAsItsShortBeginning) {
+  // A page holds 20 records; the long report has 60 pages, the short one 3.
+  auto prepare = [](int records) {
+    Numbers numbers(records);
+    BandedReport report;
+    report.page.height = 20 * 17 + 24 + 96;
+    Band& detail = report.AddDetail("detail", 17);
+    BandText& number = detail.AddText("number", 0, 0, 100, 17);
+    detail.before_print = [&](const PrintState&) {
+      number.text = "Record " + std::to_string(numbers.current());
+      return true;
+    };
+    Band& footer = report.AddPageFooter("footer", 24);
+    BandText& page_number = footer.AddText("page", 0, 4, 100, 17);
+    footer.before_print = [&](const PrintState& state) {
+      page_number.text = "Page " + std::to_string(state.page_number);
+      return true;
+    };
+    report.SetRecords(&numbers);
+    return report.Prepare();
+  };
+  const PreparedReport long_report = prepare(1200);
+  const PreparedReport short_report = prepare(60);
+  ASSERT_EQ(long_report.page_count(), 60);
+  ASSERT_EQ(short_report.page_count(), 3);
+  EXPECT_FALSE(long_report.pages.held_whole());
+  for (std::size_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(Describe(long_report.pages[n]), Describe(short_report.pages[n])) << "page " << n + 1;
+  }
+  EXPECT_EQ(long_report.pages.back().bands.back().TextOf("page"), "Page 60");
+  EXPECT_EQ(long_report.pages.back().bands.front().TextOf("number"), "Record 1181");
+  const std::string text = RenderText(long_report);
+  EXPECT_NE(text.find("Record 1200"), std::string::npos);
 }
 
 }  // namespace
