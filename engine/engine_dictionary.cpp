@@ -1,6 +1,9 @@
 // Dictionary: administration of a dictionary's users, as its administrator.
 
-#include "engine/engine.h"
+#include "engine/engine_dictionary.h"
+
+#include "engine/engine_connection.h"
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_connection.h"
 #include "engine/sqlite_users.h"
