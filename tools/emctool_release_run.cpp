@@ -15,6 +15,7 @@
 #include "practice_db/practice_data.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
+#include "tools/emctool_options.h"
 
 namespace emc::tools {
 
@@ -31,22 +32,11 @@ int ReleaseRunCommand(const std::vector<std::string>& args) {
   std::vector<std::string> program_arguments;
   std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
   bool yes = false;
-  bool malformed = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--registry" && i + 1 < args.size()) {
-      registry_file = args[++i];
-    } else if (args[i] == "--yes") {
-      yes = true;
-    } else if (args[i].starts_with("--")) {
-      malformed = true;
-    } else {
-      program_arguments.push_back(args[i]);
-    }
-  }
-  if (malformed || program_arguments.size() != 2) {
-    std::fprintf(stderr, "usage: emctool\n%s", kReleaseRunUsage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("arguments", program_arguments)->expected(2)->required();
+  options.add_option("--registry", registry_file);
+  options.add_flag("--yes", yes);
+  if (!ParseOptions(options, args, kReleaseRunUsage)) return 2;
 
   HeadlessHost headless(registry_file, std::cout);
   // Without --yes the question is answered No: the holder is shown and

@@ -15,6 +15,7 @@
 #include "practice_db/practice_data.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
+#include "tools/emctool_options.h"
 
 namespace emc::tools {
 
@@ -36,20 +37,10 @@ const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled";
 int StartupCommand(const std::vector<std::string>& args) {
   std::vector<std::string> program_arguments;
   std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
-  bool malformed = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--registry" && i + 1 < args.size()) {
-      registry_file = args[++i];
-    } else if (args[i].starts_with("--")) {
-      malformed = true;  // an unknown option, or --registry without its file
-    } else {
-      program_arguments.push_back(args[i]);
-    }
-  }
-  if (malformed || program_arguments.size() < 2 || program_arguments.size() > 5) {
-    std::fprintf(stderr, "usage: emctool\n%s", kStartupUsage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("arguments", program_arguments)->expected(2, 5)->required();
+  options.add_option("--registry", registry_file);
+  if (!ParseOptions(options, args, kStartupUsage)) return 2;
 
   HeadlessHost headless(registry_file, std::cerr);
   try {
