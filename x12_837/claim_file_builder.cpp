@@ -77,28 +77,15 @@ bool IsFound(const std::string& state) { return state == kFound; }
 constexpr std::array<std::string_view, 6> kRenderingProviderReceivers = {
     "00952", "00953", "SHP11", "00521", "REG06", "2310B:"};
 
-// The per-payer field names of a run.
-struct PayerFields {
-  const char* receiver;        // tblClaim: the receiver billed
-  const char* carrier;         // tblClaim: the carrier billed
-  const char* other_carrier;   // tblClaim: the other carrier
-  const char* insured;         // tblCase: holder of the billed policy
-  const char* other_insured;   // tblCase: holder of the other policy
-};
-
-constexpr PayerFields kPrimaryPayer = {"EMC Receiver 1", "Insurance Carrier 1",
-                                       "Insurance Carrier 2", "Insured #1", "Insured #2"};
-constexpr PayerFields kSecondaryPayer = {"EMC Receiver 2", "Insurance Carrier 2",
-                                         "Insurance Carrier 1", "Insured #2", "Insured #1"};
-
 class Builder {
  public:
   Builder(TANSIFile& file, const ClaimFileRun& run)
       : file_(file),
         run_(run),
         dm_(run.practice),
-        context_{file, run.practice, run.ui, run.clock},
-        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer) {}
+        context_{file, run.practice, run.ui, run.clock, run.kind},
+        billed_(run.kind.billed_fields()),
+        other_(run.kind.other_fields()) {}
 
   bool Run() {
     try {
@@ -125,15 +112,15 @@ class Builder {
     dm_.tblPractice.First();
     dm_.tblBSPractice.First();
     UseIndex(dm_.tblTransaction, "idxClaim");
-    UseIndex(dm_.tblClaim, file_.Secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER");
+    UseIndex(dm_.tblClaim, billed_.receiver_index);
     UseIndex(dm_.tblCase, "PRIMARY");
     UseIndex(dm_.tblClass, "PRIMARY");
     if (dm_.tblEOBClaimLevel.active()) UseIndex(dm_.tblEOBClaimLevel, "IDXCLAIMNUMBER");
 
     Table& run_receiver = dm_.tblEMCReceiverX12;
-    run_receiver.FindKey({run_.receiver_key});
+    run_receiver.FindKey({run_.kind.receiver_key});
     envelope_ = ReadReceiverEnvelope(run_receiver);
-    run_kind_ = {run_.dialog.rebill, file_.Secondary, Text(run_receiver, "Program File")};
+    program_file_ = Text(run_receiver, "Program File");
     dm_.tblClaim.First();
 
     WriteISA(file_, envelope_, run_.clock);
@@ -173,13 +160,16 @@ class Builder {
     // The tests leave tblEMCReceivers on the claim's receiver,
     // tblTransaction on its first line, tblInsurance on its carrier and
     // tblCase on its case, where the loops below read them.
-    if (!ClaimReceiverUsesRunProgram(dm_, run_kind_) || !ClaimOpenForRun(dm_, run_kind_)) return;
-    if (const std::string why = MissingFileRecord(dm_, file_.Secondary); !why.empty()) {
+    if (!ClaimReceiverUsesRunProgram(dm_, run_.kind, program_file_) ||
+        !ClaimOpenForRun(dm_, run_.kind)) {
+      return;
+    }
+    if (const std::string why = MissingFileRecord(dm_, run_.kind.billed); !why.empty()) {
       left_out_.push_back("Claim " + Text(claim, "Claim Number") + " of chart " +
                           Text(claim, "Chart Number") + ": " + why + ".");
       return;
     }
-    const std::string receiver = Text(claim, payer_.receiver);
+    const std::string receiver = Text(claim, billed_.receiver);
 
     const std::string provider = Text(claim, "Provider");
     if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
@@ -279,10 +269,10 @@ class Builder {
     }
     const std::string case_chart = Text(kase, "Chart Number");
 
-    if (!FindPolicyHolder(dm_.tblInsured, Text(kase, payer_.insured), case_chart)) {
+    if (!FindPolicyHolder(dm_.tblInsured, Text(kase, billed_.insured), case_chart)) {
       ThrowMissing("Insured or Patient", case_chart);
     }
-    if (!FindPolicyHolder(dm_.tblOtherInsured, Text(kase, payer_.other_insured), case_chart)) {
+    if (!FindPolicyHolder(dm_.tblOtherInsured, Text(kase, other_.insured), case_chart)) {
       ThrowMissing("Other Insured or Patient", case_chart);
     }
 
@@ -299,13 +289,13 @@ class Builder {
     file_.RemittanceState = FoundIf(dm_.tblEOBClaimLevel.active() &&
                                     dm_.tblEOBClaimLevel.FindKey({claim_number}));
 
-    const std::string carrier = Text(claim, payer_.carrier);
+    const std::string carrier = Text(claim, billed_.carrier);
     if (!dm_.tblInsurance.FindKey({carrier})) ThrowMissing("Insurance", carrier);
 
-    const std::string other_carrier = Text(claim, payer_.other_carrier);
+    const std::string other_carrier = Text(claim, other_.carrier);
     const bool other_found =
         !other_carrier.empty() && dm_.tblOtherInsurance.FindKey({other_carrier});
-    if (file_.Secondary && !other_found) ThrowMissing("Primary Insurance", other_carrier);
+    if (run_.kind.bills_second_policy() && !other_found) ThrowMissing("Primary Insurance", other_carrier);
     file_.OtherInsuranceState = FoundIf(other_found);
 
     if (!dm_.tblDiag.FindKey({Text(claim, "Diagnosis Code 1")})) {
@@ -339,7 +329,7 @@ class Builder {
       WriteServiceFacility(context_);
     }
     if (IsFound(file_.SupervisingProviderState)) WriteSupervisingProvider(context_);
-    if (file_.Secondary || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
+    if (run_.kind.bills_second_policy() || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
   }
 
   bool ReceiverWantsRenderingProvider() {
@@ -369,7 +359,7 @@ class Builder {
     Table& line = dm_.tblTransaction;
     const int limit = TransactionLimit();
     while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
-      if (LineGoesIntoFile(line, file_.Secondary)) {
+      if (LineGoesIntoFile(line, run_.kind.billed)) {
         const std::string procedure = Text(line, "Procedure Code");
         if (!dm_.tblProcedure.FindKey({procedure})) ThrowMissing("Procedure", procedure);
         if (file_.ClaimLineCount >= limit) {
@@ -398,7 +388,7 @@ class Builder {
     file_.CopyStage(Target::StageA);
     WriteClaimAmounts(context_);
     file_.CopyStage(Target::StageB);
-    if (file_.Secondary) WriteClaimAdjustments(context_);
+    if (run_.kind.bills_second_policy()) WriteClaimAdjustments(context_);
     file_.CopyStage(Target::StageC);
     file_.ClearClaimMoney();
     file_.CloseStages();
@@ -414,7 +404,7 @@ class Builder {
       WriteGE(file_);
       WriteIEA(file_);
       file_.Close();
-      dm_.tblEMCReceiverX12.FindKey({run_.receiver_key});
+      dm_.tblEMCReceiverX12.FindKey({run_.kind.receiver_key});
       run_.dialog.ClaimFileCreated = true;
     } else {
       file_.Discard();
@@ -425,7 +415,7 @@ class Builder {
     // message box, so that no box opens behind it.
     if (progress_shown_) run_.ui.EndProgress();
     progress_shown_ = false;
-    if (!keep && run_.dialog.rebill) run_.ui.Information(db::kNoTransactionsMessage);
+    if (!keep && run_.kind.rebill()) run_.ui.Information(db::kNoTransactionsMessage);
     if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
     claim_split_ = false;
     if (!left_out_.empty()) {
@@ -438,10 +428,11 @@ class Builder {
   const ClaimFileRun& run_;
   db::TdmOrvaneCurrent& dm_;
   LoopContext context_;
-  const PayerFields& payer_;
+  const db::PolicySlotFields& billed_;
+  const db::PolicySlotFields& other_;
 
   ReceiverEnvelopeData envelope_;
-  RunKind run_kind_;
+  std::string program_file_;
   std::int64_t claim_count_ = 0;
   std::int64_t claims_visited_ = 0;
   bool progress_shown_ = false;

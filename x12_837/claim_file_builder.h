@@ -42,6 +42,7 @@
 #include "base/claim_file_dialog.h"
 #include "base/platform.h"
 #include "base/user_interface.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -57,15 +58,13 @@ struct ClaimFileRun {
   db::TdmOrvaneCurrent& practice;
   base::UserInterface& ui;
   base::Clock& clock;
-  // The run's claim-file dialog: its rebill flag says what kind of run
-  // this is; the builder records the outcome in it.
+  // The run's claim-file dialog: the builder records the outcome in it.
   base::TformANSIMain& dialog;
-  // The run receiver's key (the first command-line argument).
-  std::string receiver_key;
+  db::ClaimRunKind kind;
 };
 
-// Builds the claim file of `run` into `file` (made for the run's type and
-// the receiver's EMC folder). True when the claim table was walked to its
+// Builds the claim file of `run` into `file` (made for the receiver's EMC
+// folder). True when the claim table was walked to its
 // end, whether or not a file was kept; false when the run stopped with an
 // error, which has then been shown as "Error: " + message.
 bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);

@@ -10,6 +10,7 @@
 
 #include "base/platform.h"
 #include "base/user_interface.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -20,6 +21,9 @@ struct LoopContext {
   db::TdmOrvaneCurrent& practice;
   base::UserInterface& ui;
   base::Clock& clock;
+  // Which policy the run bills, and so which of the case's numbered
+  // fields the loops read.
+  const db::ClaimRunKind& run;
 };
 
 }  // namespace emc::x12

@@ -99,7 +99,9 @@ class ServiceLineTest : public ::testing::Test {
     file->ClaimPlaceOfService = state.place_of_service;
     file->FacilityState = state.facility_state;
     file->RemittanceState = state.remittance_state;
-    LoopContext context{*file, dm, p.ui, p.clock()};
+    const db::ClaimRunKind run =
+        state.secondary ? testing::SecondaryRun() : testing::PrimaryRun();
+    LoopContext context{*file, dm, p.ui, p.clock(), run};
     for (std::int64_t entry : entries) {
       dm.tblTransaction.FindKey({entry});
       dm.tblProcedure.FindKey({dm.tblTransaction.FieldByName("Procedure Code").AsString()});
