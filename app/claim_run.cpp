@@ -295,11 +295,14 @@ bool ClaimCommands::Build(const db::ClaimRunKind& run) {
   // failed must not be marked with this one.
   env_.practice.BilledEntryList.clear();
   x12::TANSIFile file(run.bills_second_policy(), env_.emc_folder);
-  const bool built = x12::BuildClaimFile(
+  const x12::ClaimFileOutcome built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, run});
-  x12::CheckBuiltClaimFile(file.MainFilePath(), env_.ui, *dialog_);
+  base::ShowRunConditions(env_.ui, built.conditions);
+  if (const auto findings = x12::CheckBuiltClaimFile(file.MainFilePath(), *dialog_)) {
+    base::ShowRunConditions(env_.ui, {*findings});
+  }
   db::KillPoint("build");
-  return built;
+  return built.walked;
 }
 
 void ClaimCommands::ClaimRun(const db::ClaimRunKind& run) {

@@ -106,8 +106,9 @@ void BM_BuildClaimFile(benchmark::State& state) {
     practice->BilledEntryList.clear();
     emc::base::TformANSIMain dialog;
     emc::x12::TANSIFile file(false, emc);
-    const bool built = emc::x12::BuildClaimFile(
-        file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, run});
+    const bool built =
+        emc::x12::BuildClaimFile(file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, run})
+            .walked;
     if (!built || !dialog.ClaimFileCreated) state.SkipWithError("the build failed");
   }
   state.SetItemsProcessed(state.iterations() * claims);

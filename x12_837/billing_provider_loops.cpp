@@ -153,8 +153,7 @@ class BillingProvider {
     // PER*IC*NAME*TE without a number is no contact at all: receivers
     // reject the whole file for it.
     if (phone.empty()) {
-      context_.ui.Error("Phone number is required for " + phone_owner + ", creation halted.");
-      context_.file.Halted = true;
+      HaltRun(context_, "Phone number is required for " + phone_owner + ", creation halted.");
     }
     std::string per = BeginSegment("PER");
     AddElement(per, "IC");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -83,21 +84,21 @@ class Builder {
       : file_(file),
         run_(run),
         dm_(run.practice),
-        context_{file, run.practice, run.ui, run.clock, run.kind},
+        context_{file, run.practice, outcome_.conditions, run.clock, run.kind},
         billed_(run.kind.billed_fields()),
         other_(run.kind.other_fields()) {}
 
-  bool Run() {
+  ClaimFileOutcome Run() {
     try {
       WriteClaims();
       Finish();
-      return true;
+      outcome_.walked = true;
     } catch (const std::exception& error) {
       has_content_ = false;
       Finish();
-      run_.ui.Error("Error: " + std::string(error.what()));
-      return false;
+      Record(base::MessageKind::kError, "Error: " + std::string(error.what()));
     }
+    return std::move(outcome_);
   }
 
  private:
@@ -195,12 +196,15 @@ class Builder {
   // and a dropped optional one would be lost without a word.
   void HaltForUnwritableValues() {
     for (const TANSIFile::UnwritableValue& value : file_.UnwritableValues) {
-      run_.ui.Error(value.segment_id + (value.element < 10 ? "0" : "") +
-                    std::to_string(value.element) + " of " + value.label +
-                    " has no character that a claim file can carry, creation halted.");
-      file_.Halted = true;
+      HaltRun(context_, value.segment_id + (value.element < 10 ? "0" : "") +
+                            std::to_string(value.element) + " of " + value.label +
+                            " has no character that a claim file can carry, creation halted.");
     }
     file_.UnwritableValues.clear();
+  }
+
+  void Record(base::MessageKind kind, std::string message) {
+    outcome_.conditions.push_back({kind, std::move(message), 0});
   }
 
   // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
@@ -395,7 +399,8 @@ class Builder {
   }
 
   // Closes the envelope and keeps the file, or discards it when no claim
-  // was written or a loop halted the run; then tells the person.
+  // was written or a loop halted the run; then records what the person is
+  // to be told of the whole run.
   void Finish() {
     HaltForUnwritableValues();
     const bool keep = has_content_ && !file_.Halted;
@@ -411,22 +416,21 @@ class Builder {
       run_.dialog.NoFileCreated();
     }
     run_.ui.SetBusyCursor(false);
-    // The waiting window stays on top of everything; it goes before any
-    // message box, so that no box opens behind it.
     if (progress_shown_) run_.ui.EndProgress();
     progress_shown_ = false;
-    if (!keep && run_.kind.rebill()) run_.ui.Information(db::kNoTransactionsMessage);
-    if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
-    claim_split_ = false;
-    if (!left_out_.empty()) {
-      run_.ui.ShowMessage(base::MessageKind::kWarning, LeftOutMessage(left_out_), base::Buttons::kOk);
+    if (!keep && run_.kind.rebill()) {
+      Record(base::MessageKind::kInformation, std::string(db::kNoTransactionsMessage));
     }
+    if (claim_split_) Record(base::MessageKind::kInformation, std::string(db::kClaimSplitMessage));
+    claim_split_ = false;
+    if (!left_out_.empty()) Record(base::MessageKind::kWarning, LeftOutMessage(left_out_));
     left_out_.clear();
   }
 
   TANSIFile& file_;
   const ClaimFileRun& run_;
   db::TdmOrvaneCurrent& dm_;
+  ClaimFileOutcome outcome_;
   LoopContext context_;
   const db::PolicySlotFields& billed_;
   const db::PolicySlotFields& other_;
@@ -450,19 +454,20 @@ class Builder {
 
 }  // namespace
 
-bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) { return Builder(file, run).Run(); }
+ClaimFileOutcome BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) {
+  return Builder(file, run).Run();
+}
 
-bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
-                         base::TformANSIMain& dialog) {
-  if (!dialog.ClaimFileCreated) return false;
+std::optional<base::RunCondition> CheckBuiltClaimFile(const std::filesystem::path& working_file,
+                                                      base::TformANSIMain& dialog) {
+  if (!dialog.ClaimFileCreated) return std::nullopt;
   const std::vector<std::string> findings = Check837File(working_file);
-  if (findings.empty()) return true;
+  if (findings.empty()) return std::nullopt;
   std::error_code ignored;
   std::filesystem::remove(working_file, ignored);
   dialog.ClaimFileCreated = false;
   dialog.NoFileCreated();
-  ui.Error(FindingsMessage(findings));
-  return false;
+  return base::RunCondition{base::MessageKind::kError, FindingsMessage(findings), 0};
 }
 
 }  // namespace emc::x12

@@ -180,9 +180,8 @@ class OtherSubscriberLoops {
     const std::string birth_date =
         UsableDate(holder, "Date of Birth", context_.clock.Now().date.year);
     if (birth_date.empty()) {
-      context_.ui.Error("Date of Birth is required for " + FieldText(holder, "Chart Number") +
-                        ", creation halted.");
-      file_.Halted = true;
+      HaltRun(context_, "Date of Birth is required for " + FieldText(holder, "Chart Number") +
+                            ", creation halted.");
     }
     std::string dmg = BeginSegment("DMG");
     AddElement(dmg, "D8");

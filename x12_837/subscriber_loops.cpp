@@ -87,11 +87,6 @@ class SubscriberLoops {
     file_.WriteSegment(Target::MainFile, PatientLabel(dm_, loop), text);
   }
 
-  void Halt(const std::string& message) {
-    context_.ui.Error(message);
-    file_.Halted = true;
-  }
-
   // --- 2000B -------------------------------------------------------------
 
   void WriteSubscriberLevel() {
@@ -145,7 +140,8 @@ class SubscriberLoops {
       death_qualifier = "D8";
       death_date = UsableDate(dm_.tblCase, "Date Tot Disability From", current_year_);
       if (death_date.empty()) {
-        Halt("Date Total Disability From is required for " + PatientChart() + ", creation halted.");
+        HaltRun(context_, "Date Total Disability From is required for " + PatientChart() +
+                              ", creation halted.");
       }
     }
     std::string pat = BeginSegment("PAT");
@@ -231,7 +227,7 @@ class SubscriberLoops {
   // the run with `message` and leaves DMG02 empty.
   void WriteDemographics(std::string_view loop, db::DataSet& person, const std::string& message) {
     const std::string birth_date = UsableDate(person, "Date of Birth", current_year_);
-    if (birth_date.empty()) Halt(message);
+    if (birth_date.empty()) HaltRun(context_, message);
     std::string dmg = BeginSegment("DMG");
     AddElement(dmg, "D8");
     AddElement(dmg, birth_date);

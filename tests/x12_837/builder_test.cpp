@@ -550,9 +550,13 @@ TEST_F(BuilderTest, AnUnwritableFolderIsAnError) {
   p.AddLines(p.AddBillableClaim(), 1);
   std::filesystem::create_directories(p.emc_folder() / "ANSI.XMT");  // a folder in the way
   x12::TANSIFile file(false, p.emc_folder());
-  EXPECT_FALSE(x12::BuildClaimFile(file, x12::ClaimFileRun{p.dm(), p.ui, p.clock(), p.dialog, testing::PrimaryRun()}));
-  ASSERT_EQ(p.ui.messages().size(), 1u);
-  EXPECT_EQ(p.ui.messages()[0].text.rfind("Error: ", 0), 0u);
+  const x12::ClaimFileOutcome outcome = x12::BuildClaimFile(
+      file, x12::ClaimFileRun{p.dm(), p.ui, p.clock(), p.dialog, testing::PrimaryRun()});
+  EXPECT_FALSE(outcome.walked);
+  ASSERT_EQ(outcome.conditions.size(), 1u);
+  EXPECT_EQ(outcome.conditions[0].kind, base::MessageKind::kError);
+  EXPECT_EQ(outcome.conditions[0].message.rfind("Error: ", 0), 0u);
+  EXPECT_TRUE(p.ui.messages().empty()) << "the builder shows nothing itself";
   ExpectNoFileCreatedDialog();
 }
 

@@ -711,7 +711,8 @@ TEST_P(ClaimAmountsTest, ComeFromTheClaimsMoney) {
   file.ClaimPurchasedCost = c.purchased_cost;
   file.ClaimPurchasedAmount = c.purchased_amount;
   const db::ClaimRunKind run = testing::PrimaryRun();
-  LoopContext context{file, dm, p.ui, p.clock(), run};
+  base::RunConditions conditions;
+  LoopContext context{file, dm, conditions, p.clock(), run};
   WriteClaimAmounts(context);
   EXPECT_EQ(file.SegmentCount, static_cast<int>(c.amounts.size()));
   file.Close();

@@ -101,7 +101,7 @@ class ServiceLineTest : public ::testing::Test {
     file->RemittanceState = state.remittance_state;
     const db::ClaimRunKind run =
         state.secondary ? testing::SecondaryRun() : testing::PrimaryRun();
-    LoopContext context{*file, dm, p.ui, p.clock(), run};
+    LoopContext context{*file, dm, conditions, p.clock(), run};
     for (std::int64_t entry : entries) {
       dm.tblTransaction.FindKey({entry});
       dm.tblProcedure.FindKey({dm.tblTransaction.FieldByName("Procedure Code").AsString()});
@@ -145,6 +145,8 @@ class ServiceLineTest : public ::testing::Test {
   std::int64_t claim = 0;
   ClaimState state;
   std::unique_ptr<TANSIFile> file;
+  // What the lines recorded for the person.
+  base::RunConditions conditions;
   std::vector<WrittenLine> written;
 };
 
