@@ -19,7 +19,7 @@
 #include <chrono>
 #include <optional>
 
-#include "engine/engine.h"
+#include "engine/engine_connection.h"
 #include "practice_db/write_transaction.h"
 
 namespace emc::db {
