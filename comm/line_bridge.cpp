@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -79,6 +81,22 @@ void LineBridge::Run() {
   std::string to_line;
   bool child_out_open = true;
   bool child_in_open = true;
+  // The latest bytes put into the program's input pipe. A program that ends
+  // leaves what it never read there: the board's next prompt, shown the
+  // moment its own program ended, is then taken back from this tail as the
+  // pipe says how much of it is unread.
+  std::string in_pipe;
+  int pipe_size = fcntl(child_.stdin_write, F_GETPIPE_SZ);
+  if (pipe_size <= 0) pipe_size = static_cast<int>(kChunk);
+  const auto close_child_input = [&] {
+    int unread = 0;
+    if (ioctl(child_.stdin_write, FIONREAD, &unread) == 0 && unread > 0) {
+      const std::size_t kept = std::min(static_cast<std::size_t>(unread), in_pipe.size());
+      to_child_.insert(0, in_pipe, in_pipe.size() - kept, kept);
+    }
+    close(child_.stdin_write);
+    child_in_open = false;
+  };
   bool line_ok = true;
   bool stopping = false;
   bool killed = false;
@@ -91,10 +109,7 @@ void LineBridge::Run() {
     stopping = true;
     stop_at = last_written = std::chrono::steady_clock::now();
     kill(child_.pid, SIGTERM);
-    if (child_in_open) {
-      close(child_.stdin_write);
-      child_in_open = false;
-    }
+    if (child_in_open) close_child_input();
   };
   const auto lose_line = [&] {
     line_ok = false;
@@ -178,15 +193,18 @@ void LineBridge::Run() {
     if (child_in_open && !to_child_.empty()) {
       const ssize_t n = write(child_.stdin_write, to_child_.data(), to_child_.size());
       if (n > 0) {
+        in_pipe.append(to_child_, 0, static_cast<std::size_t>(n));
+        if (in_pipe.size() > 2 * static_cast<std::size_t>(pipe_size)) {
+          in_pipe.erase(0, in_pipe.size() - static_cast<std::size_t>(pipe_size));
+        }
         to_child_.erase(0, static_cast<std::size_t>(n));
       } else if (n < 0 && !WouldBlock()) {
-        close(child_.stdin_write);
-        child_in_open = false;
+        close_child_input();
       }
     }
   }
 
-  if (child_in_open) close(child_.stdin_write);
+  if (child_in_open) close_child_input();
   close(child_.stdout_read);
   int status = 0;
   while (waitpid(child_.pid, &status, 0) < 0 && errno == EINTR) {

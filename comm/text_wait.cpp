@@ -3,13 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "comm/text_matcher.h"
-
 namespace emc::comm {
 
-namespace {
-
-int WaitForMatch(SerialLine& line, EventLoop& loop, TextMatcher matcher, long long ticks,
+int WaitForMatch(SerialLine& line, EventLoop& loop, TextMatcher& matcher, long long ticks,
                  const std::function<bool()>& give_up) {
   bool expired = false;
   const EventLoop::TimerId timer = loop.StartTimer(Ticks(ticks), [&expired] { expired = true; });
@@ -29,16 +25,16 @@ int WaitForMatch(SerialLine& line, EventLoop& loop, TextMatcher matcher, long lo
   return match;
 }
 
-}  // namespace
-
 int WaitForAnyText(SerialLine& line, EventLoop& loop, std::string_view texts, long long ticks,
                    const std::function<bool()>& give_up) {
-  return WaitForMatch(line, loop, TextMatcher(SplitAlternatives(texts)), ticks, give_up);
+  TextMatcher matcher(SplitAlternatives(texts));
+  return WaitForMatch(line, loop, matcher, ticks, give_up);
 }
 
 bool WaitForText(SerialLine& line, EventLoop& loop, std::string_view text, long long ticks,
                  const std::function<bool()>& give_up) {
-  return WaitForMatch(line, loop, TextMatcher({std::string(text)}), ticks, give_up) != 0;
+  TextMatcher matcher({std::string(text)});
+  return WaitForMatch(line, loop, matcher, ticks, give_up) != 0;
 }
 
 }  // namespace emc::comm

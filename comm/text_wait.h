@@ -13,6 +13,7 @@
 
 #include "comm/event_loop.h"
 #include "comm/serial_line.h"
+#include "comm/text_matcher.h"
 
 namespace emc::comm {
 
@@ -24,6 +25,13 @@ int WaitForAnyText(SerialLine& line, EventLoop& loop, std::string_view texts, lo
 
 // The same for exactly one text ("^" is then an ordinary character).
 bool WaitForText(SerialLine& line, EventLoop& loop, std::string_view text, long long ticks,
+                 const std::function<bool()>& give_up = {});
+
+// The wait with a matcher of the caller's, which keeps a partial match from
+// one call to the next: a wait done in rounds then sees a text whose first
+// letters came in one round and the rest in the next. Returns what
+// TextMatcher::Feed returns for the match, or 0.
+int WaitForMatch(SerialLine& line, EventLoop& loop, TextMatcher& matcher, long long ticks,
                  const std::function<bool()>& give_up = {});
 
 }  // namespace emc::comm

@@ -655,9 +655,11 @@ bool TransmissionSession::Wait(std::string_view texts, bool alternatives, int un
                                std::string_view reply) {
   if (aborted_ || abort_pending_) return false;
   const auto give_up = [this] { return abort_requested_; };
+  // One matcher for all rounds: a prompt may straddle two of them.
+  TextMatcher matcher(alternatives ? SplitAlternatives(texts)
+                                   : std::vector<std::string>{std::string(texts)});
   const auto wait = [&](long long ticks) {
-    if (alternatives) return comm::WaitForAnyText(*line_, loop_, texts, ticks, give_up);
-    return comm::WaitForText(*line_, loop_, texts, ticks, give_up) ? 1 : 0;
+    return comm::WaitForMatch(*line_, loop_, matcher, ticks, give_up);
   };
   int matched = 0;
   if (units <= kUnitsPerRound) {

@@ -83,7 +83,7 @@ TformProgress::TformProgress(comm::EventLoop& loop, QWidget* parent)
   const QFontMetrics metrics(TermEMC_->font());
   TermEMC_->setMinimumSize(metrics.horizontalAdvance('M') * kTerminalColumns + 24,
                            metrics.lineSpacing() * kTerminalRows / 2);
-  auto* status_box = new QGroupBox("Protocol Status", PanelDetail_);
+  auto* status_box = Status_ = new QGroupBox("Protocol Status", PanelDetail_);
   protocolFile_ = new QLabel("File:", status_box);
   protocolBytes_ = new QLabel("Bytes: 0", status_box);
   protocolRate_ = new QLabel("Rate: 0 bytes/s", status_box);

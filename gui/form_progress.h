@@ -50,6 +50,7 @@ class TformProgress : public QDialog, public comm::SessionView {
   QPushButton* DetailsButton() const { return btnDetails_; }
   QCheckBox* RecordBox() const { return cbRecord_; }
   QWidget* DetailPanel() const { return PanelDetail_; }
+  QGroupBox* ProtocolStatus() const { return Status_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -73,6 +74,7 @@ class TformProgress : public QDialog, public comm::SessionView {
   QWidget* PanelDetail_ = nullptr;
   QPlainTextEdit* TermEMC_ = nullptr;
   QLabel* lights_[5] = {};
+  QGroupBox* Status_ = nullptr;
   QLabel* protocolFile_ = nullptr;
   QLabel* protocolBytes_ = nullptr;
   QLabel* protocolRate_ = nullptr;

@@ -67,6 +67,15 @@ TEST(TextWait, AnyTextGivesTheIndexOrZeroOnTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
+TEST(TextWait, AMatcherKeptAcrossRoundsSeesATextThatStraddlesThem) {
+  testing::LinePair lines(/*speed=*/100);
+  TextMatcher matcher({"SENT"});
+  lines.far->Put("SE");
+  EXPECT_EQ(WaitForMatch(*lines.near, lines.loop, matcher, 45), 0);
+  lines.far->Put("NT");
+  EXPECT_EQ(WaitForMatch(*lines.near, lines.loop, matcher, 45), 1);
+}
+
 TEST(TextWait, GivingUpEndsTheWaitAtOnce) {
   testing::LinePair lines;
   bool abort = false;

@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "base/ini_registry.h"
 #include "base/scripted_ui.h"
 #include "comm/poll_event_loop.h"
-#include "comm/port_names.h"
 #include "comm/transmit_emc.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/line_pair.h"
 #include "tests/support/receiver_sim_process.h"
+#include "tests/support/session_bench.h"
 
 namespace emc::comm {
 namespace {
@@ -31,24 +30,11 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using emc::testing::ClaimPractice;
 using emc::testing::ReceiverSimProcess;
 
 constexpr double kSpeed = 40;
 const std::string kSpeedOption = "40";
 constexpr char kPassword[] = "PW7731XQ";
-
-// A claim file the receiver answers with its return files.
-constexpr char kClaimFile[] =
-    "ISA*00*          *00*          *ZZ*SUBMITTER01    *ZZ*RECEIVER01     *090408*1230*U*"
-    "00401*000000712*1*T*:~GS*HC*SUBMIT*RECEIVE*20090408*123045*7121*X*004010X098A1~"
-    "ST*837*000000001~BHT*0019*00*7121*20090408*123045*CH~REF*87*004010X098A1~"
-    "NM1*41*2*FAMILY PRACTICE*****46*SUB01~NM1*40*2*INDIANA ADMINASTAR*****46*00630~"
-    "HL*1**20*1~NM1*85*2*FAMILY PRACTICE*****XX*1234567893~HL*2*1*22*0~"
-    "SBR*P*18*GRP1******MB~NM1*IL*1*SMITH*JOHN*A***MI*123456789A~"
-    "NM1*PR*2*MEDICARE PART B*****PI*00630~CLM*SMI00001*95***11::1*Y*A*Y*Y*C~"
-    "LX*1~SV1*HC:99213*95*UN*1***1~DTP*472*D8*20090105~REF*6R*101~"
-    "SE*18*000000001~GE*1*7121~IEA*1*000000712~";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,28 +78,8 @@ class RecordingView : public SessionView {
   std::string terminal;
 };
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, protected emc::testing::SessionBench {
  protected:
-  SessionTest()
-      : registry(practice.folder().path() / "registry.ini"),
-        env{ui, registry, practice.dm(), "RIR1", "RIR1", emc_folder.string()} {
-    fs::create_directories(emc_folder);
-    fs::create_directories(mailbox);
-    env.rotate_report_files = [this] { ++rotations; };
-    env.file_received_reports = [this](const std::string& base, int count) {
-      filed_base = base;
-      filed_count = count;
-      return count;
-    };
-    env.ask_new_password = [this] { return new_password; };
-    env.claims_delivered = [this] { ++deliveries; };
-  }
-
-  void SetReceiver(const emc::testing::Fields& fields) {
-    practice.Update("qzecr", "PRIMARY", {std::string("RIR1")}, fields);
-    practice.dm().tblEMCReceiverX12.FindKey({std::string("RIR1")});
-  }
-
   // Starts the simulator and points COM7 at it.
   void StartReceiver(const std::string& scenario, std::vector<std::string> extra = {}) {
     std::vector<std::string> options = {"--scenario", scenario, "--speed", kSpeedOption,
@@ -121,61 +87,18 @@ class SessionTest : public ::testing::Test {
                                         "--mailbox", mailbox.string()};
     options.insert(options.end(), extra.begin(), extra.end());
     sim.emplace(options);
-    registry.WriteString(kPortsRegistryKey, "COM7", sim->terminal_path());
-    SetReceiver({{"Serial Port", std::string("COM7")},
-                 {"Baud Rate", std::string("57.6k")},
-                 {"Data Bits", std::string("8")},
-                 {"Parity", std::string("None")},
-                 {"Stop Bits", std::string("1")},
-                 {"File Transmit Protocol", std::string("Z-Modem")},
-                 {"Submitter ID 1", std::string("SUB001")},
-                 {"Submitter Password 1", std::string(kPassword)},
-                 {"Dialing Prefix", std::string("9,")},
-                 {"Data Phone", std::string("5551234")},
-                 {"Dialing Suffix", std::string("")},
-                 {"Repeated Dialing Attempts", std::string("3")},
-                 {"Transmission Mode", std::string("Production")}});
+    UsePort(sim->terminal_path(), kPassword);
   }
 
-  // A claim of the run with one line, as the claim run leaves them for the
-  // marks, and the prepared file to send.
-  std::int64_t PrepareClaimFile() {
-    const std::int64_t claim = practice.AddClaim();
-    practice.dm().BilledEntryList = {practice.AddLine(claim)};
-    std::ofstream(emc_folder / "RIR1.XMT", std::ios::binary) << kClaimFile;
-    return claim;
-  }
-  std::string ClaimStatus(std::int64_t claim) {
-    return practice.Read("qzcla", "PRIMARY", {claim}, "Claim Status 1");
-  }
   void PutInMailbox(const std::string& name, const std::string& text) {
     std::ofstream(mailbox / name, std::ios::binary) << text;
   }
 
-  TransmitResult Transmit(SessionMode mode) {
-    TransmitRequest request;
-    request.mode = mode;
-    request.claims_file_name = "RIR1.xmt";
-    return TransmitEMC(env, loop, view, request);
-  }
+  TransmitResult Transmit(SessionMode mode) { return SessionBench::Transmit(mode, loop, view); }
 
-  bool Exists(const std::string& name) { return fs::exists(emc_folder / name); }
-  std::string Log() { return ReadFile(emc_folder / "RECORD.LOG"); }
-
-  ClaimPractice practice;
-  fs::path emc_folder = practice.folder().path() / "RIR1" / "EMC";
-  fs::path mailbox = practice.folder().path() / "mailbox";
-  base::ScriptedUserInterface ui;
-  base::IniRegistry registry;
-  SessionEnvironment env;
   PollEventLoop loop{kSpeed};
   RecordingView view;
   std::optional<ReceiverSimProcess> sim;
-  std::optional<std::string> new_password;
-  int rotations = 0;
-  int deliveries = 0;
-  std::string filed_base;
-  int filed_count = -1;
 };
 
 TEST_F(SessionTest, UploadThenReportsFromTheReceiver) {
