@@ -11,7 +11,10 @@
 // The dialogue with the board is written as straight scripts of four
 // primitives: WaitForText, WaitForAnyText, SendText and WaitALittle. A text
 // wait that times out ends the session itself: the modem is reset and the
-// one message that fits the session's phase is shown.
+// one message that fits the session's phase is shown. What the board shows
+// waits for the next text wait however early it comes, up to the session's
+// next command: text from before a command answers nothing after it, and
+// screen text never reaches a protocol program.
 //
 // Every file named here lies in the EMC folder. "RECORD.LOG" there is the
 // session log: what the line received and what was sent, passwords masked.
@@ -155,6 +158,7 @@ class TransmissionSession {
   // the loop reports it.
   void StartSending();
   void StartReceiving();
+  void DropScreenText();
   void RunTransfers();
   void TransferFinished(int code);
   void AcceptFile(std::string& name, bool& accept);

@@ -70,4 +70,6 @@ std::string Dictionary::UserGroup(std::string_view user) {
   return emc::db::UserGroup(impl_->Db(), user);
 }
 
+Connection& Dictionary::connection() { return impl_->connection; }
+
 }  // namespace emc::db

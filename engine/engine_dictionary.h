@@ -35,6 +35,11 @@ class Dictionary {
   bool UserExists(std::string_view user);
   std::string UserGroup(std::string_view user);
 
+  // The administrator's connection to the dictionary. Data sets on it and
+  // the user changes above share its transactions, so that a change of
+  // users and of a table that records them commits as one, or not at all.
+  Connection& connection();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
