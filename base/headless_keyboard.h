@@ -9,7 +9,7 @@ namespace emc::base {
 
 class HeadlessKeyboard : public Keyboard {
  public:
-  bool IsKeyDown(Key key) override { return false; }
+  bool IsKeyDown(Key /*key*/) override { return false; }
 };
 
 }  // namespace emc::base

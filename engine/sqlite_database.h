@@ -52,7 +52,7 @@ class SqliteDatabase {
   // Changes made through this connection so far (any table).
   std::int64_t TotalChanges() const;
 
-  // Read snapshots (ReadSnapshot in engine.h). While one is open, reads
+  // Read snapshots (ReadSnapshot in engine_connection.h). While one is open, reads
   // share one read transaction, which BeforeStatement begins, renews and
   // ends. Scopes nest: Begin gives the id of the outermost scope (unique in
   // the process), which read_snapshot() gives while it is open (0 when

@@ -24,7 +24,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# EMC_WERROR is named so that a build folder configured without it before
+# fails on warnings from now on too.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMC_WERROR=ON
 if [ $# -gt 0 ]; then
   cmake --build build -j"$(nproc)" --target "$@"
 else

@@ -25,7 +25,7 @@ namespace emc::tools {
 // Documents are named, not opened: a headless run has nobody to read them.
 class PrintedDocuments : public base::ProgramRunner {
  public:
-  bool RunAndWait(const std::vector<std::string>& command) override { return false; }
+  bool RunAndWait(const std::vector<std::string>& /*command*/) override { return false; }
   bool OpenDocument(std::string_view path) override {
     std::cout << "Open: " << path << std::endl;
     return true;
