@@ -288,12 +288,13 @@ bool ClaimCommands::Select(const db::ClaimRunKind& run) {
       db::SelectClaims(env_.practice, context, run, program_prefix);
   base::ShowRunConditions(env_.ui, selection.conditions);
   if (selection.stop) stop_ = true;
-  if (!selection.selected) return false;
-  if (!db::OfferVerificationReport(env_.practice, context, selection.report)) {
+  bool go_on = selection.selected;
+  if (go_on && !db::OfferVerificationReport(env_.practice, context, selection.report)) {
     stop_ = true;
-    return false;
+    go_on = false;
   }
-  return true;
+  StepDone("selection");
+  return go_on;
 }
 
 bool ClaimCommands::Build(const db::ClaimRunKind& run) {
@@ -307,9 +308,11 @@ bool ClaimCommands::Build(const db::ClaimRunKind& run) {
   const x12::ClaimFileOutcome built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, run});
   base::ShowRunConditions(env_.ui, built.conditions);
+  StepDone("build");
   if (const auto findings = x12::CheckBuiltClaimFile(file.MainFilePath(), *dialog_)) {
     base::ShowRunConditions(env_.ui, {*findings});
   }
+  StepDone("check");
   db::KillPoint("build");
   return built.walked;
 }
@@ -359,6 +362,7 @@ void ClaimCommands::SendClaimsFile(bool primary_claims) {
       !windows_.transmit && RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER";
   journal_->RecordBuilt(run_, prepared_.match_file.string(), prepared_.send_file.string(),
                         env_.practice.BilledEntryList, delivered);
+  StepDone("conversion");
   db::KillPoint("file");
   if (windows_.transmit) {
     windows_.transmit(primary_claims, run_.id);
@@ -373,7 +377,12 @@ void ClaimCommands::DeliverWithoutSession(bool primary_claims) {
                             primary_claims, env_.mark_the_test};
   sent.journal_run = run_.id;
   comm::MarkAndArchiveSent(env_.practice, sent);
+  StepDone("marks");
   env_.ui.Information("Claims successfully created as " + prepared_.send_file.string());
+}
+
+void ClaimCommands::StepDone(std::string_view step) const {
+  if (windows_.step_done) windows_.step_done(step);
 }
 
 }  // namespace emc::app

@@ -12,6 +12,7 @@
 #include "practice_db/kill_point.h"
 #include "practice_db/run_number.h"
 #include "practice_db/selection_filter.h"
+#include "practice_db/write_batch.h"
 #include "practice_db/write_transaction.h"
 
 namespace emc::db {
@@ -199,6 +200,11 @@ bool ClaimQualifiesForRun(TdmOrvaneCurrent& dm, const PolicySlotFields& billed,
   return ClaimHasTransactions(dm);
 }
 
+// Splits commit in batches of this many claims or this much time: each
+// commit forces the disk, and other workstations wait for one batch only.
+constexpr int kSplitsPerBatch = 100;
+constexpr std::chrono::milliseconds kSplitBatchTime{250};
+
 // Walks the run's claims once and splits every claim with more counted lines
 // than its carrier accepts. In a secondary run a line counts only when the
 // primary payment left part of it open. True when a claim was split.
@@ -207,6 +213,7 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, const ClaimRunKind& run,
   Table& claim = dm.tblClaim;
   Table& line = dm.tblTransaction;
   bool split = false;
+  WriteBatch splits(dm.AdsConnection(), kSplitsPerBatch, kSplitBatchTime);
   for (claim.First(); !claim.Eof(); claim.Next()) {
     if (!ClaimQualifiesForRun(dm, run.billed_fields(), program_file_prefix)) continue;
     std::int64_t limit = dm.tblInsurance.FieldByName("EMC Max Transactions").AsInteger();
@@ -218,7 +225,9 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, const ClaimRunKind& run,
         if (counted == limit) {
           // Every line from here to the claim's end has moved to new claims
           // (which this walk meets later), so nothing of this claim is left.
+          splits.BeginUnit();
           SplitClaim(dm, claim_number, static_cast<int>(limit));
+          splits.EndUnit();
           split = true;
           break;
         }
@@ -227,6 +236,7 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, const ClaimRunKind& run,
       line.Next();
     }
   }
+  splits.Commit();
   return split;
 }
 
@@ -557,6 +567,9 @@ ClaimSelection SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& contex
     UseIndex(dm.tblTransaction, "idxClaim");
     UseIndex(claim, claim_index);
     dm.tblEMCReceivers.FindKey({run.receiver_key});
+    // The walk reads claim after claim by key, as the build does; a split
+    // writes through the connection, which ends the shared read for it.
+    ReadSnapshot snapshot(dm.AdsConnection());
     split = SplitOversizedClaims(dm, run, program_file_prefix);
   }
   if (split) {
