@@ -307,12 +307,11 @@ bool ClaimCommands::Build(const db::ClaimRunKind& run) {
   x12::TANSIFile file(run.bills_second_policy(), env_.emc_folder);
   const x12::ClaimFileOutcome built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, run});
-  base::ShowRunConditions(env_.ui, built.conditions);
   StepDone("build");
-  if (const auto findings = x12::CheckBuiltClaimFile(file.MainFilePath(), *dialog_)) {
-    base::ShowRunConditions(env_.ui, {*findings});
-  }
+  base::ShowRunConditions(env_.ui, built.conditions);
+  const auto findings = x12::CheckBuiltClaimFile(file.MainFilePath(), *dialog_);
   StepDone("check");
+  if (findings) base::ShowRunConditions(env_.ui, {*findings});
   db::KillPoint("build");
   return built.walked;
 }
