@@ -284,9 +284,17 @@ bool ClaimCommands::Select(const db::ClaimRunKind& run) {
   const db::SelectionContext context{env_.ui, env_.clock, windows_.questions,
                                      windows_.verification_report};
   const std::string program_prefix = RunReceiverText(env_.practice, "Program File").substr(0, 7);
-  const bool selected = db::SelectClaims(env_.practice, context, run, program_prefix, stop_);
+  const db::ClaimSelection selection =
+      db::SelectClaims(env_.practice, context, run, program_prefix);
+  base::ShowRunConditions(env_.ui, selection.conditions);
+  if (selection.stop) stop_ = true;
+  bool go_on = selection.selected;
+  if (go_on && !db::OfferVerificationReport(env_.practice, context, selection.report)) {
+    stop_ = true;
+    go_on = false;
+  }
   StepDone("selection");
-  return selected;
+  return go_on;
 }
 
 bool ClaimCommands::Build(const db::ClaimRunKind& run) {

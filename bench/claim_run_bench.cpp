@@ -86,11 +86,12 @@ void BM_BuildClaimFile(benchmark::State& state) {
   practice->tblCase.SetIndexName("PRIMARY");
 
   emc::db::ScriptedSelectionQuestions questions(ui, clock);
-  bool stop = false;
   const emc::db::ClaimRunKind run = emc::db::ClaimRunKind::Primary("RIR1");
-  const bool selected = emc::db::SelectClaims(
-      *practice, emc::db::SelectionContext{ui, clock, questions, nullptr}, run,
-      practice->tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), stop);
+  const bool selected =
+      emc::db::SelectClaims(
+          *practice, emc::db::SelectionContext{ui, clock, questions, nullptr}, run,
+          practice->tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7))
+          .selected;
   if (!selected) {
     state.SkipWithError("the selection found no claims");
     return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/ascii_text.h"
 #include "practice_db/catalogue.h"
@@ -505,20 +506,22 @@ std::string FilenameIdRefusedMessage(std::int64_t filename_id) {
          ".\nCorrect it in the receiver's set-up before sending claims.";
 }
 
-bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const ClaimRunKind& run,
-                  std::string_view program_file_prefix, bool& stop) {
+ClaimSelection SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context,
+                            const ClaimRunKind& run, std::string_view program_file_prefix) {
   // The items live for this call only.
   struct ItemsOfThisCall {
     std::vector<TReportQuestion>& items;
     ~ItemsOfThisCall() { items.clear(); }
   } scope{dm.SelectionItems};
 
+  ClaimSelection selection;
+  const auto refuse = [&selection](std::string message) {
+    selection.conditions.push_back({base::MessageKind::kError, std::move(message), 0});
+    selection.stop = true;
+    return selection;
+  };
   const std::int64_t filename_id = dm.tblEMCReceiverX12.FieldByName("Filename ID").AsInteger();
-  if (!FilenameIdUsable(filename_id)) {
-    context.ui.Error(FilenameIdRefusedMessage(filename_id));
-    stop = true;
-    return false;
-  }
+  if (!FilenameIdUsable(filename_id)) return refuse(FilenameIdRefusedMessage(filename_id));
 
   Table& claim = dm.tblClaim;
   const std::string_view claim_index = run.billed_fields().receiver_index;
@@ -531,16 +534,14 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const C
   const bool any_asked =
       std::any_of(items.begin(), items.end(), [](const TReportQuestion& q) { return q.Ask; });
   if (any_asked && !context.questions.Ask(items)) {
-    stop = true;
-    return false;
+    selection.stop = true;
+    return selection;
   }
 
   try {
     ApplySelectionFilters(items);
   } catch (const SelectionValueError& refused) {
-    context.ui.Error(refused.what());
-    stop = true;
-    return false;
+    return refuse(refused.what());
   }
   const SelectionRangeTexts ranges = RangeTexts(items);
   std::string receiver_answer = FindItem(items, "Code")->FromValue;
@@ -555,8 +556,9 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const C
   if (!CurrentHasNumber(claim, "Claim Number") ||
       !CurrentHasNumber(dm.tblTransaction, "Case Number") ||
       !CurrentHasText(dm.tblInsurance, "Code") || !CurrentHasNumber(dm.tblCase, "Case Number")) {
-    context.ui.Information(kNoTransactionsMessage);
-    return false;
+    selection.conditions.push_back(
+        {base::MessageKind::kInformation, std::string(kNoTransactionsMessage), 0});
+    return selection;
   }
 
   bool split = false;
@@ -570,32 +572,32 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const C
     ReadSnapshot snapshot(dm.AdsConnection());
     split = SplitOversizedClaims(dm, run, program_file_prefix);
   }
-  if (split) context.ui.Information(kClaimSplitMessage);
-
-  bool go_on = true;
-  Table& receiver = dm.tblEMCReceiverX12;
-  if (context.ui.AskYesNo(kViewVerificationQuestion)) {
-    const std::string run_number = RunFileNumber(
-        NextFilenameId(receiver.FieldByName("Filename ID").AsInteger()),
-        receiver.FieldByName("Unique_Submission_Number").AsString());
-    VerificationReportRequest request{std::string(program_file_prefix.substr(0, 7)),
-                                      dm.PracticeFolder() + "/EMC/" + run_number + ".TCH",
-                                      run,
-                                      receiver_answer,
-                                      ranges};
-    if (context.show_verification_report) {
-      DetailLink link(dm.tblTransaction, claim);
-      context.show_verification_report(request);
-    } else {
-      context.ui.Information(kVerificationReportUnavailable);
-    }
-    if (!context.ui.AskYesNo(kContinueTransmissionQuestion)) {
-      stop = true;
-      go_on = false;
-    }
+  if (split) {
+    selection.conditions.push_back(
+        {base::MessageKind::kInformation, std::string(kClaimSplitMessage), 0});
   }
 
-  return go_on;
+  Table& receiver = dm.tblEMCReceiverX12;
+  const std::string run_number =
+      RunFileNumber(NextFilenameId(receiver.FieldByName("Filename ID").AsInteger()),
+                    receiver.FieldByName("Unique_Submission_Number").AsString());
+  selection.report = {std::string(program_file_prefix.substr(0, 7)),
+                      dm.PracticeFolder() + "/EMC/" + run_number + ".TCH", run, receiver_answer,
+                      ranges};
+  selection.selected = true;
+  return selection;
+}
+
+bool OfferVerificationReport(TdmOrvaneCurrent& dm, const SelectionContext& context,
+                             const VerificationReportRequest& report) {
+  if (!context.ui.AskYesNo(kViewVerificationQuestion)) return true;
+  if (context.show_verification_report) {
+    DetailLink link(dm.tblTransaction, dm.tblClaim);
+    context.show_verification_report(report);
+  } else {
+    context.ui.Information(kVerificationReportUnavailable);
+  }
+  return context.ui.AskYesNo(kContinueTransmissionQuestion);
 }
 
 bool ClaimHasTransactions(TdmOrvaneCurrent& dm) {

@@ -3,7 +3,9 @@
 // service lines than the carrier accepts, and mark the sent claims and lines
 // as billed after the transmission.
 //
-// A claim run calls SelectClaims once. It asks the selection questions,
+// A claim run calls SelectClaims once, shows the conditions it returns and,
+// when claims were selected, offers the verification report
+// (OfferVerificationReport). SelectClaims asks the selection questions,
 // leaves filters on tblClaim, tblTransaction and tblEMCReceivers and a range
 // on tblClaim (the run's receiver), and those stay in force for the claim
 // file builder, which walks the same data sets and calls
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "base/run_condition.h"
 #include "practice_db/selection_questions.h"
 #include "base/user_interface.h"
 #include "practice_db/claim_run_kind.h"
@@ -77,25 +80,46 @@ using ShowVerificationReport = std::function<void(const VerificationReportReques
 inline constexpr std::string_view kVerificationReportUnavailable =
     "The verification report is not available in this version.";
 
-// What SelectClaims needs of its surroundings.
+// What SelectClaims and OfferVerificationReport need of their surroundings.
 struct SelectionContext {
+  // The busy cursor while claims are split; the verification offer's
+  // questions.
   base::UserInterface& ui;
   base::Clock& clock;
   db::SelectionQuestionsDialog& questions;
   ShowVerificationReport show_verification_report;  // may be empty
 };
 
+// What a selection found.
+struct ClaimSelection {
+  // Claims are there to bill: the run goes on to the verification offer.
+  bool selected = false;
+  // The run stops: the person cancelled the questions, or the receiver's
+  // "Filename ID" or a value of the questions was refused (an error among
+  // the conditions). Nothing to bill ends the run without stopping it.
+  bool stop = false;
+  // What the person is to be told, in order: the refusal, "nothing to
+  // bill" or the split of claims.
+  base::RunConditions conditions;
+  // What the verification report is shown with, when claims were selected.
+  VerificationReportRequest report;
+};
+
 // Selects the claims of `run`. `program_file_prefix` is the first seven
-// characters of the run receiver's "Program File". Returns true when the run goes on; false when the
-// person cancelled the questions or declined to go on after the report
-// (both also set `stop`), when the receiver's "Filename ID" is unusable
-// (an error, and `stop`), or when nothing is there to bill. The run takes
-// its number (NextFilenameId of the receiver's "Filename ID") only once it
-// has gone on: the selection itself leaves the counter alone.
+// characters of the run receiver's "Program File". The run takes its
+// number (NextFilenameId of the receiver's "Filename ID") only once it has
+// gone on: the selection itself leaves the counter alone.
 // Sets the index of tblClaim (the billed policy's receiver_index) and of tblTransaction
 // ("idxClaim"); tblCase must stand on its "PRIMARY" index.
-bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const ClaimRunKind& run,
-                  std::string_view program_file_prefix, bool& stop);
+ClaimSelection SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context,
+                            const ClaimRunKind& run, std::string_view program_file_prefix);
+
+// Asks whether the person wants to view the verification report of the
+// selected claims, shows it (tblTransaction following tblClaim as detail)
+// or says it is not available, and asks whether to continue. True when the
+// run goes on: the person did not view the report, or chose to continue.
+bool OfferVerificationReport(TdmOrvaneCurrent& dm, const SelectionContext& context,
+                             const VerificationReportRequest& report);
 
 // True when the current tblClaim record has a "Claim Number" and
 // tblTransaction (on "idxClaim") finds a line of it; tblTransaction then

@@ -120,8 +120,10 @@ void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& 
   db::Connection& connection = practice.AdsConnection();
   connection.BeginDeferredTransaction();
   try {
-    bool stop = false;
-    db::SelectClaims(practice, context, RunOf(args, state.receiver_key()), program_prefix, stop);
+    const db::ClaimSelection selection =
+        db::SelectClaims(practice, context, RunOf(args, state.receiver_key()), program_prefix);
+    base::ShowRunConditions(ui, selection.conditions);
+    if (selection.selected) db::OfferVerificationReport(practice, context, selection.report);
   } catch (...) {
     connection.Rollback();
     throw;

@@ -28,6 +28,7 @@
 #include "reports/prepared_report.h"
 #include "tests/support/billing_practice.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/selection_as_claim_run.h"
 #include "verify/verification_report.h"
 
 namespace emc::gui {
@@ -156,7 +157,7 @@ TEST_F(VerificationPreviewTest, TheClaimRunsQuestionOpensTheModalPreview) {
   });
   poll.start();
   bool stop = false;
-  const bool go_on = db::SelectClaims(
+  const bool go_on = testing::SelectAsClaimRun(
       p.dm(),
       {p.ui, p.clock(), questions, verify::ShowVerificationReportIn(p.dm(), p.clock(), viewer)},
       testing::PrimaryRun(), "ANSI837", stop);

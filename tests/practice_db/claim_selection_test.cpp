@@ -11,6 +11,7 @@
 #include "base/scripted_ui.h"
 #include "practice_db/run_number.h"
 #include "tests/support/claim_practice.h"
+#include "tests/support/selection_as_claim_run.h"
 
 namespace emc::db {
 namespace {
@@ -48,7 +49,7 @@ class ClaimSelectionTest : public ::testing::Test {
 
   bool RunAsScripted(const ClaimRunKind& run = testing::PrimaryRun()) {
     stop = false;
-    return SelectClaims(dm(), Context(), run, "ANSI837 extra", stop);
+    return testing::SelectAsClaimRun(dm(), Context(), run, "ANSI837 extra", stop);
   }
 
   std::string ReceiverField(const std::string& field) {
@@ -210,7 +211,7 @@ TEST_F(ClaimSelectionTest, SelectionRefusesAValueWithBothQuotesFromAnyDialog) {
   CarelessDialog careless;
   SelectionContext context{ui, practice.clock(), careless, {}};
 
-  EXPECT_FALSE(SelectClaims(dm(), context, testing::PrimaryRun(), "ANSI837", stop));
+  EXPECT_FALSE(testing::SelectAsClaimRun(dm(), context, testing::PrimaryRun(), "ANSI837", stop));
 
   EXPECT_TRUE(stop);
   ASSERT_THAT(ui.messages(), SizeIs(1));

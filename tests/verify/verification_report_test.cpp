@@ -15,6 +15,7 @@
 #include "reports/text_renderer.h"
 #include "tests/support/billing_practice.h"
 #include "tests/support/case_name.h"
+#include "tests/support/selection_as_claim_run.h"
 
 namespace emc::verify {
 namespace {
@@ -64,7 +65,7 @@ class VerificationReportTest : public ::testing::Test {
     const db::SelectionContext context{ui, p.clock(), questions,
                                        ShowVerificationReportIn(dm(), p.clock(), viewer)};
     bool stop = false;
-    db::SelectClaims(dm(), context, run, "ANSI837", stop);
+    testing::SelectAsClaimRun(dm(), context, run, "ANSI837", stop);
     EXPECT_EQ(viewer.times_shown(), 1) << ::testing::PrintToString(ui.MessageTexts());
     if (viewer.shown().empty()) {
       static const PreparedReport kNothing;

@@ -26,6 +26,7 @@
 #include "reports/report_viewer.h"
 #include "tests/support/claim_practice.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/selection_as_claim_run.h"
 #include "verify/verification_report.h"
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_builder.h"
@@ -105,7 +106,7 @@ TEST_P(VerificationTotalsTest, ReportTotalsAreTheClaimAmountsOfTheFile) {
   bool stop = false;
   const db::ClaimRunKind run = secondary ? db::ClaimRunKind::Secondary("RIR1")
                                          : db::ClaimRunKind::Primary("RIR1");
-  ASSERT_TRUE(db::SelectClaims(
+  ASSERT_TRUE(testing::SelectAsClaimRun(
       dm, {ui, clock_, questions, ShowVerificationReportIn(dm, clock_, viewer)}, run,
       dm.tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), stop));
   ASSERT_EQ(viewer.times_shown(), 1);
