@@ -286,8 +286,10 @@ bool ClaimCommands::Select(bool secondary) {
   const db::SelectionContext context{env_.ui, env_.clock, windows_.questions, env_.receiver_key,
                                      windows_.verification_report};
   const std::string program_prefix = RunReceiverText(env_.practice, "Program File").substr(0, 7);
-  return db::SelectClaims(env_.practice, context, dialog_->rebill, secondary, program_prefix,
-                          dialog_->rebill_days, stop_);
+  const bool selected = db::SelectClaims(env_.practice, context, dialog_->rebill, secondary,
+                                         program_prefix, dialog_->rebill_days, stop_);
+  StepDone("selection");
+  return selected;
 }
 
 bool ClaimCommands::Build(bool secondary) {
@@ -300,7 +302,9 @@ bool ClaimCommands::Build(bool secondary) {
   x12::TANSIFile file(secondary, env_.emc_folder);
   const bool built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, env_.receiver_key});
+  StepDone("build");
   x12::CheckBuiltClaimFile(file.MainFilePath(), env_.ui, *dialog_);
+  StepDone("check");
   db::KillPoint("build");
   return built;
 }
@@ -348,6 +352,7 @@ void ClaimCommands::SendClaimsFile(bool primary_claims) {
       !windows_.transmit && RunReceiverText(env_.practice, "Dialing Suffix") == "NOTRANSFER";
   journal_->RecordBuilt(run_, prepared_.match_file.string(), prepared_.send_file.string(),
                         env_.practice.BilledEntryList, delivered);
+  StepDone("conversion");
   db::KillPoint("file");
   if (windows_.transmit) {
     windows_.transmit(primary_claims, run_.id);
@@ -362,7 +367,12 @@ void ClaimCommands::DeliverWithoutSession(bool primary_claims) {
                             primary_claims, env_.mark_the_test};
   sent.journal_run = run_.id;
   comm::MarkAndArchiveSent(env_.practice, sent);
+  StepDone("marks");
   env_.ui.Information("Claims successfully created as " + prepared_.send_file.string());
+}
+
+void ClaimCommands::StepDone(std::string_view step) const {
+  if (windows_.step_done) windows_.step_done(step);
 }
 
 }  // namespace emc::app

@@ -46,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/claim_file_dialog.h"
 #include "base/platform.h"
@@ -117,6 +118,11 @@ struct ClaimRunWindows {
   // The choice for a file an earlier run made and did not send. Without
   // it the person is asked (Yes sends, No drops, Cancel keeps).
   std::function<UnsentFileChoice(const db::JournalRun&)> unsent_file{};
+  // Told as each step of a run ends, for timings: "selection" (the
+  // questions, the split and the verification report), "build", "check",
+  // "conversion" (the file to send and its match file, recorded in the
+  // journal), "marks" (a no-dial mode's billing marks).
+  std::function<void(std::string_view step)> step_done{};
 };
 
 class ClaimCommands {
@@ -171,6 +177,7 @@ class ClaimCommands {
   void DeliverWithoutSession(bool primary_claims);
   // Runs a command; shows a failure as an error message.
   void Guarded(const std::function<void()>& command);
+  void StepDone(std::string_view step) const;
 
   ClaimRunEnvironment env_;
   ClaimRunWindows windows_;

@@ -58,8 +58,9 @@ Answer ScriptedUserInterface::ShowMessage(MessageKind kind, std::string_view tex
   return answer;
 }
 
-std::string ScriptedUserInterface::ChooseFile(std::string_view caption, std::string_view folder,
-                                              std::string_view filter) {
+std::string ScriptedUserInterface::ChooseFile(std::string_view caption,
+                                              std::string_view /*folder*/,
+                                              std::string_view /*filter*/) {
   if (files_.empty())
     throw UnscriptedQuestion("no scripted file for: " + std::string(caption));
   std::string path = std::move(files_.front());
@@ -68,7 +69,7 @@ std::string ScriptedUserInterface::ChooseFile(std::string_view caption, std::str
 }
 
 std::string ScriptedUserInterface::ChooseFolder(std::string_view caption,
-                                                std::string_view start_folder) {
+                                                std::string_view /*start_folder*/) {
   if (folders_.empty())
     throw UnscriptedQuestion("no scripted folder for: " + std::string(caption));
   std::string path = std::move(folders_.front());

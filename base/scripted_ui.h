@@ -66,8 +66,8 @@ class ScriptedUserInterface : public UserInterface {
   std::string ChooseFile(std::string_view caption, std::string_view folder,
                          std::string_view filter) override;
   std::string ChooseFolder(std::string_view caption, std::string_view start_folder) override;
-  void BeginProgress(std::string_view caption, int maximum) override {}
-  void SetProgress(int position, std::string_view text) override {}
+  void BeginProgress(std::string_view /*caption*/, int /*maximum*/) override {}
+  void SetProgress(int /*position*/, std::string_view /*text*/) override {}
   void EndProgress() override {}
   void SetBusyCursor(bool busy) override { busy_ = busy; }
   void ProcessEvents() override {}

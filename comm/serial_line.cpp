@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -157,6 +158,11 @@ std::optional<char> SerialLine::TakeChar() {
   const char c = input_.front();
   input_.pop_front();
   return c;
+}
+
+void SerialLine::DiscardInput(std::size_t count) {
+  input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(
+                                                    std::min(count, input_.size())));
 }
 
 void SerialLine::ReadAvailable() {

@@ -89,6 +89,10 @@ class SerialLine {
   // One received character, or nullopt when none is waiting.
   std::optional<char> TakeChar();
   std::size_t InputCount() const { return input_.size(); }
+  // The received characters nobody has taken yet, without taking them.
+  std::string PendingInput() const { return std::string(input_.begin(), input_.end()); }
+  // Drops the first `count` of them (all of them by default).
+  void DiscardInput(std::size_t count = static_cast<std::size_t>(-1));
   // Number of characters added to the input since the line was opened; a
   // wait compares it to see whether anything new came.
   unsigned long long received_total() const { return received_total_; }

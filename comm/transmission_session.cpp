@@ -9,6 +9,7 @@
 #include "base/file_lookup.h"
 #include "comm/mark_and_archive.h"
 #include "comm/port_names.h"
+#include "comm/protocol_frames.h"
 #include "comm/received_name.h"
 #include "comm/session_settings.h"
 #include "comm/text_wait.h"
@@ -313,15 +314,23 @@ void TransmissionSession::Connected() {
 // Transfers
 
 void TransmissionSession::StartSending() {
+  DropScreenText();
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartSending();
 }
 
 void TransmissionSession::StartReceiving() {
+  DropScreenText();
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartReceiving();
+}
+
+// What the board showed around its announcement has been on the terminal;
+// the protocol program gets only what its peer program sent.
+void TransmissionSession::DropScreenText() {
+  line_->DiscardInput(ScreenTextBeforeFrame(line_->PendingInput(), transfer_->protocol()));
 }
 
 void TransmissionSession::RunTransfers() {
@@ -624,6 +633,10 @@ void TransmissionSession::WaitALittle(int seconds) { loop_.Pause(std::chrono::se
 
 void TransmissionSession::SendText(std::string_view text, Secrecy secrecy) {
   if (!line_) return;
+  // What the board showed before this command has been on the terminal and
+  // answers nothing the next wait asks: a menu that lists "ACTIVITY" must
+  // not be taken for the answer to the command that picks from it.
+  line_->DiscardInput();
   if (line_->OutputFree() < text.size() + 1) line_->DiscardOutput();
   line_->Put(text, secrecy);
   WaitALittle(2);

@@ -11,7 +11,10 @@
 // The dialogue with the board is written as straight scripts of four
 // primitives: WaitForText, WaitForAnyText, SendText and WaitALittle. A text
 // wait that times out ends the session itself: the modem is reset and the
-// one message that fits the session's phase is shown.
+// one message that fits the session's phase is shown. What the board shows
+// waits for the next text wait however early it comes, up to the session's
+// next command: text from before a command answers nothing after it, and
+// screen text never reaches a protocol program.
 //
 // Every file named here lies in the EMC folder. "RECORD.LOG" there is the
 // session log: what the line received and what was sent, passwords masked.
@@ -52,26 +55,26 @@ struct SessionEnvironment {
   // The claim run's journal record of the file to send (0: none): the
   // marks after a delivered upload go on from what it says and record it.
   std::int64_t journal_run = 0;
-  ProtocolPrograms programs;
+  ProtocolPrograms programs{};
 
   // The password dialog of the password change ("Password Dialog"): the new
   // password, or nullopt when cancelled.
-  std::function<std::optional<std::string>()> ask_new_password;
+  std::function<std::optional<std::string>()> ask_new_password{};
   // Moves the reports of the previous session aside before this one
   // fetches new ones.
-  std::function<void()> rotate_report_files;
+  std::function<void()> rotate_report_files{};
   // Files "ANSI1.RPT" .. "ANSI<count>.RPT" (base path EMC folder + "/ANSI");
   // returns the number of reports filed.
-  std::function<int(const std::string& base_path, int count)> file_received_reports;
+  std::function<int(const std::string& base_path, int count)> file_received_reports{};
   // Opens a text file and returns when the person has closed it.
-  std::function<void(const std::string& path)> view_file_and_wait;
+  std::function<void(const std::string& path)> view_file_and_wait{};
   // The claim file has been delivered (or made final for a no-dial mode),
   // after its billing marks.
-  std::function<void()> claims_delivered;
+  std::function<void()> claims_delivered{};
   // Opens the line of a port device; by default SerialLine::Open.
   std::function<std::unique_ptr<SerialLine>(const std::string& device, const LineSettings&,
                                             EventLoop&, std::string* error)>
-      open_line;
+      open_line{};
 };
 
 // The outcome of one session window.
@@ -155,6 +158,7 @@ class TransmissionSession {
   // the loop reports it.
   void StartSending();
   void StartReceiving();
+  void DropScreenText();
   void RunTransfers();
   void TransferFinished(int code);
   void AcceptFile(std::string& name, bool& accept);

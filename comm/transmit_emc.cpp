@@ -21,6 +21,7 @@ TransmitResult TransmitEMC(SessionEnvironment& env, EventLoop& loop, SessionView
       }
       if (session->PrepareSession()) {
         result.claims_sent = session->state().claims_sent;
+        result.completed = true;
         result.end_program = true;
         return result;
       }
@@ -32,6 +33,7 @@ TransmitResult TransmitEMC(SessionEnvironment& env, EventLoop& loop, SessionView
       failed_downloads = session->state().failed_downloads;
       result.claims_sent = result.claims_sent || outcome.claims_sent;
       result.end_program = outcome.end_program;
+      result.completed = outcome.result == WindowResult::kOk;
       if (outcome.result != WindowResult::kCancel || request.mode != SessionMode::kClaims) {
         return result;
       }

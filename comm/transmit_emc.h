@@ -22,6 +22,7 @@ struct TransmitRequest {
 struct TransmitResult {
   bool claims_sent = false;
   bool end_program = false;  // the program should end now
+  bool completed = false;    // the last session ended OK (not cancelled or failed)
 };
 
 // Runs sessions until one ends without the retry question, or the person

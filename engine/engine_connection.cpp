@@ -1,5 +1,7 @@
 // Connection: path, log-on, transactions and table creation.
 
+#include "engine/engine_connection.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -7,7 +9,7 @@
 
 #include <sqlite3.h>
 
-#include "engine/engine.h"
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_connection.h"
 #include "engine/sqlite_users.h"

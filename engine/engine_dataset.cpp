@@ -7,7 +7,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "engine/engine.h"
+#include "engine/dataset_record.h"
+#include "engine/engine_dataset.h"
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 
 namespace emc::db {
@@ -68,51 +70,63 @@ std::size_t RecentNameSlot(std::string_view name) {
 
 }  // namespace
 
-struct DataSet::Names {
+struct DataSet::Record::Names {
   std::unordered_map<std::string, int, CaseFoldedHash, CaseFoldedEqual> by_name;
   std::array<int, kRecentNameSlots> recent;
   Names() { recent.fill(-1); }
 };
 
-DataSet::DataSet() = default;
+DataSet::Record::Record() = default;
+DataSet::Record::~Record() = default;
+
+DataSet::DataSet() : record_(std::make_unique<Record>()) {}
 DataSet::~DataSet() = default;
+
+DataSetState DataSet::state() const { return record_->state; }
+bool DataSet::Eof() const { return record_->eof; }
+const std::vector<FieldDef>& DataSet::fields() const { return record_->fields; }
 
 void DataSet::SetFieldDefs(std::vector<FieldDef> defs) {
   // The stored fields come first; calculated fields declared before (for
   // example before the data set was opened) keep their place after them.
-  std::vector<FieldDef> calculated_defs(defs_.begin() + stored_field_count_, defs_.end());
-  stored_field_count_ = static_cast<int>(defs.size());
-  defs_ = std::move(defs);
-  defs_.insert(defs_.end(), calculated_defs.begin(), calculated_defs.end());
-  record_.assign(defs_.size(), Value{});
-  names_ = std::make_unique<Names>();
-  for (size_t i = 0; i < defs_.size(); ++i) {
-    names_->by_name.emplace(defs_[i].name, static_cast<int>(i));
+  Record& r = *record_;
+  std::vector<FieldDef> calculated_defs(r.fields.begin() + r.stored_field_count, r.fields.end());
+  r.stored_field_count = static_cast<int>(defs.size());
+  r.fields = std::move(defs);
+  r.fields.insert(r.fields.end(), calculated_defs.begin(), calculated_defs.end());
+  r.values.assign(r.fields.size(), Value{});
+  r.names = std::make_unique<Record::Names>();
+  for (size_t i = 0; i < r.fields.size(); ++i) {
+    r.names->by_name.emplace(r.fields[i].name, static_cast<int>(i));
   }
 }
 
 void DataSet::AddCalculatedField(FieldDef def, std::function<Value(DataSet&)> compute) {
-  if (!names_) names_ = std::make_unique<Names>();
-  names_->by_name.emplace(def.name, static_cast<int>(defs_.size()));
-  defs_.push_back(std::move(def));
-  record_.resize(defs_.size());
-  calculated_.push_back(std::move(compute));
+  Record& r = *record_;
+  if (!r.names) r.names = std::make_unique<Record::Names>();
+  r.names->by_name.emplace(def.name, static_cast<int>(r.fields.size()));
+  r.fields.push_back(std::move(def));
+  r.values.resize(r.fields.size());
+  r.calculated.push_back(std::move(compute));
   if (active()) RecomputeCalculated();
 }
 
 void DataSet::RecomputeCalculated() {
-  for (size_t i = 0; i < calculated_.size(); ++i) {
-    const size_t position = stored_field_count_ + i;
-    record_[position] = ToFieldValue(defs_[position], calculated_[i](*this)).value_or(Value{});
+  Record& r = *record_;
+  for (size_t i = 0; i < r.calculated.size(); ++i) {
+    const size_t position = r.stored_field_count + i;
+    r.values[position] =
+        ToFieldValue(r.fields[position], r.calculated[i](*this)).value_or(Value{});
   }
 }
 
 int DataSet::FieldIndex(std::string_view name) const {
-  if (!names_) return -1;
-  int& recent = names_->recent[RecentNameSlot(name)];
-  if (recent >= 0 && CaseFoldedEqual()(defs_[recent].name, name)) return recent;
-  auto it = names_->by_name.find(name);
-  if (it == names_->by_name.end()) return -1;
+  const Record& r = *record_;
+  if (!r.names) return -1;
+  int& recent = r.names->recent[RecentNameSlot(name)];
+  if (recent >= 0 && CaseFoldedEqual()(r.fields[recent].name, name)) return recent;
+  auto it = r.names->by_name.find(name);
+  if (it == r.names->by_name.end()) return -1;
   recent = it->second;
   return recent;
 }
@@ -129,21 +143,22 @@ Field DataSet::FieldByName(std::string_view name) {
 }
 
 const Value& DataSet::Get(int index) {
-  if (!active()) {
+  if (record_->state == DataSetState::kInactive) {
     throw EngineError(kErrNotActive, 0,
-                      "Field \"" + defs_[index].name + "\" read while " + DisplayName() +
-                          " is closed");
+                      "Field \"" + record_->fields[index].name + "\" read while " +
+                          DisplayName() + " is closed");
   }
-  return record_[index];
+  return record_->values[index];
 }
 
 void DataSet::Set(int index, Value v) {
-  if (state_ != DataSetState::kEdit && state_ != DataSetState::kInsert) {
+  const DataSetState state = record_->state;
+  if (state != DataSetState::kEdit && state != DataSetState::kInsert) {
     throw EngineError(kErrWrongState, 0,
-                      "Field \"" + defs_[index].name + "\" set while " + DisplayName() +
-                          " is not in edit or insert mode");
+                      "Field \"" + record_->fields[index].name + "\" set while " +
+                          DisplayName() + " is not in edit or insert mode");
   }
-  record_[index] = std::move(v);
+  record_->values[index] = std::move(v);
 }
 
 // ---------------------------------------------------------------------------
@@ -182,7 +197,7 @@ T Checked(const FieldDef& def, std::optional<T> v, const char* kind) {
 
 }  // namespace
 
-const FieldDef& Field::def() const { return data_set_->defs_[index_]; }
+const FieldDef& Field::def() const { return data_set_->record_->fields[index_]; }
 
 bool Field::IsNull() const {
   return std::holds_alternative<std::monostate>(data_set_->Get(index_));

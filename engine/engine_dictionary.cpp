@@ -1,6 +1,9 @@
 // Dictionary: administration of a dictionary's users, as its administrator.
 
-#include "engine/engine.h"
+#include "engine/engine_dictionary.h"
+
+#include "engine/engine_connection.h"
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_connection.h"
 #include "engine/sqlite_users.h"
@@ -66,5 +69,7 @@ bool Dictionary::UserExists(std::string_view user) { return emc::db::UserExists(
 std::string Dictionary::UserGroup(std::string_view user) {
   return emc::db::UserGroup(impl_->Db(), user);
 }
+
+Connection& Dictionary::connection() { return impl_->connection; }
 
 }  // namespace emc::db

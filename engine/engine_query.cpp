@@ -4,10 +4,14 @@
 // transaction open, and a later write on the connection could then fail on
 // another process's newer data; queries of this program return few rows.
 
+#include "engine/engine_query.h"
+
 #include <algorithm>
 #include <map>
 
-#include "engine/engine.h"
+#include "engine/dataset_record.h"
+#include "engine/engine_error.h"
+#include "engine/sqlite_connection.h"
 #include "engine/sqlite_sql.h"
 
 namespace emc::db {
@@ -50,7 +54,7 @@ void Query::Open() {
   SetFieldDefs(std::move(result.fields));
   impl_->rows = std::move(result.rows);
   impl_->connection.impl().open_data_sets.push_back(this);
-  state_ = DataSetState::kBrowse;
+  record().state = DataSetState::kBrowse;
   impl_->next = 0;
   Next();
 }
@@ -64,10 +68,10 @@ void Query::Close() {
   if (!active()) return;
   auto& open = impl_->connection.impl().open_data_sets;
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
-  state_ = DataSetState::kInactive;
-  eof_ = true;
+  record().state = DataSetState::kInactive;
+  record().eof = true;
   impl_->rows.clear();
-  std::fill(record_.begin(), record_.end(), Value{});
+  std::fill(record().values.begin(), record().values.end(), Value{});
 }
 
 void Query::First() {
@@ -80,12 +84,12 @@ void Query::Next() {
     throw EngineError(kErrNotActive, 0, "Next on " + DisplayName() + ", which is not open");
   }
   if (impl_->next >= impl_->rows.size()) {
-    eof_ = true;  // stays on the last row
+    record().eof = true;  // stays on the last row
     return;
   }
   std::vector<Value>& row = impl_->rows[impl_->next++];
-  std::move(row.begin(), row.end(), record_.begin());
-  eof_ = false;
+  std::move(row.begin(), row.end(), record().values.begin());
+  record().eof = false;
   RecomputeCalculated();
 }
 

@@ -9,9 +9,12 @@
 // large (a walk reads them all). A key search reads the first few records
 // of its key at once and keeps them as the batch.
 
+#include "engine/engine_table.h"
+
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/dataset_record.h"
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/filter_sql.h"
 #include "engine/sqlite_connection.h"
@@ -105,7 +108,8 @@ struct Table::Impl {
     search.found = found_it;
     if (found_it) {
       search.place = place;
-      search.record.assign(self.record_.begin(), self.record_.begin() + StoredCount());
+      const std::vector<Value>& values = self.record().values;
+      search.record.assign(values.begin(), values.begin() + StoredCount());
     }
   }
 
@@ -133,12 +137,13 @@ struct Table::Impl {
     }
   }
 
-  int StoredCount() const { return self.stored_field_count_; }
+  int StoredCount() const { return self.record().stored_field_count; }
 
   // Moving the cursor while editing posts the record first when a field was
   // set, and cancels the edit otherwise, as the platform does.
   void CheckBrowseMode() {
-    if (self.state_ != DataSetState::kEdit && self.state_ != DataSetState::kInsert) return;
+    const DataSetState state = self.record().state;
+    if (state != DataSetState::kEdit && state != DataSetState::kInsert) return;
     if (std::find(assigned.begin(), assigned.end(), true) != assigned.end()) {
       self.Post();
     } else {
@@ -155,10 +160,11 @@ struct Table::Impl {
   // Makes row `row` of `rows` the current record. The values change places
   // with the record's old ones, whose storage the buffer then reuses.
   void Land(RowBuffer& rows, size_t row) {
-    for (int i = 0; i < StoredCount(); ++i) std::swap(self.record_[i], rows.value(row, i));
+    std::vector<Value>& values = self.record().values;
+    for (int i = 0; i < StoredCount(); ++i) std::swap(values[i], rows.value(row, i));
     place = rows.place(row);
     has_current = true;
-    self.eof_ = false;
+    self.record().eof = false;
     self.RecomputeCalculated();
     NotifyDetails();
   }
@@ -168,19 +174,19 @@ struct Table::Impl {
   void LandOn(const RememberedSearch& search) {
     if (!has_current || place.rowid != search.place.rowid) {
       DropAhead();
-      std::copy(search.record.begin(), search.record.end(), self.record_.begin());
+      std::copy(search.record.begin(), search.record.end(), self.record().values.begin());
       place = search.place;
       has_current = true;
     }
-    self.eof_ = false;
+    self.record().eof = false;
     self.RecomputeCalculated();
     NotifyDetails();
   }
 
   void LandNowhere() {
-    for (int i = 0; i < StoredCount(); ++i) self.record_[i] = Value{};
+    for (int i = 0; i < StoredCount(); ++i) self.record().values[i] = Value{};
     has_current = false;
-    self.eof_ = true;
+    self.record().eof = true;
     self.RecomputeCalculated();
     NotifyDetails();
   }
@@ -302,7 +308,7 @@ void Table::Open() {
   SetFieldDefs(layout->fields);
   impl_->assigned.assign(layout->fields.size(), false);
   c.open_data_sets.push_back(this);
-  state_ = DataSetState::kBrowse;
+  record().state = DataSetState::kBrowse;
   if (impl_->master != nullptr && impl_->master->active()) {
     MasterMoved();
   } else {
@@ -312,13 +318,13 @@ void Table::Open() {
 
 void Table::Close() {
   if (!active()) return;
-  if (state_ != DataSetState::kBrowse) Cancel();
+  if (record().state != DataSetState::kBrowse) Cancel();
   Connection::Impl& c = impl_->connection.impl();
   c.Release(*impl_->layout);
   auto& open = c.open_data_sets;
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
-  state_ = DataSetState::kInactive;
-  eof_ = true;
+  record().state = DataSetState::kInactive;
+  record().eof = true;
   impl_->has_current = false;
   impl_->DropAhead();
   impl_->searches.clear();
@@ -326,7 +332,7 @@ void Table::Close() {
   impl_->cursor.reset();
   impl_->layout.reset();
   impl_->index = nullptr;
-  std::fill(record_.begin(), record_.end(), Value{});
+  std::fill(record().values.begin(), record().values.end(), Value{});
 }
 
 void Table::SetIndexName(std::string_view index_name) {
@@ -384,7 +390,7 @@ void Table::Next() {
   if (d.ahead_next < d.ahead.size()) {
     d.Land(d.ahead, d.ahead_next++);
   } else {
-    eof_ = true;  // the cursor stays on the last record
+    record().eof = true;  // the cursor stays on the last record
   }
 }
 
@@ -499,13 +505,13 @@ bool Table::filtered() const { return impl_->filtered; }
 
 void Table::Set(int index, Value v) {
   DataSet::Set(index, std::move(v));
-  if (index < stored_field_count_) impl_->assigned[index] = true;
+  if (index < record().stored_field_count) impl_->assigned[index] = true;
 }
 
 void Table::Edit() {
   impl_->RequireActive("Edit");
-  if (state_ == DataSetState::kEdit) return;
-  if (state_ == DataSetState::kInsert) {
+  if (record().state == DataSetState::kEdit) return;
+  if (record().state == DataSetState::kInsert) {
     throw EngineError(kErrWrongState, 0, "Edit while appending to table " + impl_->table_name);
   }
   if (!impl_->has_current) {
@@ -517,18 +523,20 @@ void Table::Edit() {
                       "The record of table " + impl_->table_name +
                           " was deleted by another user");
   }
-  impl_->original.assign(record_.begin(), record_.begin() + stored_field_count_);
-  impl_->assigned.assign(stored_field_count_, false);
-  state_ = DataSetState::kEdit;
+  Record& r = record();
+  impl_->original.assign(r.values.begin(), r.values.begin() + r.stored_field_count);
+  impl_->assigned.assign(r.stored_field_count, false);
+  r.state = DataSetState::kEdit;
 }
 
 void Table::Append() {
   impl_->RequireActive("Append");
   impl_->CheckBrowseMode();
-  for (int i = 0; i < stored_field_count_; ++i) record_[i] = Value{};
-  impl_->assigned.assign(stored_field_count_, false);
-  state_ = DataSetState::kInsert;
-  eof_ = false;
+  Record& r = record();
+  for (int i = 0; i < r.stored_field_count; ++i) r.values[i] = Value{};
+  impl_->assigned.assign(r.stored_field_count, false);
+  r.state = DataSetState::kInsert;
+  r.eof = false;
   RecomputeCalculated();
 }
 
@@ -536,59 +544,60 @@ void Table::Insert() { Append(); }
 
 void Table::Post() {
   impl_->RequireActive("Post");
-  if (state_ != DataSetState::kEdit && state_ != DataSetState::kInsert) {
+  Record& r = record();
+  if (r.state != DataSetState::kEdit && r.state != DataSetState::kInsert) {
     throw EngineError(kErrWrongState, 0,
                       "Post without Edit or Append on table " + impl_->table_name);
   }
   Impl& d = *impl_;
   const int stamp = d.stamps ? d.layout->date_modified : -1;
   if (stamp >= 0) {
-    record_[stamp] =
-        ToFieldValue(defs_[stamp], Value{d.connection.Now()}).value_or(Value{});
+    r.values[stamp] = ToFieldValue(r.fields[stamp], Value{d.connection.Now()}).value_or(Value{});
   }
   std::vector<ColumnValue> set, expected;
-  for (int i = 0; i < stored_field_count_; ++i) {
-    if (d.assigned[i] || i == stamp) set.push_back({i, record_[i]});
+  for (int i = 0; i < r.stored_field_count; ++i) {
+    if (d.assigned[i] || i == stamp) set.push_back({i, r.values[i]});
     // Another user's stamp is no conflict: every post changes it.
-    if (state_ == DataSetState::kEdit && d.assigned[i] && i != stamp) {
+    if (r.state == DataSetState::kEdit && d.assigned[i] && i != stamp) {
       expected.push_back({i, d.original[i]});
     }
   }
   SqliteDatabase& db = d.Db();
   std::int64_t rowid = d.place.rowid;
-  if (state_ == DataSetState::kInsert) {
+  if (r.state == DataSetState::kInsert) {
     rowid = InsertRow(db, *d.layout, set);
   } else if (!set.empty() && !UpdateRow(db, *d.layout, rowid, set, expected)) {
     throw EngineError(kErrRecordChanged, 0,
                       "The record of table " + d.table_name +
                           " was changed by another user since it was read for editing");
   }
-  state_ = DataSetState::kBrowse;
-  d.assigned.assign(stored_field_count_, false);
+  r.state = DataSetState::kBrowse;
+  d.assigned.assign(r.stored_field_count, false);
   if (!d.GoToRowid(rowid)) d.LandNowhere();
 }
 
 void Table::Cancel() {
   Impl& d = *impl_;
-  if (state_ == DataSetState::kEdit) {
-    std::copy(d.original.begin(), d.original.end(), record_.begin());
-    state_ = DataSetState::kBrowse;
+  Record& r = record();
+  if (r.state == DataSetState::kEdit) {
+    std::copy(d.original.begin(), d.original.end(), r.values.begin());
+    r.state = DataSetState::kBrowse;
     RecomputeCalculated();
-  } else if (state_ == DataSetState::kInsert) {
-    state_ = DataSetState::kBrowse;
+  } else if (r.state == DataSetState::kInsert) {
+    r.state = DataSetState::kBrowse;
     if (!d.has_current || !d.GoToRowid(d.place.rowid)) d.LandNowhere();
   }
-  d.assigned.assign(stored_field_count_, false);
+  d.assigned.assign(r.stored_field_count, false);
 }
 
 void Table::Delete() {
   impl_->RequireActive("Delete");
   Impl& d = *impl_;
-  if (state_ == DataSetState::kInsert) {
+  if (record().state == DataSetState::kInsert) {
     Cancel();
     return;
   }
-  if (state_ == DataSetState::kEdit) Cancel();
+  if (record().state == DataSetState::kEdit) Cancel();
   if (!d.has_current) {
     throw EngineError(kErrNoCurrentRecord, 0,
                       "Delete with no current record in table " + d.table_name);
@@ -602,7 +611,7 @@ void Table::Delete() {
     d.Land(d.found, 0);
   } else if (d.cursor->FetchLast(db, &d.found)) {
     d.Land(d.found, 0);
-    eof_ = true;  // the deleted record was the last one
+    record().eof = true;  // the deleted record was the last one
   } else {
     d.LandNowhere();
   }

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 
 namespace emc::db {
 

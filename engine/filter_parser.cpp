@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 
 namespace emc::db {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_database.h"
 

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 #include "engine/filter_parser.h"
 
 namespace emc::db {

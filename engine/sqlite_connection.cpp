@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/file_modes.h"
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_users.h"
 

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_connection.h"
+#include "engine/engine_dataset.h"
 #include "engine/sqlite_database.h"
 #include "engine/sqlite_schema.h"
 

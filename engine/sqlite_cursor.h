@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 #include "engine/sqlite_schema.h"
 
 struct sqlite3_stmt;

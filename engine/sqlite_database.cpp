@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 
 namespace emc::db {
@@ -16,7 +17,12 @@ constexpr int kBusyTimeoutMs = 5000;
 // than this: other processes' commits show no later, and their checkpoints
 // are never held back for long.
 constexpr std::chrono::milliseconds kSharedReadLifetime{50};
-constexpr char kTuning[] = "PRAGMA mmap_size=268435456; PRAGMA cache_size=-16384";
+// The whole file is mapped (up to SQLite's own limit of almost 2 GiB): a
+// practice of 100,000 claims is over 300 MB, and the key searches of a claim
+// run that fall beyond a smaller map read their pages through the page
+// cache, which then thrashes. Mapped pages are the system's file cache, not
+// the program's memory.
+constexpr char kTuning[] = "PRAGMA mmap_size=2147418112; PRAGMA cache_size=-16384";
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

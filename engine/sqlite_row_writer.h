@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 #include "engine/sqlite_schema.h"
 
 namespace emc::db {

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_database.h"
 

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 
 namespace emc::db {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/engine_error.h"
 #include "engine/engine_value.h"
 #include "engine/sqlite_database.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_fields.h"
 #include "engine/sqlite_connection.h"
 
 namespace emc::db {

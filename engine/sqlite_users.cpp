@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/engine.h"
+#include "engine/engine_error.h"
 #include "engine/password_hash.h"
 #include "engine/sqlite_database.h"
 

@@ -30,7 +30,7 @@ class QtPageRenderer : public reports::PageRenderer {
   QtPageRenderer(QPainter& painter, std::function<void()> next_sheet)
       : painter_(painter), next_sheet_(std::move(next_sheet)) {}
 
-  void BeginPage(const reports::PageSetup& page, int page_number) override {
+  void BeginPage(const reports::PageSetup& page, int /*page_number*/) override {
     if (pages_begun_++ > 0 && next_sheet_) next_sheet_();
     painter_.fillRect(QRect(0, 0, page.width, page.height), Qt::white);
   }

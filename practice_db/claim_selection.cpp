@@ -11,6 +11,7 @@
 #include "practice_db/kill_point.h"
 #include "practice_db/run_number.h"
 #include "practice_db/selection_filter.h"
+#include "practice_db/write_batch.h"
 #include "practice_db/write_transaction.h"
 
 namespace emc::db {
@@ -201,6 +202,11 @@ bool ClaimQualifiesForRun(TdmOrvaneCurrent& dm, bool secondary,
   return ClaimHasTransactions(dm);
 }
 
+// Splits commit in batches of this many claims or this much time: each
+// commit forces the disk, and other workstations wait for one batch only.
+constexpr int kSplitsPerBatch = 100;
+constexpr std::chrono::milliseconds kSplitBatchTime{250};
+
 // Walks the run's claims once and splits every claim with more counted lines
 // than its carrier accepts. In a secondary run a line counts only when the
 // primary payment left part of it open. True when a claim was split.
@@ -209,6 +215,7 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, bool secondary,
   Table& claim = dm.tblClaim;
   Table& line = dm.tblTransaction;
   bool split = false;
+  WriteBatch splits(dm.AdsConnection(), kSplitsPerBatch, kSplitBatchTime);
   for (claim.First(); !claim.Eof(); claim.Next()) {
     if (!ClaimQualifiesForRun(dm, secondary, program_file_prefix)) continue;
     std::int64_t limit = dm.tblInsurance.FieldByName("EMC Max Transactions").AsInteger();
@@ -220,7 +227,9 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, bool secondary,
         if (counted == limit) {
           // Every line from here to the claim's end has moved to new claims
           // (which this walk meets later), so nothing of this claim is left.
+          splits.BeginUnit();
           SplitClaim(dm, claim_number, static_cast<int>(limit));
+          splits.EndUnit();
           split = true;
           break;
         }
@@ -229,6 +238,7 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, bool secondary,
       line.Next();
     }
   }
+  splits.Commit();
   return split;
 }
 
@@ -580,6 +590,9 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
     UseIndex(dm.tblTransaction, "idxClaim");
     UseIndex(claim, claim_index);
     dm.tblEMCReceivers.FindKey({context.receiver_key});
+    // The walk reads claim after claim by key, as the build does; a split
+    // writes through the connection, which ends the shared read for it.
+    ReadSnapshot snapshot(dm.AdsConnection());
     split = SplitOversizedClaims(dm, secondary, program_file_prefix);
   }
   if (split) context.ui.Information(kClaimSplitMessage);

@@ -88,6 +88,10 @@ bool HolderHasEnded(const LeaseHolder& holder) {
   return !start.empty() && start != holder.process_start;
 }
 
+bool HolderRunsHere(const LeaseHolder& holder) {
+  return holder.host == ThisHost() && !HolderHasEnded(holder);
+}
+
 LeaseAttempt TakeRunLease(Connection& connection, const LeaseHolder& me) {
   EnsureTable(connection, RunLeaseTableDef());
   Table lease(connection);
@@ -114,20 +118,33 @@ LeaseAttempt TakeRunLease(Connection& connection, const LeaseHolder& me) {
   return attempt;
 }
 
-void ReleaseRunLease(Connection& connection, const LeaseHolder& me) {
-  if (!connection.TableExists(kRunLeaseTable)) return;
+std::optional<LeaseHolder> RunLeaseHolder(Connection& connection) {
+  if (!connection.TableExists(kRunLeaseTable)) return std::nullopt;
+  Table lease(connection);
+  lease.SetTableName(kRunLeaseTable);
+  lease.Open();
+  if (lease.IsEmpty()) return std::nullopt;
+  lease.First();
+  LeaseHolder holder = HolderOf(lease);
+  if (holder.host.empty()) return std::nullopt;
+  return holder;
+}
+
+bool ReleaseRunLease(Connection& connection, const LeaseHolder& holder) {
+  if (!connection.TableExists(kRunLeaseTable)) return false;
   Table lease(connection);
   lease.SetTableName(kRunLeaseTable);
   WriteTransaction transaction(connection);
   lease.Open();
-  if (lease.IsEmpty()) return;
+  if (lease.IsEmpty()) return false;
   lease.First();
-  if (!SameHolder(HolderOf(lease), me)) return;
+  if (!SameHolder(HolderOf(lease), holder)) return false;
   lease.Edit();
   WriteHolder(lease, LeaseHolder{});
   lease.Post();
   lease.Close();
   transaction.Commit();
+  return true;
 }
 
 }  // namespace emc::db

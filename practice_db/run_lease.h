@@ -13,7 +13,9 @@
 // a process of this workstation that no longer runs (or whose process id
 // now belongs to a later process) is stale, and the next run takes it over.
 // A lease of another workstation is never judged stale here: its holder may
-// be sitting in a dialog for as long as it likes.
+// be sitting in a dialog for as long as it likes. When such a run was
+// killed, a person who has seen that it ended releases its lease by hand
+// (ReleaseRunLease with the holder that RunLeaseHolder showed).
 
 #pragma once
 
@@ -41,6 +43,8 @@ LeaseHolder ThisProcessAsHolder(const base::DateTime& now);
 
 // Whether `holder` is a process of this workstation that has ended.
 bool HolderHasEnded(const LeaseHolder& holder);
+// Whether `holder` is a process of this workstation that still runs.
+bool HolderRunsHere(const LeaseHolder& holder);
 
 struct LeaseAttempt {
   bool taken = false;
@@ -54,7 +58,12 @@ struct LeaseAttempt {
 // EngineError) only when the database does.
 LeaseAttempt TakeRunLease(Connection& connection, const LeaseHolder& me);
 
-// Gives the lease back when `me` still holds it.
-void ReleaseRunLease(Connection& connection, const LeaseHolder& me);
+// The holder of the practice's lease; none when no run holds it.
+std::optional<LeaseHolder> RunLeaseHolder(Connection& connection);
+
+// Gives the lease back when `holder` still holds it (the same process of
+// the same workstation); false when it does not, as when another run has
+// taken the lease over since the holder was looked at.
+bool ReleaseRunLease(Connection& connection, const LeaseHolder& holder);
 
 }  // namespace emc::db

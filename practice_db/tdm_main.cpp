@@ -1,11 +1,14 @@
 #include "practice_db/tdm_main.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "base/ascii_text.h"
 #include "base/host.h"
 #include "practice_db/pc1_cipher.h"
 #include "practice_db/random_password.h"
+#include "practice_db/write_transaction.h"
 
 namespace emc::db {
 
@@ -33,6 +36,14 @@ std::string SecurityDictionaryPath(std::string_view connection_path) {
   return WithTrailingSeparator(folder) + std::string(kDictionaryFileName);
 }
 
+// A dictionary user that a start makes when the password table does not
+// know it yet.
+struct NewDictionaryUser {
+  std::string user;
+  std::string_view group;
+  std::string password;
+};
+
 }  // namespace
 
 struct TdmMain::Impl {
@@ -40,6 +51,7 @@ struct TdmMain::Impl {
     auto now = [this] { return host.clock.Now(); };
     AdsConnection.SetClock(now);
     AdsConnectionSecur.SetClock(now);
+    AdsDictionary.connection().SetClock(now);
   }
 
   std::string Encipher(std::string_view text) {
@@ -64,14 +76,16 @@ struct TdmMain::Impl {
   }
 
   void OpenSecurityConnection();
+  std::string AdministratorPassword();
   void OpenAdministratorConnection();
-  bool FindPasswordRecord(std::string_view user);
+  void OpenPasswordTable(Table& passwords);
+  bool FindPasswordRecord(Table& passwords, std::string_view user);
   bool CreateOrResetDictionaryUser(std::string_view user, std::string_view password,
                                    std::string_view group);
-  void PostPasswordRecord(std::string_view user, std::string_view password, bool user_created);
-  void EnsureDictionaryUser(std::string_view user, std::string_view password,
-                            std::string_view group);
+  void PostPasswordRecord(Table& passwords, std::string_view user, std::string_view password,
+                          bool user_created);
   void SetUpDictionary();
+  void RecordDictionaryUsers(const std::vector<NewDictionaryUser>& users);
   void CheckSecurityTable();
   void SyncDictionaryUsers();
   void SignOn();
@@ -79,7 +93,6 @@ struct TdmMain::Impl {
   base::Host& host;
   const SecuritySettings settings;
   int server_choice = kServerLocal;
-  bool dictionary_is_new = false;
 
   Connection AdsConnection;
   Connection AdsConnectionSecur;
@@ -97,32 +110,48 @@ void TdmMain::Impl::OpenSecurityConnection() {
   AdsConnectionSecur.SetPath(SecurityDictionaryPath(AdsConnection.path()));
   AdsConnectionSecur.Connect();
   tblPassword.Close();
-  tblPassword.SetTableName(kPasswordTable);
-  tblPassword.Open();
-  tblPassword.SetIndexName("PRIMARY");
+  OpenPasswordTable(tblPassword);
+}
+
+void TdmMain::Impl::OpenPasswordTable(Table& passwords) {
+  passwords.SetTableName(kPasswordTable);
+  passwords.Open();
+  passwords.SetIndexName("PRIMARY");
 }
 
 // The administrator's password is the one the password table keeps for
 // "ADSSYS"; a dictionary without that record has never been taken over and
 // still has the default password of a new dictionary.
+std::string TdmMain::Impl::AdministratorPassword() {
+  if (!tblPassword.active()) OpenPasswordTable(tblPassword);
+  if (!FindPasswordRecord(tblPassword, kAdministrator)) return settings.default_admin_password;
+  return Decipher(tblPassword.FieldByName("Password").AsString());
+}
+
+// Another start may take the dictionary over between the look at the
+// password and the log-on. The log-on then fails, and the look, made again,
+// finds the password that start recorded.
 void TdmMain::Impl::OpenAdministratorConnection() {
   AdsDictionary.Disconnect();
   AdsDictionary.SetServerTypes(ServerTypesOfProgramConnection());
   AdsDictionary.SetUserName(kAdministrator);
-  if (!tblPassword.active()) {
-    tblPassword.Open();
-    tblPassword.SetIndexName("PRIMARY");
-  }
-  dictionary_is_new = !FindPasswordRecord(kAdministrator);
-  AdsDictionary.SetPassword(dictionary_is_new
-                                ? settings.default_admin_password
-                                : Decipher(tblPassword.FieldByName("Password").AsString()));
   AdsDictionary.SetPath(AdsConnectionSecur.path());
+  const std::string looked_up = AdministratorPassword();
+  AdsDictionary.SetPassword(looked_up);
+  try {
+    AdsDictionary.Connect();
+    return;
+  } catch (const EngineError& error) {
+    if (error.engine_code() != kErrLoginFailed) throw;
+    const std::string recorded_since = AdministratorPassword();
+    if (recorded_since == looked_up) throw;
+    AdsDictionary.SetPassword(recorded_since);
+  }
   AdsDictionary.Connect();
 }
 
-bool TdmMain::Impl::FindPasswordRecord(std::string_view user) {
-  return tblPassword.FindKey({Value{Encipher(user)}});
+bool TdmMain::Impl::FindPasswordRecord(Table& passwords, std::string_view user) {
+  return passwords.FindKey({Value{Encipher(user)}});
 }
 
 // Returns true when the user was created, false when it existed and only its
@@ -142,47 +171,78 @@ bool TdmMain::Impl::CreateOrResetDictionaryUser(std::string_view user, std::stri
 // when there is one, else a new one. "Date Created" is the moment the record
 // was inserted, or the moment the user was created when a record of an
 // earlier user of that name is reused.
-void TdmMain::Impl::PostPasswordRecord(std::string_view user, std::string_view password,
-                                       bool user_created) {
+void TdmMain::Impl::PostPasswordRecord(Table& passwords, std::string_view user,
+                                       std::string_view password, bool user_created) {
   const std::string enciphered_user = Encipher(user);
-  tblPassword.First();
-  const bool exists = tblPassword.FindKey({Value{enciphered_user}});
+  passwords.First();
+  const bool exists = passwords.FindKey({Value{enciphered_user}});
   if (exists) {
-    tblPassword.Edit();
+    passwords.Edit();
   } else {
-    tblPassword.Append();
+    passwords.Append();
   }
   const base::DateTime now = host.clock.Now();
-  tblPassword.FieldByName("User name").SetString(enciphered_user);
-  tblPassword.FieldByName("Password").SetString(Encipher(password));
-  if (!exists || user_created) tblPassword.FieldByName("Date Created").SetDateTime(now);
-  tblPassword.FieldByName("Date Modified").SetDateTime(now);
-  tblPassword.Post();
+  passwords.FieldByName("User name").SetString(enciphered_user);
+  passwords.FieldByName("Password").SetString(Encipher(password));
+  if (!exists || user_created) passwords.FieldByName("Date Created").SetDateTime(now);
+  passwords.FieldByName("Date Modified").SetDateTime(now);
+  passwords.Post();
 }
 
-void TdmMain::Impl::EnsureDictionaryUser(std::string_view user, std::string_view password,
-                                         std::string_view group) {
-  if (!AdsDictionary.connected()) OpenAdministratorConnection();
-  const bool created = CreateOrResetDictionaryUser(user, password, group);
-  PostPasswordRecord(user, password, created);
-}
-
-// The first run against a dictionary takes it over: a new administrator
+// The first start against a dictionary takes it over: a new administrator
 // password that only the password table knows, and the user "Startup" that
-// every later run signs on as.
+// every later start signs on as.
+//
+// Two first starts at once (two workstations, or two programs on one) must
+// not both do it: each would give a user a password of its own, and the
+// password table would keep only one of them, locking every later start
+// out. So the take-over is one transaction of the administrator's
+// connection, holding the dictionary's write lock from its first look at
+// the password table on: the second start waits for the first, then finds
+// "Startup" recorded and changes nothing.
 void TdmMain::Impl::SetUpDictionary() {
   OpenAdministratorConnection();
-  if (dictionary_is_new) {
-    const std::string admin_password = RandomPassword();
-    AdsDictionary.SetUserPassword(kAdministrator, admin_password);
-    PostPasswordRecord(kAdministrator, admin_password, /*user_created=*/true);
+  Connection& administrator = AdsDictionary.connection();
+  WriteTransaction take_over(administrator);
+  Table passwords(administrator);
+  OpenPasswordTable(passwords);
+  if (!FindPasswordRecord(passwords, kStartupUser)) {
+    if (!FindPasswordRecord(passwords, kAdministrator)) {
+      const std::string admin_password = RandomPassword();
+      AdsDictionary.SetUserPassword(kAdministrator, admin_password);
+      PostPasswordRecord(passwords, kAdministrator, admin_password, /*user_created=*/true);
+    }
+    const std::string startup_password = RandomPassword();
+    const bool created =
+        CreateOrResetDictionaryUser(kStartupUser, startup_password, kProgramGroup);
+    PostPasswordRecord(passwords, kStartupUser, startup_password, created);
   }
-  const std::string startup_password = RandomPassword();
-  EnsureDictionaryUser(kStartupUser, startup_password, kProgramGroup);
-  AdsConnection.Disconnect();
-  AdsConnection.SetUserName(kStartupUser);
-  AdsConnection.SetPassword(startup_password);
+  passwords.Close();
+  take_over.Commit();
   AdsDictionary.Disconnect();
+}
+
+// Makes each of `users` that the password table does not know a dictionary
+// user and records it. For the reason the take-over gives, the look and the
+// changes are one transaction of the administrator's connection. A user
+// that the dictionary refuses is recorded anyway, as it always was.
+void TdmMain::Impl::RecordDictionaryUsers(const std::vector<NewDictionaryUser>& users) {
+  Connection& administrator = AdsDictionary.connection();
+  WriteTransaction record(administrator);
+  Table passwords(administrator);
+  OpenPasswordTable(passwords);
+  for (const NewDictionaryUser& u : users) {
+    if (FindPasswordRecord(passwords, u.user)) continue;
+    bool created = false;
+    try {
+      created = CreateOrResetDictionaryUser(u.user, u.password, u.group);
+    } catch (const EngineError&) {
+      // Refused: recorded all the same.
+    }
+    PostPasswordRecord(passwords, u.user, u.password, created);
+  }
+  passwords.Close();
+  record.Commit();
 }
 
 // A security table that is missing or damaged stops the program; the
@@ -208,7 +268,7 @@ void TdmMain::Impl::CheckSecurityTable() {
 // table knows already is left alone, even when its practice password has
 // changed since.
 void TdmMain::Impl::SyncDictionaryUsers() {
-  if (!FindPasswordRecord(kStartupUser)) return;
+  if (!FindPasswordRecord(tblPassword, kStartupUser)) return;
   AdsConnection.SetUserName(kStartupUser);
   AdsConnection.SetPassword(Decipher(tblPassword.FieldByName("Password").AsString()));
   AdsConnection.SetPath(AdsConnectionSecur.path());
@@ -224,27 +284,17 @@ void TdmMain::Impl::SyncDictionaryUsers() {
     // A blank record names no user; its "qzqz" and "arc" users would be
     // users of no one.
     if (code.empty()) continue;
-    const std::string practice_password = practice_users.FieldByName("Password").AsString();
     const std::string program_password = RandomPassword();
-    const struct {
-      std::string user;
-      std::string_view group;
-      const std::string& password;
-    } users[] = {
-        {code, kPracticeUsersGroup, practice_password},
+    const std::vector<NewDictionaryUser> users{
+        {code, kPracticeUsersGroup, practice_users.FieldByName("Password").AsString()},
         {code + "qzqz", kProgramGroup, program_password},
         {code + "arc", kProgramGroup, program_password},
     };
-    for (const auto& u : users) {
-      if (FindPasswordRecord(u.user)) continue;
-      bool created = false;
-      try {
-        created = CreateOrResetDictionaryUser(u.user, u.password, u.group);
-      } catch (const EngineError&) {
-        // The dictionary refused; the record is written anyway, as it always was.
-      }
-      PostPasswordRecord(u.user, u.password, created);
-    }
+    // Most starts find every user recorded and need no write lock.
+    const bool all_known = std::all_of(users.begin(), users.end(), [&](const NewDictionaryUser& u) {
+      return FindPasswordRecord(tblPassword, u.user);
+    });
+    if (!all_known) RecordDictionaryUsers(users);
   }
   practice_users.Close();
   tblPassword.Close();
@@ -253,13 +303,7 @@ void TdmMain::Impl::SyncDictionaryUsers() {
 
 void TdmMain::Impl::SignOn() {
   OpenSecurityConnection();
-  if (FindPasswordRecord(kStartupUser)) {
-    AdsConnection.SetUserName(kStartupUser);
-    AdsConnection.SetPassword(Decipher(tblPassword.FieldByName("Password").AsString()));
-    AdsConnection.Disconnect();
-  } else {
-    SetUpDictionary();
-  }
+  if (!FindPasswordRecord(tblPassword, kStartupUser)) SetUpDictionary();
   SyncDictionaryUsers();
   tblPassword.Close();
   AdsConnectionSecur.Disconnect();

@@ -6,7 +6,8 @@
 // password table "qzpwd.adt"; on the first run against a dictionary it takes
 // the dictionary over (a new random administrator password, the "Startup"
 // user), and on every run it gives each practice user of "qzsec.adt" its
-// dictionary users.
+// dictionary users. Starts that meet on one dictionary make these changes
+// one at a time, so each user keeps the password the table records.
 
 #pragma once
 

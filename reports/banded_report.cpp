@@ -47,6 +47,7 @@ class BandedReport::Preparer {
     if (has_records) WalkRecords(*records);
     Print(report_.summary_.get());
     FinishPage(/*last=*/true);
+    prepared_.pages.push_back(std::move(page_));
     return std::move(prepared_);
   }
 
@@ -92,7 +93,8 @@ class BandedReport::Preparer {
 
   static std::string KeyOf(GroupLevel& group) { return group.key ? group.key() : std::string(); }
 
-  int page_number() const { return static_cast<int>(prepared_.pages.size()); }
+  // The page being filled is not among the prepared pages yet.
+  int page_number() const { return static_cast<int>(prepared_.pages.size()) + 1; }
 
   // The lowest page coordinate (within the margins) a flowing band may reach.
   int FlowBottom() const {
@@ -144,11 +146,11 @@ class BandedReport::Preparer {
       printed.rules.push_back(
           PrintedRule{page.margin_left + rule.x, printed.top + rule.y, rule.width});
     }
-    prepared_.pages.back().bands.push_back(std::move(printed));
+    page_.bands.push_back(std::move(printed));
   }
 
   void StartPage() {
-    prepared_.pages.emplace_back();
+    page_ = PreparedPage{};
     cursor_ = 0;
     Band* header = report_.page_header_.get();
     if (header != nullptr && (page_number() > 1 || report_.page_header_on_first_page) &&
@@ -165,11 +167,13 @@ class BandedReport::Preparer {
 
   void NewPage() {
     FinishPage(/*last=*/false);
+    prepared_.pages.push_back(std::move(page_));
     StartPage();
   }
 
   BandedReport& report_;
   PreparedReport prepared_;
+  PreparedPage page_;  // the page being filled
   int cursor_ = 0;  // where the next flowing band goes, below the top margin
 };
 

@@ -13,7 +13,14 @@ std::vector<const PrintedBand*> PreparedReport::BandsNamed(std::string_view band
   std::vector<const PrintedBand*> found;
   for (const PreparedPage& page : pages) {
     for (const PrintedBand& band : page.bands) {
-      if (band.name == band_name) found.push_back(&band);
+      if (band.name != band_name) continue;
+      if (pages.held_whole()) {
+        found.push_back(&band);
+      } else {
+        // A page read back from the file lives only until a few more are.
+        if (!bands_copied_) bands_copied_ = std::make_shared<std::deque<PrintedBand>>();
+        found.push_back(&bands_copied_->emplace_back(band));
+      }
     }
   }
   return found;

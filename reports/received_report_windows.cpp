@@ -14,7 +14,7 @@ void RecordingReceivedReportWindows::ShowReceivedCount(std::string_view first_li
   count_boxes_.push_back(std::move(lines));
 }
 
-void RecordingReceivedReportWindows::ShowTextFile(const std::string& path, bool wait) {
+void RecordingReceivedReportWindows::ShowTextFile(const std::string& path, bool /*wait*/) {
   if (echo_ != nullptr) *echo_ << "Text viewer: " << path << std::endl;
   text_files_.push_back(path);
 }

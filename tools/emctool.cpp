@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"send-primary", emc::tools::kSendPrimaryUsage, emc::tools::SendPrimaryCommand},
     {"send-secondary", emc::tools::kSendSecondaryUsage, emc::tools::SendSecondaryCommand},
     {"rebill", emc::tools::kRebillUsage, emc::tools::RebillCommand},
+    {"release-run", emc::tools::kReleaseRunUsage, emc::tools::ReleaseRunCommand},
     {"receive-reports", emc::tools::kReceiveReportsUsage, emc::tools::ReceiveReportsCommand},
     {"verify-report", emc::tools::kVerifyReportUsage, emc::tools::VerifyReportCommand},
     {"check-837", emc::tools::kCheck837Usage, emc::tools::Check837Command},

@@ -10,12 +10,15 @@
 // send unless --resend (send it) or --discard-unsent (drop it and select its
 // claims again) says otherwise: --yes never sends a file a second time.
 
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +45,7 @@ namespace emc::tools {
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes] [--speed X]\n"
     "      [--send-at \"MM/DD/YYYY H:MM AM\"] [--resend | --discard-unsent]\n"
-    "      [--registry FILE]\n"
+    "      [--registry FILE] [--timings]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
     "      its match file (.TCH) under the receiver's folder. With --yes and a\n"
@@ -51,7 +54,9 @@ const char kSendPrimaryUsage[] =
     "      --send-at chooses \"Send Claims Later\" and sleeps until that moment\n"
     "      first. A file an earlier run made and did not send is kept; --resend\n"
     "      sends it, --discard-unsent drops it and selects its claims again.\n"
-    "      Exits 1 when the run failed or another run holds the practice.\n";
+    "      --timings writes on standard error how long each step took.\n"
+    "      Exits 1 when the run failed, when a file to transmit was not sent\n"
+    "      (it waits for the next run), or when another run holds the practice.\n";
 const char kSendSecondaryUsage[] =
     "  send-secondary RECEIVER PRACTICE [selection answers] [--yes]\n"
     "      Runs \"Send Secondary Claims\" the same way for the secondary payer,\n"
@@ -77,6 +82,46 @@ struct ClaimRunArgs {
   std::optional<std::string> send_at;  // "Send Claims Later" at this moment
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
   double speed = 1;  // the session's clock
+  bool timings = false;
+};
+
+// --timings: the seconds each step of the command took, one line a step on
+// standard error ("timing: build 1.234 s, cpu 1.100 s"), for the benchmarks
+// and for a person who wants to know where a slow run spends its time. The
+// processor time tells more than the wall clock on a busy machine.
+class StepTimes {
+ public:
+  explicit StepTimes(bool on) : on_(on) {}
+  // The time since the last step ended (or since the command began).
+  void Done(std::string_view step) {
+    const Moment now = Now();
+    Say(step, now, last_);
+    last_ = now;
+  }
+  // A step inside another, which goes on being timed as a whole.
+  template <typename Step>
+  void Within(std::string_view step, Step&& run) {
+    const Moment began = Now();
+    run();
+    Say(step, Now(), began);
+  }
+
+ private:
+  struct Moment {
+    std::chrono::steady_clock::time_point wall;
+    std::clock_t cpu;
+  };
+  static Moment Now() { return {std::chrono::steady_clock::now(), std::clock()}; }
+
+  void Say(std::string_view step, const Moment& end, const Moment& begin) const {
+    if (!on_) return;
+    std::fprintf(stderr, "timing: %.*s %.3f s, cpu %.3f s\n", static_cast<int>(step.size()),
+                 step.data(), std::chrono::duration<double>(end.wall - begin.wall).count(),
+                 static_cast<double>(end.cpu - begin.cpu) / CLOCKS_PER_SEC);
+  }
+
+  bool on_;
+  Moment last_ = Now();
 };
 
 const char* UsageOf(ClaimCommand command) {
@@ -112,6 +157,8 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
       parsed.send_at = args[++i];
     } else if (arg == "--yes") {
       parsed.yes = true;
+    } else if (arg == "--timings") {
+      parsed.timings = true;
     } else if (arg == "--resend" || arg == "--discard-unsent") {
       if (parsed.unsent_file != app::UnsentFileChoice::kKeep) return std::nullopt;
       parsed.unsent_file =
@@ -163,6 +210,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
   }
   if (parsed->days_refused) return RefuseRebillDays(UsageOf(command));
 
+  StepTimes times(parsed->timings);
   HeadlessHost headless(parsed->registry, std::cout);
   base::ScriptedUserInterface& ui = headless.ui;
   base::SystemClock& clock = headless.clock;
@@ -170,6 +218,7 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
   try {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     state.CheckDataVersion();
+    times.Done("start-up");
 
     db::ScriptedSelectionQuestions questions(ui, clock);
     parsed->answers.AnswerQuestions(questions, parsed->secondary);
@@ -189,7 +238,11 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
         parsed->send_at ? static_cast<base::ClaimFileDialogView&>(later_dialog) : claim_file_dialog;
     app::ClaimRunWindows windows{
         questions, dialog_view, rebill_dialog,
-        verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)};
+        [&times, show = verify::ShowVerificationReportIn(state.practice(), clock, report_viewer)](
+            const db::VerificationReportRequest& request) {
+          times.Within("verification-report", [&] { show(request); });
+        }};
+    windows.step_done = [&times](std::string_view step) { times.Done(step); };
     windows.unsent_file = [choice = parsed->unsent_file](const db::JournalRun&) { return choice; };
     windows.remittance_tracker = [&] {
       return remittance::RunTrackerWithoutWindow(state.practice(), ui);
@@ -200,10 +253,17 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     const bool never_dials =
         state.practice().tblEMCReceiverX12.FieldByName("Dialing Suffix").AsString() ==
         "NOTRANSFER";
+    // A file that was to be sent and was not is a failed command, though
+    // the file waits for the next run.
+    bool transmission_tried = false;
+    bool claims_sent = false;
     if (parsed->yes && app::ReceiverHasModem(state) && !never_dials) {
-      windows.transmit = [&state, speed = parsed->speed](bool primary_claims,
-                                                         std::int64_t journal_run) {
-        RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed, journal_run);
+      windows.transmit = [&, speed = parsed->speed](bool primary_claims,
+                                                    std::int64_t journal_run) {
+        transmission_tried = true;
+        claims_sent = RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed,
+                                        journal_run)
+                          .claims_sent;
       };
     }
     base::WallClockAlarm alarm;
@@ -241,6 +301,10 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("Claims file sent: %s\n", prepared.send_file.string().c_str());
     }
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
+    if (transmission_tried && !claims_sent) {
+      std::printf("The claims file was not sent; it waits for the next run.\n");
+      return 1;
+    }
     return 0;
   } catch (const base::EndProgram& end) {
     return end.exit_code();

@@ -26,6 +26,10 @@ extern const char kSendPrimaryUsage[];
 extern const char kSendSecondaryUsage[];
 extern const char kRebillUsage[];
 
+// emctool release-run RECEIVER PRACTICE [--yes] [--registry FILE]
+int ReleaseRunCommand(const std::vector<std::string>& args);
+extern const char kReleaseRunUsage[];
+
 // emctool verify-report RECEIVER PRACTICE [--pdf FILE | --text FILE] [...]
 // emctool_session.cpp
 int ReceiveReportsCommand(const std::vector<std::string>& args);

@@ -115,8 +115,8 @@ int ReceiveReportsCommand(const std::vector<std::string>& args) {
   try {
     app::MainWindowState state(headless.host, app::CommandLine(program_arguments));
     state.CheckDataVersion();
-    RunPrintedSession(state, comm::SessionMode::kReports, true, speed);
-    return 0;
+    // The session has shown why it did not finish.
+    return RunPrintedSession(state, comm::SessionMode::kReports, true, speed).completed ? 0 : 1;
   } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {

@@ -1,6 +1,7 @@
 #include "remittance/remittance_import.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -292,6 +293,35 @@ TEST(OverwriteTest, AnswersDecidePerClaimAndForTheRestOfTheFile) {
     EXPECT_EQ(result.claims_kept, 3 - overwritten);
     EXPECT_EQ(result.claims_written, overwritten + 1);
   }
+}
+
+// A disk that fills or a lock that is lost part-way through the writes: the
+// database refuses the line row of the third claim after its old rows were
+// deleted. That claim keeps its old tracking whole; every other claim has
+// either its old tracking or the new one, never a part of either.
+TEST(DatabaseFailureTest, AFailedWriteLeavesTheOldTrackingWhole) {
+  ExistingTracking fresh;
+  fresh.ui.QueueAnswer(Answer::kYesToAll);
+  const std::string failing_claim = std::to_string(fresh.claims[2]);
+  {
+    // Beside the import's own connection, as another program would.
+    sqlite3* raw = nullptr;
+    const std::string file = (fs::path(fresh.p.connection().Folder()) / "qzddf.add").string();
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    const std::string trigger =
+        "CREATE TRIGGER fail_third BEFORE INSERT ON \"qzERT\" WHEN NEW.\"Claim Number\" = " +
+        failing_claim + " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+    EXPECT_EQ(sqlite3_exec(raw, trigger.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(raw);
+  }
+
+  EXPECT_ANY_THROW(fresh.ImportAll());
+
+  EXPECT_FALSE(fresh.Imported(fresh.claims[2]));
+  for (std::size_t n : {0, 1}) fresh.Imported(fresh.claims[n]);  // whole, old or new
+  EXPECT_EQ(fresh.ClaimRows(fresh.claims[3]), fresh.LineRows(fresh.claims[3]));
 }
 
 TEST_F(RemittanceImportTest, AnAmountThatIsNotANumberRefusesTheWholeClaimAndKeepsItsTracking) {

@@ -137,9 +137,24 @@ class ClaimRunReliabilityTest : public ::testing::Test {
   }
 
   std::unique_ptr<testing::ToolProcess> Start(const Environment& environment) {
+    return StartTool(SendArguments(), environment);
+  }
+
+  std::vector<std::string> StartUpArguments() const {
+    return {"startup", "RIR1", practice_, "--registry", folder_.Sub("registry.ini")};
+  }
+
+  std::unique_ptr<testing::ToolProcess> StartTool(const std::vector<std::string>& arguments,
+                                                  const Environment& environment = {}) {
     return std::make_unique<testing::ToolProcess>(
-        tool_, SendArguments(), environment,
+        tool_, arguments, environment,
         folder_.path() / ("out" + std::to_string(++runs_) + ".txt"));
+  }
+
+  // The program's first start, which takes the new practice's dictionary
+  // over.
+  void StartUp() {
+    ASSERT_EQ(StartTool(StartUpArguments())->Wait().exit_code, 0);
   }
 
   // The files of the EMC folder, by name.
@@ -211,28 +226,56 @@ TEST_P(KilledRunTest, LeavesThePracticeConsistentAndTheNextRunFinishes) {
 INSTANTIATE_TEST_SUITE_P(Moments, KilledRunTest,
                          ::testing::Values("split", "build", "file", "marking"));
 
-TEST_F(ClaimRunReliabilityTest, TwoRunsAtOnceMakeOneFileAndTellTheOtherWhy) {
-  MakePractice();
-  // The program's first start takes the new practice's dictionary over;
-  // the race is between two runs on a practice in use.
-  ASSERT_EQ(testing::RunTool(tool_, {"startup", "RIR1", practice_, "--registry",
-                                     folder_.Sub("registry.ini")},
-                             {}, folder_.path() / "startup-out.txt")
-                .exit_code,
-            0);
-  auto first = Start({});
-  auto second = Start({});
-  const testing::ToolResult a = first->Wait();
-  const testing::ToolResult b = second->Wait();
+// Whether the two runs meet on a practice in use, or on a new one whose
+// dictionary both want to take over at their first start.
+class TwoRunsTest : public ClaimRunReliabilityTest, public ::testing::WithParamInterface<bool> {};
 
-  EXPECT_EQ((a.exit_code == 0) + (b.exit_code == 0), 1) << a.output << "\n----\n" << b.output;
-  const testing::ToolResult& loser = a.exit_code == 0 ? b : a;
-  EXPECT_TRUE(loser.output.find("Another claim run is in progress for this practice") !=
-                  std::string::npos ||
-              loser.output.find("No transactions were found") != std::string::npos)
-      << loser.output;
-  EXPECT_EQ(loser.output.find("Claims file:"), std::string::npos) << loser.output;
-  ExpectConsistent();
+TEST_P(TwoRunsTest, AtOnceMakeOneFileAndTellTheOtherWhy) {
+  const bool practice_is_new = GetParam();
+  // A race is won by milliseconds: a new practice is raced for several times.
+  const int rounds = practice_is_new ? 4 : 1;
+  for (int round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    practice_ = folder_.Sub("practice" + std::to_string(round));
+    MakePractice("NOTRANSFER", practice_is_new ? 20 : kClaims);
+    if (!practice_is_new) StartUp();
+    auto first = Start({});
+    auto second = Start({});
+    const testing::ToolResult a = first->Wait();
+    const testing::ToolResult b = second->Wait();
+
+    EXPECT_EQ((a.exit_code == 0) + (b.exit_code == 0), 1) << a.output << "\n----\n" << b.output;
+    const testing::ToolResult& loser = a.exit_code == 0 ? b : a;
+    EXPECT_TRUE(loser.output.find("Another claim run is in progress for this practice") !=
+                    std::string::npos ||
+                loser.output.find("No transactions were found") != std::string::npos)
+        << loser.output;
+    EXPECT_EQ(loser.output.find("Claims file:"), std::string::npos) << loser.output;
+    ExpectConsistent();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Practices, TwoRunsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "New" : "InUse";
+                         });
+
+TEST_F(ClaimRunReliabilityTest, TwoFirstStartsAtOnceBothSignOnAndLeaveTheDictionaryUsable) {
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    practice_ = folder_.Sub("practice" + std::to_string(round));
+    MakePractice("NOTRANSFER", 5);
+    auto first = StartTool(StartUpArguments());
+    auto second = StartTool(StartUpArguments());
+    const testing::ToolResult a = first->Wait();
+    const testing::ToolResult b = second->Wait();
+    EXPECT_EQ(a.exit_code, 0) << a.output;
+    EXPECT_EQ(b.exit_code, 0) << b.output;
+    // The password table keeps the passwords the dictionary has: a later
+    // start signs on with them.
+    const testing::ToolResult later = StartTool(StartUpArguments())->Wait();
+    EXPECT_EQ(later.exit_code, 0) << later.output;
+  }
 }
 
 TEST_F(ClaimRunReliabilityTest, AHeldLeaseNamesItsHolderAndChangesNothing) {
@@ -265,6 +308,67 @@ TEST_F(ClaimRunReliabilityTest, TheLeaseOfAKilledRunIsTakenOverWithAMessage) {
             std::string::npos)
       << next.output;
   ExpectConsistent();
+}
+
+TEST_F(ClaimRunReliabilityTest, TheLeaseOfARunKilledOnAnotherWorkstationIsReleasedByHand) {
+  MakePractice();
+  const testing::ToolResult killed = Send({{"EMC_KILL_AT", "build"}});
+  ASSERT_EQ(killed.signal, SIGKILL);
+  RawPractice db(practice_);
+  db.Exec("UPDATE qzemclck SET Host = 'desk-2'");
+
+  const testing::ToolResult refused = Send();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.output.find("Another claim run is in progress for this practice: "),
+            std::string::npos)
+      << refused.output;
+  EXPECT_NE(refused.output.find(" on desk-2 (process "), std::string::npos) << refused.output;
+
+  const std::vector<std::string> release{"release-run", "RIR1", practice_, "--registry",
+                                         folder_.Sub("registry.ini")};
+  const testing::ToolResult asked = StartTool(release)->Wait();
+  EXPECT_EQ(asked.exit_code, 1);
+  EXPECT_NE(asked.output.find("holds this practice.\nRelease it only when that run has ended on "
+                              "desk-2"),
+            std::string::npos)
+      << asked.output;
+  EXPECT_EQ(db.One("SELECT Host FROM qzemclck"), "desk-2") << "released without --yes";
+
+  std::vector<std::string> release_yes = release;
+  release_yes.push_back("--yes");
+  const testing::ToolResult released = StartTool(release_yes)->Wait();
+  EXPECT_EQ(released.exit_code, 0) << released.output;
+  EXPECT_NE(released.output.find("was released.\nClaim run 2 (SELECTED) was left unfinished"),
+            std::string::npos)
+      << released.output;
+
+  const testing::ToolResult next = Send();
+  EXPECT_EQ(next.exit_code, 0) << next.output;
+  ExpectConsistent();
+  EXPECT_EQ(db.Number("SELECT [Filename ID] FROM qzecr WHERE Code = 'RIR1'"), 2) << next.output;
+
+  const testing::ToolResult nothing_held = StartTool(release_yes)->Wait();
+  EXPECT_EQ(nothing_held.exit_code, 0);
+  EXPECT_NE(nothing_held.output.find("No claim run holds this practice."), std::string::npos)
+      << nothing_held.output;
+}
+
+TEST_F(ClaimRunReliabilityTest, ARunThatStillWorksOnThisWorkstationIsNeverReleasedByHand) {
+  // This test process holds the lease, as a run on this workstation would.
+  const db::LeaseHolder me = db::ThisProcessAsHolder(base::DateTime{});
+  MakePractice("NOTRANSFER", 5, [&](db::Connection& connection) {
+    ASSERT_TRUE(db::TakeRunLease(connection, me).taken);
+  });
+  const testing::ToolResult refused = StartTool({"release-run", "RIR1", practice_, "--yes",
+                                                 "--registry", folder_.Sub("registry.ini")})
+                                          ->Wait();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.output.find(me.Describe() + " is still running on this workstation. Its "
+                                                "lease was not released."),
+            std::string::npos)
+      << refused.output;
+  RawPractice db(practice_);
+  EXPECT_EQ(db.Number("SELECT [Process ID] FROM qzemclck"), me.process_id);
 }
 
 TEST_F(ClaimRunReliabilityTest, ALockedDatabaseWhenMarkingFailsWithTheLockError) {
@@ -334,8 +438,11 @@ TEST_F(ClaimRunReliabilityTest, AFullDiskWhenMarkingFailsWithTheDiskError) {
 
 TEST_F(ClaimRunReliabilityTest, AFileThatWasNotSentIsNeverMadeTwice) {
   MakePractice("");
+  // The receiver dials a modem this machine does not have: the file waits.
+  const std::string not_sent = "The claims file was not sent; it waits for the next run.";
   const testing::ToolResult made = Send();
-  ASSERT_EQ(made.exit_code, 0) << made.output;
+  ASSERT_EQ(made.exit_code, 1) << made.output;
+  EXPECT_NE(made.output.find(not_sent), std::string::npos) << made.output;
   const std::string file = ReadFile(Emc() / "RIR1.XMT");
 
   // --yes keeps the file that waits; no claim goes into a second one.
@@ -348,14 +455,15 @@ TEST_F(ClaimRunReliabilityTest, AFileThatWasNotSentIsNeverMadeTwice) {
 
   // Sending it again is a choice of its own.
   const testing::ToolResult resent = Send({}, {"--resend"});
-  EXPECT_EQ(resent.exit_code, 0) << resent.output;
+  EXPECT_EQ(resent.exit_code, 1) << resent.output;
+  EXPECT_NE(resent.output.find(not_sent), std::string::npos) << resent.output;
   EXPECT_NE(resent.output.find("Claims file: " + (Emc() / "RIR1.XMT").string()),
             std::string::npos);
   EXPECT_EQ(ReadFile(Emc() / "RIR1.XMT"), file);
 
   // Dropping it lets its claims go into a new file.
   const testing::ToolResult remade = Send({}, {"--discard-unsent"});
-  EXPECT_EQ(remade.exit_code, 0) << remade.output;
+  EXPECT_EQ(remade.exit_code, 1) << remade.output;
   EXPECT_EQ(EmcFiles(), (std::vector<std::string>{"2.TCH", "3.TCH", "RIR1.XMT"}));
   EXPECT_EQ(Count(ReadFile(Emc() / "RIR1.XMT"), "~CLM*"), Count(file, "~CLM*"));
 }
@@ -392,12 +500,7 @@ TEST_F(ClaimRunReliabilityTest, ARunCounterOutOfRangeIsRefused) {
 
 TEST_F(ClaimRunReliabilityTest, AVerificationReportThatSplitsNothingTakesNoWriteLock) {
   MakePractice();
-  // The program's first start takes the new practice's dictionary over.
-  ASSERT_EQ(testing::RunTool(tool_, {"startup", "RIR1", practice_, "--registry",
-                                     folder_.Sub("registry.ini")},
-                             {}, folder_.path() / "startup-out.txt")
-                .exit_code,
-            0);
+  StartUp();
   RawPractice db(practice_);
   // No claim needs a split (the only write a trial selection makes).
   db.Exec("UPDATE qzins SET [EMC Max Transactions] = 0");

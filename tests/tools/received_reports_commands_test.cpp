@@ -12,6 +12,7 @@
 
 #include "tests/support/received_x12.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/demo_receiver.h"
 
 namespace emc::tools {
 namespace {
@@ -65,6 +66,7 @@ TEST_F(ReceivedReportCommandsTest, AckReportNamesTheRejectedClaimOfASentRun) {
   const std::string practice = folder_.Sub("practice");
   const std::string registry = " --registry " + Quoted("registry.ini");
   ASSERT_EQ(Run("init-practice '" + practice + "' --demo-claims 5"), 0);
+  testing::UnplugDemoModem(practice);
   ASSERT_EQ(Run("send-primary RIR1 '" + practice + "' --yes" + registry), 0);
 
   // The run's match file and its first claim, as the receiver read them.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/demo_receiver.h"
 
 namespace emc::tools {
 namespace {
@@ -114,6 +115,7 @@ TEST_F(RemittanceAndSendLaterCommandsTest, NoProgramLeavesTheCommandDisabled) {
 }
 
 TEST_F(RemittanceAndSendLaterCommandsTest, SendAtAMomentPastSendsAtOnce) {
+  testing::UnplugDemoModem(practice_);
   std::string said;
   EXPECT_EQ(Run("send-primary RIR1 '" + practice_ + "' --send-at '01/01/2000 8:00 AM' --yes" +
                     Registry(),

@@ -12,6 +12,7 @@
 
 #include "tests/support/normalised_x12.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/demo_receiver.h"
 
 namespace emc::tools {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(RemittanceCommandsTest, SendSecondaryEndsWhenNoClaimWaitsForItsSecondaryB
 
 TEST_F(RemittanceCommandsTest, SendSecondaryGoesOnPastTheTracker) {
   const std::string practice = MakePractice("--demo-claims 40");
+  testing::UnplugDemoModem(practice);
   std::string said;
   EXPECT_EQ(Run("send-secondary RIR1 '" + practice + "' --yes" + Registry(), said), 0) << said;
   EXPECT_EQ(said.find("There are no secondary claims to send."), std::string::npos) << said;

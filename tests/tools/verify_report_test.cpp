@@ -12,6 +12,7 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/demo_receiver.h"
 
 namespace emc::tools {
 namespace {
@@ -89,6 +90,7 @@ TEST_F(VerifyReportCommandTest, WritesThePdfReport) {
 
 TEST_F(VerifyReportCommandTest, AHeadlessClaimRunSaysItShowedTheReport) {
   std::string said;
+  testing::UnplugDemoModem(practice_);
   ASSERT_EQ(Run("send-primary RIR1 '" + practice_ + "' --yes" + Registry(), &said), 0);
   const std::size_t question = said.find("Do you want to view the Verification report?");
   const std::size_t shown = said.find("Preview Report: ");
