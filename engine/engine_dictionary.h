@@ -13,6 +13,8 @@
 
 namespace emc::db {
 
+class Connection;
+
 class Dictionary {
  public:
   Dictionary();
