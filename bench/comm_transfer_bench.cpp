@@ -8,6 +8,12 @@
 // The layer aims at 0.9 of the direct pair's bytes per second or better
 // (the counters up_share and down_share).
 //
+// RawCeiling shows what the path itself allows: the same 10 MB written by
+// one thread and read by another, with no protocol and no bridge, through a
+// pipe and through the pseudo-terminal in raw mode each way. A reader of a
+// terminal gets at most its line discipline's 4 KB buffer a read, and the
+// kernel hands each chunk from writer to reader through a worker thread.
+//
 //   build/bench/comm_transfer_bench
 
 #include <benchmark/benchmark.h>
@@ -17,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +31,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/child_process.h"
@@ -170,6 +178,60 @@ void LayerAgainstDirect(benchmark::State& state) {
   state.counters["down_share"] = direct / down;
 }
 BENCHMARK(LayerAgainstDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+// The seconds that 10 MB take from `to` to `from` (blocking descriptors),
+// written in 64 KB pieces by a thread of their own.
+double CopyThrough(int to, int from) {
+  const std::vector<char> bytes(kFileSize, 'x');
+  std::vector<char> buffer(64 * 1024);
+  const Clock::time_point start = Clock::now();
+  std::thread writer([&] {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(to, bytes.data() + done, std::min(buffer.size(), bytes.size() - done));
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  });
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(from, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  writer.join();
+  return got == bytes.size() ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
+}
+
+void RawCeiling(benchmark::State& state) {
+  double pipe_seconds = 0, up = 0, down = 0;
+  for (auto _ : state) {
+    int ends[2];
+    std::string error;
+    emc::comm::PseudoTerminal pty = emc::comm::OpenPseudoTerminal(&error);
+    if (pipe(ends) != 0 || pty.controller_fd < 0) {
+      state.SkipWithError("no pipe or pseudo-terminal");
+      return;
+    }
+    const double seconds[] = {CopyThrough(ends[1], ends[0]),
+                              CopyThrough(pty.terminal_keeper_fd, pty.controller_fd),
+                              CopyThrough(pty.controller_fd, pty.terminal_keeper_fd)};
+    close(ends[0]);
+    close(ends[1]);
+    emc::comm::ClosePseudoTerminal(pty);
+    if (seconds[0] < 0 || seconds[1] < 0 || seconds[2] < 0) {
+      state.SkipWithError("a copy failed");
+      return;
+    }
+    pipe_seconds += seconds[0];
+    up += seconds[1];
+    down += seconds[2];
+  }
+  const double bytes = static_cast<double>(state.iterations()) * kFileSize;
+  state.counters["pipe_Bps"] = bytes / pipe_seconds;
+  state.counters["pty_up_Bps"] = bytes / up;
+  state.counters["pty_down_Bps"] = bytes / down;
+}
+BENCHMARK(RawCeiling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 }  // namespace
 
