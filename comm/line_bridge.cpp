@@ -9,13 +9,11 @@
 #include <cerrno>
 #include <chrono>
 
-#include "comm/transit_buffer.h"
-
 namespace emc::comm {
 
 namespace {
 
-// What waits each way: a pipe's whole buffer.
+// As much as one pipe or pty read brings; more only adds latency.
 constexpr std::size_t kChunk = 64 * 1024;
 // How long a stopped program may take to go before it is killed outright.
 constexpr auto kTermGrace = std::chrono::seconds(2);
@@ -24,17 +22,6 @@ constexpr auto kTermGrace = std::chrono::seconds(2);
 constexpr auto kFlushLimit = std::chrono::seconds(2);
 
 bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
-
-// Reads and drops what `fd` holds.
-TransitBuffer::Source DropAvailable(int fd) {
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) continue;
-    if (n == 0) return TransitBuffer::Source::kEnded;
-    return WouldBlock() ? TransitBuffer::Source::kOpen : TransitBuffer::Source::kFailed;
-  }
-}
 
 void WriteWithin(int fd, std::string_view text, std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -55,7 +42,7 @@ void WriteWithin(int fd, std::string_view text, std::chrono::milliseconds limit)
 
 LineBridge::LineBridge(int line_fd, ChildProcess child, std::string first_input,
                        std::function<void()> on_ended)
-    : line_fd_(line_fd), child_(child), first_input_(std::move(first_input)),
+    : line_fd_(line_fd), child_(child), to_child_(std::move(first_input)),
       on_ended_(std::move(on_ended)) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -89,9 +76,7 @@ void LineBridge::Run() {
   sigaddset(&pipe_signal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
 
-  TransitBuffer to_line(kChunk);
-  TransitBuffer to_child(kChunk, first_input_);
-  first_input_.clear();
+  std::string to_line;
   bool child_out_open = true;
   bool child_in_open = true;
   bool line_ok = true;
@@ -99,6 +84,7 @@ void LineBridge::Run() {
   bool killed = false;
   auto stop_at = std::chrono::steady_clock::now();
   auto last_written = std::chrono::steady_clock::now();
+  char buffer[kChunk];
 
   const auto stop_program = [&] {
     if (stopping) return;
@@ -113,7 +99,7 @@ void LineBridge::Run() {
   const auto lose_line = [&] {
     line_ok = false;
     line_closed_ = true;
-    to_line.Clear();
+    to_line.clear();
     stop_program();
   };
 
@@ -122,23 +108,23 @@ void LineBridge::Run() {
     fds[0] = {stop_read_, POLLIN, 0};
     // A stopped program's output is read (and dropped when the line takes
     // nothing) until it ends, so that it never blocks on a full pipe.
-    fds[1] = {child_out_open && (stopping || !to_line.full()) ? child_.stdout_read : -1, POLLIN, 0};
+    fds[1] = {child_out_open && (stopping || to_line.size() < kChunk) ? child_.stdout_read : -1,
+              POLLIN, 0};
     short line_events = 0;
-    if (line_ok && child_in_open && !stopping && !to_child.full()) line_events |= POLLIN;
+    if (line_ok && child_in_open && !stopping && to_child_.size() < kChunk) line_events |= POLLIN;
     if (line_ok && !to_line.empty()) line_events |= POLLOUT;
     fds[2] = {line_events ? line_fd_ : -1, line_events, 0};
-    fds[3] = {child_in_open && !to_child.empty() ? child_.stdin_write : -1, POLLOUT, 0};
+    fds[3] = {child_in_open && !to_child_.empty() ? child_.stdin_write : -1, POLLOUT, 0};
     const int ready = poll(fds, 4, stopping || !child_out_open ? 100 : -1);
     if (ready < 0 && errno != EINTR) break;
     if ((stopping || !child_out_open) &&
         std::chrono::steady_clock::now() - last_written > kFlushLimit) {
-      to_line.Clear();
+      to_line.clear();
       if (!child_out_open) break;
     }
 
     if (fds[0].revents) {
-      char drain[64];
-      while (read(stop_read_, drain, sizeof drain) > 0) {
+      while (read(stop_read_, buffer, sizeof buffer) > 0) {
       }
       stop_program();
     }
@@ -146,23 +132,33 @@ void LineBridge::Run() {
       kill(child_.pid, SIGKILL);
       killed = true;
     }
-    if (fds[1].revents && child_out_open) {
-      std::size_t read_now = 0;
-      const TransitBuffer::Source source =
-          stopping && to_line.full()
-              ? DropAvailable(child_.stdout_read)
-              : to_line.FillFrom(child_.stdout_read, TransitBuffer::kPipe, &read_now);
-      if (source != TransitBuffer::Source::kOpen) {
-        child_out_open = false;
-        last_written = std::chrono::steady_clock::now();
+    // Reads go on until the source is dry or the buffer is full: a pty hands
+    // out a few kilobytes per read, and each round of poll costs more than a
+    // read that finds nothing.
+    while (fds[1].revents && child_out_open) {
+      const ssize_t n = read(child_.stdout_read, buffer, sizeof buffer);
+      if (n > 0) {
+        if (to_line.size() < kChunk) to_line.append(buffer, static_cast<std::size_t>(n));
+        if (to_line.size() >= kChunk && !stopping) break;
+      } else {
+        if (n == 0 || !WouldBlock()) {
+          child_out_open = false;
+          last_written = std::chrono::steady_clock::now();
+        }
+        break;
       }
     }
     if (fds[2].revents & POLLIN) {
-      std::size_t received = 0;
-      const TransitBuffer::Source source =
-          to_child.FillFrom(line_fd_, TransitBuffer::kTerminal, &received);
-      bytes_received_ += received;
-      if (source != TransitBuffer::Source::kOpen) lose_line();
+      while (line_ok && to_child_.size() < kChunk) {
+        const ssize_t n = read(line_fd_, buffer, sizeof buffer);
+        if (n > 0) {
+          to_child_.append(buffer, static_cast<std::size_t>(n));
+          bytes_received_ += static_cast<std::uint64_t>(n);
+        } else {
+          if (n == 0 || !WouldBlock()) lose_line();
+          break;
+        }
+      }
     } else if (fds[2].revents & (POLLHUP | POLLERR)) {
       lose_line();
     }
@@ -170,17 +166,20 @@ void LineBridge::Run() {
     // there is room: what was just read usually fits at once, and a round of
     // poll per chunk is what costs most here.
     if (line_ok && !to_line.empty()) {
-      const ssize_t n = to_line.DrainTo(line_fd_);
+      const ssize_t n = write(line_fd_, to_line.data(), to_line.size());
       if (n > 0) {
+        to_line.erase(0, static_cast<std::size_t>(n));
         bytes_sent_ += static_cast<std::uint64_t>(n);
         last_written = std::chrono::steady_clock::now();
       } else if (n < 0 && !WouldBlock()) {
         lose_line();
       }
     }
-    if (child_in_open && !to_child.empty()) {
-      const ssize_t n = to_child.DrainTo(child_.stdin_write);
-      if (n < 0 && !WouldBlock()) {
+    if (child_in_open && !to_child_.empty()) {
+      const ssize_t n = write(child_.stdin_write, to_child_.data(), to_child_.size());
+      if (n > 0) {
+        to_child_.erase(0, static_cast<std::size_t>(n));
+      } else if (n < 0 && !WouldBlock()) {
         close(child_.stdin_write);
         child_in_open = false;
       }
@@ -193,7 +192,7 @@ void LineBridge::Run() {
   while (waitpid(child_.pid, &status, 0) < 0 && errno == EINTR) {
   }
   wait_status_ = status;
-  unused_input_ = to_child.Contents();
+  unused_input_ = std::move(to_child_);
   if (cancelled_ && line_ok && !cancel_text_.empty()) {
     WriteWithin(line_fd_, cancel_text_, std::chrono::milliseconds(1000));
   }

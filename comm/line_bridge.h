@@ -50,7 +50,7 @@ class LineBridge {
 
   int line_fd_;
   ChildProcess child_;
-  std::string first_input_;
+  std::string to_child_;
   std::function<void()> on_ended_;
   int stop_read_ = -1;
   int stop_write_ = -1;
