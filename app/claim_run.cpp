@@ -105,10 +105,8 @@ ClaimCommands::ClaimCommands(ClaimRunEnvironment environment, ClaimRunWindows wi
 
 ClaimCommands::~ClaimCommands() = default;
 
-void ClaimCommands::btnSendNowClick() { StartClaimRun(false); }
-
-void ClaimCommands::StartClaimRun(bool secondary) {
-  Guarded([&] { RunHoldingLease([&] { ClaimRun(secondary); }); });
+void ClaimCommands::btnSendNowClick() {
+  Guarded([&] { RunHoldingLease([&] { ClaimRun(db::ClaimRunKind::Primary(env_.receiver_key)); }); });
 }
 
 void ClaimCommands::btnSecondaryClick() {
@@ -121,7 +119,7 @@ void ClaimCommands::btnSecondaryClick() {
     claims.SetFiltered(false);
     const bool go_on = windows_.remittance_tracker();
     claims.SetIndexName("IDXRECEIVER1PROVIDER");
-    if (go_on) ClaimRun(true);
+    if (go_on) ClaimRun(db::ClaimRunKind::Secondary(env_.receiver_key));
   }); });
 }
 
@@ -259,11 +257,11 @@ bool ClaimCommands::ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& r
   return false;
 }
 
-void ClaimCommands::ReserveRunNumber(bool secondary) {
+void ClaimCommands::ReserveRunNumber(const db::ClaimRunKind& run) {
   db::Table& receiver = env_.practice.tblEMCReceiverX12;
   run_ = journal_->Reserve(receiver,
                            db::NextFilenameId(receiver.FieldByName("Filename ID").AsInteger()),
-                           secondary ? "SEC" : "PRI", env_.clock.Now());
+                           std::string(run.payer_mode()), env_.clock.Now());
 }
 
 void ClaimCommands::ReleaseUnusedRunNumber() {
@@ -282,38 +280,39 @@ void ClaimCommands::NewClaimFileDialog() {
   env_.practice.tblCase.SetIndexName("PRIMARY");
 }
 
-bool ClaimCommands::Select(bool secondary) {
-  const db::SelectionContext context{env_.ui, env_.clock, windows_.questions, env_.receiver_key,
+bool ClaimCommands::Select(const db::ClaimRunKind& run) {
+  const db::SelectionContext context{env_.ui, env_.clock, windows_.questions,
                                      windows_.verification_report};
   const std::string program_prefix = RunReceiverText(env_.practice, "Program File").substr(0, 7);
-  const bool selected = db::SelectClaims(env_.practice, context, dialog_->rebill, secondary,
-                                         program_prefix, dialog_->rebill_days, stop_);
+  const bool selected = db::SelectClaims(env_.practice, context, run, program_prefix, stop_);
   StepDone("selection");
   return selected;
 }
 
-bool ClaimCommands::Build(bool secondary) {
+bool ClaimCommands::Build(const db::ClaimRunKind& run) {
   // The run takes its number as the build begins: the file's control
   // numbers are made of it.
-  ReserveRunNumber(secondary);
+  ReserveRunNumber(run);
   // The file's lines are remembered afresh: lines of an earlier build that
   // failed must not be marked with this one.
   env_.practice.BilledEntryList.clear();
-  x12::TANSIFile file(secondary, env_.emc_folder);
-  const bool built = x12::BuildClaimFile(
-      file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, env_.receiver_key});
+  x12::TANSIFile file(run.bills_second_policy(), env_.emc_folder);
+  const x12::ClaimFileOutcome built = x12::BuildClaimFile(
+      file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, run});
   StepDone("build");
-  x12::CheckBuiltClaimFile(file.MainFilePath(), env_.ui, *dialog_);
+  base::ShowRunConditions(env_.ui, built.conditions);
+  const auto findings = x12::CheckBuiltClaimFile(file.MainFilePath(), *dialog_);
   StepDone("check");
+  if (findings) base::ShowRunConditions(env_.ui, {*findings});
   db::KillPoint("build");
-  return built;
+  return built.walked;
 }
 
-void ClaimCommands::ClaimRun(bool secondary) {
+void ClaimCommands::ClaimRun(const db::ClaimRunKind& run) {
   NewClaimFileDialog();
-  if (!Select(secondary)) return;
+  if (!Select(run)) return;
   stop_ = false;
-  if (!Build(secondary)) stop_ = true;
+  if (!Build(run)) stop_ = true;
   const base::DialogResult result = windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_);
   if (result != base::DialogResult::kOk || !dialog_->ClaimFileCreated) return;
   if (dialog_->SendLater) {
@@ -321,7 +320,7 @@ void ClaimCommands::ClaimRun(bool secondary) {
     if (!dialog_->ClaimFileCreated) return;
     if (windows_.restore_main_window) windows_.restore_main_window();
   }
-  SendClaimsFile(!secondary);
+  SendClaimsFile(!run.bills_second_policy());
 }
 
 void ClaimCommands::Rebill() {
@@ -331,10 +330,12 @@ void ClaimCommands::Rebill() {
   dialog_->rebill = true;
   dialog_->rebill_days = rebill.days;
   stop_ = true;
-  const bool secondary = !rebill.primary;
-  if (Select(secondary)) {
+  const db::ClaimRunKind run = db::ClaimRunKind::Rebill(
+      rebill.primary ? db::PolicySlot::kFirst : db::PolicySlot::kSecond, rebill.days,
+      env_.receiver_key);
+  if (Select(run)) {
     stop_ = false;
-    if (!Build(secondary)) stop_ = true;
+    if (!Build(run)) stop_ = true;
   }
   if (stop_) return;
   if (windows_.claim_file_dialog.ShowClaimFileDialog(*dialog_) != base::DialogResult::kOk) return;
@@ -342,7 +343,7 @@ void ClaimCommands::Rebill() {
     if (!windows_.send_later()) return;
     if (windows_.restore_main_window) windows_.restore_main_window();
   }
-  SendClaimsFile(rebill.primary);
+  SendClaimsFile(!run.bills_second_policy());
 }
 
 void ClaimCommands::SendClaimsFile(bool primary_claims) {

@@ -54,6 +54,7 @@
 #include "comm/rename_claims_file.h"
 #include "practice_db/selection_questions.h"
 #include "base/user_interface.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/claim_selection.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/run_journal.h"
@@ -141,9 +142,6 @@ class ClaimCommands {
   // payer.
   void RebillClaimsClick();
 
-  // The claim run of the primary (false) or secondary (true) command.
-  void StartClaimRun(bool secondary);
-
   // The claim-file dialog of the last run; it lives until the next run.
   // nullptr before the first.
   const base::TformANSIMain* claim_file_dialog() const { return dialog_.get(); }
@@ -165,13 +163,13 @@ class ClaimCommands {
   bool FinishSentRun(const db::JournalRun& run);
   bool ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& run);
   void MarkSentRun(const db::JournalRun& run);
-  void ReserveRunNumber(bool secondary);
+  void ReserveRunNumber(const db::ClaimRunKind& run);
   void ReleaseUnusedRunNumber();
   void ShowWhatRemains();
   void NewClaimFileDialog();
-  bool Select(bool secondary);
-  bool Build(bool secondary);
-  void ClaimRun(bool secondary);
+  bool Select(const db::ClaimRunKind& run);
+  bool Build(const db::ClaimRunKind& run);
+  void ClaimRun(const db::ClaimRunKind& run);
   void Rebill();
   void SendClaimsFile(bool primary_claims);
   void DeliverWithoutSession(bool primary_claims);

@@ -87,9 +87,10 @@ void BM_BuildClaimFile(benchmark::State& state) {
 
   emc::db::ScriptedSelectionQuestions questions(ui, clock);
   bool stop = false;
+  const emc::db::ClaimRunKind run = emc::db::ClaimRunKind::Primary("RIR1");
   const bool selected = emc::db::SelectClaims(
-      *practice, emc::db::SelectionContext{ui, clock, questions, "RIR1", nullptr}, false, false,
-      practice->tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), 0, stop);
+      *practice, emc::db::SelectionContext{ui, clock, questions, nullptr}, run,
+      practice->tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), stop);
   if (!selected) {
     state.SkipWithError("the selection found no claims");
     return;
@@ -105,8 +106,9 @@ void BM_BuildClaimFile(benchmark::State& state) {
     practice->BilledEntryList.clear();
     emc::base::TformANSIMain dialog;
     emc::x12::TANSIFile file(false, emc);
-    const bool built = emc::x12::BuildClaimFile(
-        file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, "RIR1"});
+    const bool built =
+        emc::x12::BuildClaimFile(file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, run})
+            .walked;
     if (!built || !dialog.ClaimFileCreated) state.SkipWithError("the build failed");
   }
   state.SetItemsProcessed(state.iterations() * claims);

@@ -86,13 +86,11 @@ class DetailLink {
   Table& detail_;
 };
 
-// The selection items of a run, in their order. A field name with a payer
-// number takes 2 in a secondary run, and "Primary" becomes "Secondary".
-std::vector<TReportQuestion> BuildSelectionItems(TdmOrvaneCurrent& dm, bool rebill,
-                                                 bool secondary, int rebill_days,
+// The selection items of a run, in their order, on the billed policy's
+// fields.
+std::vector<TReportQuestion> BuildSelectionItems(TdmOrvaneCurrent& dm, const ClaimRunKind& run,
                                                  const base::DateTime& now) {
-  const std::string payer = secondary ? "2" : "1";
-  const std::string payer_word = secondary ? "Secondary" : "Primary";
+  const PolicySlotFields& billed = run.billed_fields();
   using T = QuestionValueType;
   std::vector<TReportQuestion> items;
   auto add = [&](Table& target, std::string field, bool ask, bool range, T type,
@@ -100,24 +98,25 @@ std::vector<TReportQuestion> BuildSelectionItems(TdmOrvaneCurrent& dm, bool rebi
     items.push_back({ask, range, false, ExpandToday(from, now.date), ExpandToday(to, now.date),
                      &target, std::move(field), type});
   };
-  const std::string status = rebill ? "2" : "1";
+  const std::string status = run.rebill() ? "2" : "1";
   add(dm.tblEMCReceivers, "Code", true, false, T::kText, "", "");
-  add(dm.tblClaim, "Claim Status " + payer, false, false, T::kText, status, status);
-  if (rebill) {
-    add(dm.tblClaim, payer_word + " Billing Date", false, true, T::kDate, "01/01/1901",
-        now.AddDays(-rebill_days).ToText());
+  add(dm.tblClaim, std::string(billed.claim_status), false, false, T::kText, status, status);
+  if (run.rebill()) {
+    add(dm.tblClaim, std::string(billed.billing_date), false, true, T::kDate, "01/01/1901",
+        now.AddDays(-run.rebill_days).ToText());
   }
-  add(dm.tblClaim, payer_word + " Billing Method", false, false, T::kText, "E", "E");
+  add(dm.tblClaim, std::string(billed.billing_method), false, false, T::kText, "E", "E");
   add(dm.tblClaim, "Chart Number", true, true, T::kText, "", "");
   add(dm.tblClaim, "Date Created", true, true, T::kDate, "", "TODAY");
   add(dm.tblClaim, "Billing Code", true, true, T::kText, "", "");
   add(dm.tblClaim, "Provider", true, false, T::kText, "", "");
-  add(dm.tblClaim, "Insurance Carrier " + payer, true, false, T::kText, "", "");
-  if (secondary) {
-    add(dm.tblTransaction, "Insurance 1 Paid", false, false, T::kLogical, "True", "True");
+  add(dm.tblClaim, std::string(billed.carrier), true, false, T::kText, "", "");
+  if (run.bills_second_policy()) {
+    add(dm.tblTransaction, std::string(run.other_fields().paid), false, false, T::kLogical,
+        "True", "True");
   }
-  add(dm.tblTransaction, "Insurance " + payer + " Responsible", false, false, T::kLogical,
-      "True", "True");
+  add(dm.tblTransaction, std::string(billed.responsible), false, false, T::kLogical, "True",
+      "True");
   return items;
 }
 
@@ -181,19 +180,17 @@ std::string MatchText(std::string caption, const TReportQuestion* item) {
 // the run receiver's program, it has lines, and its carrier, chart and case
 // exist. Leaves tblInsurance on the carrier, tblCase on the case and
 // tblTransaction on the claim's first line.
-bool ClaimQualifiesForRun(TdmOrvaneCurrent& dm, bool secondary,
+bool ClaimQualifiesForRun(TdmOrvaneCurrent& dm, const PolicySlotFields& billed,
                           std::string_view program_file_prefix) {
   Table& claim = dm.tblClaim;
-  const std::string receiver =
-      claim.FieldByName(secondary ? "EMC Receiver 2" : "EMC Receiver 1").AsString();
+  const std::string receiver = claim.FieldByName(billed.receiver).AsString();
   if (receiver.empty() || !dm.tblEMCReceivers.FindKey({receiver})) return false;
   const std::string program = dm.tblEMCReceivers.FieldByName("Program File").AsString();
   if (UpperCaseAscii(program.substr(0, 7)) != UpperCaseAscii(program_file_prefix.substr(0, 7))) {
     return false;
   }
   if (!ClaimHasTransactions(dm)) return false;
-  const std::string carrier =
-      claim.FieldByName(secondary ? "Insurance Carrier 2" : "Insurance Carrier 1").AsString();
+  const std::string carrier = claim.FieldByName(billed.carrier).AsString();
   if (carrier.empty() || !dm.tblInsurance.FindKey({carrier})) return false;
   const std::string chart = claim.FieldByName("Chart Number").AsString();
   const Field case_number = claim.FieldByName("Case Number");
@@ -210,20 +207,20 @@ constexpr std::chrono::milliseconds kSplitBatchTime{250};
 // Walks the run's claims once and splits every claim with more counted lines
 // than its carrier accepts. In a secondary run a line counts only when the
 // primary payment left part of it open. True when a claim was split.
-bool SplitOversizedClaims(TdmOrvaneCurrent& dm, bool secondary,
+bool SplitOversizedClaims(TdmOrvaneCurrent& dm, const ClaimRunKind& run,
                           std::string_view program_file_prefix) {
   Table& claim = dm.tblClaim;
   Table& line = dm.tblTransaction;
   bool split = false;
   WriteBatch splits(dm.AdsConnection(), kSplitsPerBatch, kSplitBatchTime);
   for (claim.First(); !claim.Eof(); claim.Next()) {
-    if (!ClaimQualifiesForRun(dm, secondary, program_file_prefix)) continue;
+    if (!ClaimQualifiesForRun(dm, run.billed_fields(), program_file_prefix)) continue;
     std::int64_t limit = dm.tblInsurance.FieldByName("EMC Max Transactions").AsInteger();
     if (limit < 1) limit = kDefaultTransactionLimit;
     const std::int64_t claim_number = CurrentClaimNumber(dm);
     std::int64_t counted = 0;
     while (!line.Eof() && CurrentTransactionClaimNumber(dm) == claim_number) {
-      if (!secondary || ChargeExceedsPrimaryPayment(line)) {
+      if (!run.bills_second_policy() || ChargeExceedsPrimaryPayment(line)) {
         if (counted == limit) {
           // Every line from here to the claim's end has moved to new claims
           // (which this walk meets later), so nothing of this claim is left.
@@ -291,39 +288,21 @@ std::int64_t LastBatchNumber(Table& claims, std::string_view index, std::string_
   return claims.FieldByName(field).AsInteger();
 }
 
-// The billing marks of one payer: which flags, dates and counters of a line
-// and of its claim record the billing.
-struct PayerFields {
-  const char* billed;           // line: "Billed to Insured n"
-  const char* run_id;           // line: "Primary_RunID" / "Secondary_RunID"
-  const char* billing_date;     // claim
-  const char* status;           // claim
-  const char* batch;            // claim
-  const char* submission_count; // claim
-  const char* initial_date;     // claim
-};
-
-constexpr PayerFields kPrimaryFields{"Billed to Insured 1", "Primary_RunID",
-                                     "Primary Billing Date", "Claim Status 1",
-                                     "Batch Number 1", "Primary Submission Count",
-                                     "Initial Billing Date 1"};
-constexpr PayerFields kSecondaryFields{"Billed to Insured 2", "Secondary_RunID",
-                                       "Secondary Billing Date", "Claim Status 2",
-                                       "Batch Number 2", "Secondary Submission Cnt",
-                                       "Initial Billing Date 2"};
-
-void MarkLine(Table& line, const PayerFields& payer, const std::string& run_id) {
+// The billing marks of one payer: which flags, dates and counters of a
+// line and of its claim record the billing.
+void MarkLine(Table& line, const PolicySlotFields& payer, const std::string& run_id) {
   line.FieldByName(payer.billed).SetBoolean(true);
   line.FieldByName(payer.run_id).SetString(run_id);
 }
 
-void MarkClaim(Table& claim, const PayerFields& payer, std::int64_t batch, const base::DateTime& now) {
+void MarkClaim(Table& claim, const PolicySlotFields& payer, std::int64_t batch,
+               const base::DateTime& now) {
   claim.FieldByName(payer.billing_date).SetDate(now.date);
-  claim.FieldByName(payer.status).SetString("2");
+  claim.FieldByName(payer.claim_status).SetString("2");
   claim.FieldByName(payer.batch).SetInteger(batch);
   Field count = claim.FieldByName(payer.submission_count);
   count.SetInteger(count.AsInteger() + 1);
-  Field initial = claim.FieldByName(payer.initial_date);
+  Field initial = claim.FieldByName(payer.initial_billing_date);
   if (initial.AsDate().empty()) initial.SetDate(now.date);
 }
 
@@ -366,17 +345,17 @@ constexpr std::chrono::milliseconds kBatchTime{250};
 
 // What every batch of one marking step shares.
 struct MarkingSetup {
-  bool secondary = false;
+  PolicySlot billed = PolicySlot::kFirst;
   std::string run_id;  // tblPrintRun "Run ID"
   BillingNote note;
 };
 
-MarkingSetup PrepareMarking(TdmOrvaneCurrent& dm, bool secondary) {
+MarkingSetup PrepareMarking(TdmOrvaneCurrent& dm, PolicySlot billed) {
   dm.tblCase.SetFiltered(false);
   dm.tblInsurance.SetFiltered(false);
   UseIndex(dm.tblCase, "PRIMARY");
   MarkingSetup setup;
-  setup.secondary = secondary;
+  setup.billed = billed;
   if (ToCurrentRecord(dm.tblPrintRun)) setup.run_id = dm.tblPrintRun.FieldByName("Run ID").AsString();
   if (ToCurrentRecord(dm.tblOptions)) {
     setup.note.wanted = dm.tblOptions.FieldByName("Create Billing Notes").AsBoolean();
@@ -406,7 +385,8 @@ void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks&
   }
   const base::DateTime now = dm.AdsConnection().Now();
   const auto began = std::chrono::steady_clock::now();
-  const bool secondary = setup.secondary;
+  const PolicySlotFields& payer = FieldsOf(setup.billed);
+  const PolicySlotFields& second_payer = FieldsOf(PolicySlot::kSecond);
   Table& lines = dm.tblTrnBill;
   std::int64_t previous_claim = 0;
   bool first = true;
@@ -427,10 +407,7 @@ void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks&
 
     const bool case_found = dm.tblCase.FindKey({chart, case_number});
     const std::string carrier_code =
-        case_found ? dm.tblCase
-                         .FieldByName(secondary ? "Insurance Carrier #2" : "Insurance Carrier #1")
-                         .AsString()
-                   : std::string();
+        case_found ? dm.tblCase.FieldByName(payer.case_carrier).AsString() : std::string();
     const bool carrier_found = !carrier_code.empty() && dm.tblInsurance.FindKey({carrier_code});
     const std::string carrier_name =
         carrier_found ? dm.tblInsurance.FieldByName("Name").AsString() : std::string();
@@ -439,15 +416,14 @@ void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks&
     // A primary claim of a Medicare carrier that crosses over to the second
     // policy is billed to both payers at once.
     const bool crossover =
-        !secondary && case_found &&
+        setup.billed == PolicySlot::kFirst && case_found &&
         dm.tblCase.FieldByName("Policy #2 Crossover Claim").AsBoolean() && carrier_found &&
         dm.tblInsurance.FieldByName("Type").AsString() == "Medicare" &&
-        !claims.FieldByName("Insurance Carrier 2").AsString().empty();
-    const PayerFields& payer = secondary ? kSecondaryFields : kPrimaryFields;
+        !claims.FieldByName(second_payer.carrier).AsString().empty();
 
     lines.Edit();
     MarkLine(lines, payer, setup.run_id);
-    if (crossover) MarkLine(lines, kSecondaryFields, setup.run_id);
+    if (crossover) MarkLine(lines, second_payer, setup.run_id);
     lines.Post();
 
     if (!new_claim) continue;
@@ -461,7 +437,7 @@ void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks&
     }
     claims.Edit();
     MarkClaim(claims, payer, marks.batch_number, now);
-    if (crossover) MarkClaim(claims, kSecondaryFields, marks.batch_number, now);
+    if (crossover) MarkClaim(claims, second_payer, marks.batch_number, now);
     claims.Post();
   }
 }
@@ -529,9 +505,8 @@ std::string FilenameIdRefusedMessage(std::int64_t filename_id) {
          ".\nCorrect it in the receiver's set-up before sending claims.";
 }
 
-bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool rebill,
-                  bool secondary, std::string_view program_file_prefix, int rebill_days,
-                  bool& stop) {
+bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const ClaimRunKind& run,
+                  std::string_view program_file_prefix, bool& stop) {
   // The items live for this call only.
   struct ItemsOfThisCall {
     std::vector<TReportQuestion>& items;
@@ -546,12 +521,12 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
   }
 
   Table& claim = dm.tblClaim;
-  const char* const claim_index = secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER";
+  const std::string_view claim_index = run.billed_fields().receiver_index;
   UseIndex(claim, claim_index);
 
   const base::DateTime now = context.clock.Now();
   std::vector<TReportQuestion>& items = dm.SelectionItems;
-  items = BuildSelectionItems(dm, rebill, secondary, rebill_days, now);
+  items = BuildSelectionItems(dm, run, now);
 
   const bool any_asked =
       std::any_of(items.begin(), items.end(), [](const TReportQuestion& q) { return q.Ask; });
@@ -573,7 +548,7 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
   claim.CancelRange();
   if (!receiver_answer.empty()) {
     // Whatever receiver the person named, the run sends to its own one.
-    receiver_answer = context.receiver_key;
+    receiver_answer = run.receiver_key;
     claim.SetRange({receiver_answer}, {receiver_answer});
   }
 
@@ -589,24 +564,23 @@ bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool re
     BusyCursor busy(context.ui);
     UseIndex(dm.tblTransaction, "idxClaim");
     UseIndex(claim, claim_index);
-    dm.tblEMCReceivers.FindKey({context.receiver_key});
+    dm.tblEMCReceivers.FindKey({run.receiver_key});
     // The walk reads claim after claim by key, as the build does; a split
     // writes through the connection, which ends the shared read for it.
     ReadSnapshot snapshot(dm.AdsConnection());
-    split = SplitOversizedClaims(dm, secondary, program_file_prefix);
+    split = SplitOversizedClaims(dm, run, program_file_prefix);
   }
   if (split) context.ui.Information(kClaimSplitMessage);
 
   bool go_on = true;
   Table& receiver = dm.tblEMCReceiverX12;
   if (context.ui.AskYesNo(kViewVerificationQuestion)) {
-    const std::string run = RunFileNumber(
+    const std::string run_number = RunFileNumber(
         NextFilenameId(receiver.FieldByName("Filename ID").AsInteger()),
         receiver.FieldByName("Unique_Submission_Number").AsString());
     VerificationReportRequest request{std::string(program_file_prefix.substr(0, 7)),
-                                      dm.PracticeFolder() + "/EMC/" + run + ".TCH",
-                                      rebill,
-                                      secondary,
+                                      dm.PracticeFolder() + "/EMC/" + run_number + ".TCH",
+                                      run,
                                       receiver_answer,
                                       ranges};
     if (context.show_verification_report) {
@@ -647,14 +621,14 @@ void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit) {
 }
 
 
-bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, bool secondary) {
+bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, PolicySlot billed) {
   Table& lines = dm.tblTransactionRebill;
   const std::int64_t claim_number = CurrentClaimNumber(dm);
   lines.SetRange({claim_number}, {claim_number});
   bool unpaid = true;
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (IsChargeLine(lines) &&
-        lines.FieldByName(secondary ? "Insurance 2 Paid" : "Insurance 1 Paid").AsBoolean()) {
+        lines.FieldByName(FieldsOf(billed).paid).AsBoolean()) {
       unpaid = false;
       break;
     }
@@ -687,7 +661,8 @@ void MarkEntriesBilled(TdmOrvaneCurrent& dm, std::string_view mode, BillingMarks
   if (mode != "PRI" && mode != "SEC") {
     throw std::invalid_argument("MarkClaimsBilled: mode must be PRI or SEC");
   }
-  const MarkingSetup setup = PrepareMarking(dm, mode == "SEC");
+  const MarkingSetup setup =
+      PrepareMarking(dm, mode == "SEC" ? PolicySlot::kSecond : PolicySlot::kFirst);
   Connection& connection = dm.AdsConnection();
   while (marks.done < marks.entries.size()) {
     BillingMarks batch = marks;

@@ -22,6 +22,7 @@
 #include "base/platform.h"
 #include "practice_db/selection_questions.h"
 #include "base/user_interface.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "practice_db/report_question.h"
 
@@ -60,8 +61,7 @@ SelectionRangeTexts RangeTexts(const std::vector<TReportQuestion>& items);
 struct VerificationReportRequest {
   std::string program_prefix;    // first seven characters of the receiver's "Program File"
   std::string report_file_name;  // practice folder + "/EMC/" + run number + ".TCH"
-  bool rebill = false;
-  bool secondary = false;
+  ClaimRunKind run;
   // The run's receiver key when the person answered the receiver question,
   // else "".
   std::string receiver_answer;
@@ -82,24 +82,20 @@ struct SelectionContext {
   base::UserInterface& ui;
   base::Clock& clock;
   db::SelectionQuestionsDialog& questions;
-  std::string receiver_key;  // the first command-line argument
   ShowVerificationReport show_verification_report;  // may be empty
 };
 
-// Selects the claims of a run. `program_file_prefix` is the first seven
-// characters of the run receiver's "Program File"; `rebill_days` counts for
-// a rebill run only. Returns true when the run goes on; false when the
+// Selects the claims of `run`. `program_file_prefix` is the first seven
+// characters of the run receiver's "Program File". Returns true when the run goes on; false when the
 // person cancelled the questions or declined to go on after the report
 // (both also set `stop`), when the receiver's "Filename ID" is unusable
 // (an error, and `stop`), or when nothing is there to bill. The run takes
 // its number (NextFilenameId of the receiver's "Filename ID") only once it
 // has gone on: the selection itself leaves the counter alone.
-// Sets the index of tblClaim ("IDXRECEIVER1PROVIDER", or
-// "IDXRECEIVER2PROVIDER" in a secondary run) and of tblTransaction
+// Sets the index of tblClaim (the billed policy's receiver_index) and of tblTransaction
 // ("idxClaim"); tblCase must stand on its "PRIMARY" index.
-bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, bool rebill,
-                  bool secondary, std::string_view program_file_prefix, int rebill_days,
-                  bool& stop);
+bool SelectClaims(TdmOrvaneCurrent& dm, const SelectionContext& context, const ClaimRunKind& run,
+                  std::string_view program_file_prefix, bool& stop);
 
 // True when the current tblClaim record has a "Claim Number" and
 // tblTransaction (on "idxClaim") finds a line of it; tblTransaction then
@@ -117,10 +113,10 @@ bool ClaimHasTransactions(TdmOrvaneCurrent& dm);
 void SplitClaim(TdmOrvaneCurrent& dm, std::int64_t claim_number, int limit);
 
 // False when a charge line ("Transaction Type" "A" to "H") of the current
-// tblClaim record is marked paid by the run's payer ("Insurance 2 Paid" in
-// a secondary run, else "Insurance 1 Paid"). Uses tblTransactionRebill and
-// cancels its range again.
-bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, bool secondary);
+// tblClaim record is marked paid by the payer of the `billed` policy (its
+// "Insurance n Paid"). Uses tblTransactionRebill and cancels its range
+// again.
+bool ClaimUnpaidByPayer(TdmOrvaneCurrent& dm, PolicySlot billed);
 
 // True when a line of the current tblClaim record is open for the
 // secondary payer: the primary payer paid it ("Insurance 1 Paid"), the

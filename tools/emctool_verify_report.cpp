@@ -92,6 +92,15 @@ std::optional<VerifyReportArgs> ParseArgs(const std::vector<std::string>& args) 
   return parsed;
 }
 
+// The run the options ask for: --rebill bills again the payer that
+// --secondary names.
+db::ClaimRunKind RunOf(const VerifyReportArgs& args, std::string receiver_key) {
+  const db::PolicySlot billed = args.secondary ? db::PolicySlot::kSecond : db::PolicySlot::kFirst;
+  if (args.rebill_days) return db::ClaimRunKind::Rebill(billed, *args.rebill_days, receiver_key);
+  return args.secondary ? db::ClaimRunKind::Secondary(receiver_key)
+                        : db::ClaimRunKind::Primary(receiver_key);
+}
+
 // Runs the claim selection as a claim run would, with the report recorded
 // by `viewer`, and undoes what the selection wrote.
 void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& ui,
@@ -102,9 +111,8 @@ void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& 
   args.answers.AnswerQuestions(questions, args.secondary);
   ui.QueueAnswer(base::Answer::kYes);  // view the verification report
   ui.QueueAnswer(base::Answer::kNo);   // and go no further
-  const db::SelectionContext context{
-      ui, clock, questions, state.receiver_key(),
-      verify::ShowVerificationReportIn(practice, clock, viewer)};
+  const db::SelectionContext context{ui, clock, questions,
+                                     verify::ShowVerificationReportIn(practice, clock, viewer)};
   const std::string program_prefix =
       practice.tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7);
   practice.tblCase.SetIndexName("PRIMARY");
@@ -113,8 +121,7 @@ void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& 
   connection.BeginDeferredTransaction();
   try {
     bool stop = false;
-    db::SelectClaims(practice, context, args.rebill_days.has_value(), args.secondary,
-                     program_prefix, args.rebill_days.value_or(0), stop);
+    db::SelectClaims(practice, context, RunOf(args, state.receiver_key()), program_prefix, stop);
   } catch (...) {
     connection.Rollback();
     throw;

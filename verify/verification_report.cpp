@@ -120,15 +120,14 @@ class TformVerRep {
   }
 
   void SetReportOptions(std::string_view program_prefix, std::string_view report_file_name,
-                        bool rebill, bool secondary) {
+                        const db::ClaimRunKind& run) {
     ProgramPrefix = std::string(program_prefix.substr(0, 7));
     ReportFileName = std::string(report_file_name);
-    RebillRun = rebill;
-    SecondaryRun = secondary;
+    Run = run;
     LastGroupID = std::string(kFirstGroup);
-    report_title_ = std::string(secondary ? kSecondaryTitle : kPrimaryTitle);
-    // The receiver group's expression reads the payer's receiver field
-    // (BilledReceiverField) on each claim, so nothing more changes here.
+    report_title_ = std::string(run.bills_second_policy() ? kSecondaryTitle : kPrimaryTitle);
+    // The receiver group's expression reads the billed policy's receiver
+    // field on each claim, so nothing more changes here.
   }
 
   void SetIncludeRanges(std::string_view receiver_answer, const db::SelectionRangeTexts& ranges) {
@@ -146,8 +145,6 @@ class TformVerRep {
   reports::PreparedReport Prepare() { return QrVerRep.Prepare(); }
 
  private:
-  x12::RunKind Run() const { return x12::RunKind{RebillRun, SecondaryRun, ProgramPrefix}; }
-
   std::string PracticeName() {
     db::Table& practice = dm_.tblPractice;
     practice.First();
@@ -158,7 +155,7 @@ class TformVerRep {
   // by its `code_set_field` ("Diagnosis Code Set"); "Code 1" when
   // tblInsurance does not stand on that carrier.
   std::string_view CodeSetColumnFor(std::string_view code_set_field) {
-    const std::string carrier = Text(dm_.tblClaim, x12::BilledCarrierField(SecondaryRun));
+    const std::string carrier = Text(dm_.tblClaim, Run.billed_fields().carrier);
     if (Text(dm_.tblInsurance, "Code") != carrier) return "Code 1";
     return x12::CodeSetColumn(Text(dm_.tblInsurance, code_set_field));
   }
@@ -221,7 +218,7 @@ class TformVerRep {
 
   void BuildGroups() {
     reports::BandedReport::Group receiver = QrVerRep.AddGroup(
-        [this] { return Text(dm_.tblClaim, x12::BilledReceiverField(SecondaryRun)); },
+        [this] { return Text(dm_.tblClaim, Run.billed_fields().receiver); },
         "BandReceiver", 40, "BandReceiverTotals", 24);
     receiver.header.AddText("lblReceiver", 0, 0, kWidth, 18, Points(11), Align::kCenter);
     receiver.header.AddText("lblFileName", 0, 20, kWidth, 17, Points(10), Align::kCenter);
@@ -354,7 +351,7 @@ class TformVerRep {
   }
 
   bool bandReceiverBeforePrint(Band& band) {
-    ReceiverPrinted = x12::ClaimReceiverUsesRunProgram(dm_, Run());
+    ReceiverPrinted = x12::ClaimReceiverUsesRunProgram(dm_, Run, ProgramPrefix);
     if (!ReceiverPrinted) return false;
     db::Table& receiver = dm_.tblEMCReceivers;
     receiver_heading_ =
@@ -373,8 +370,8 @@ class TformVerRep {
     // Claims without lines are passed over, so that the heading's claim is
     // one that can be listed.
     while (!db::ClaimHasTransactions(dm_) && !claim.Eof()) claim.Next();
-    ProviderPrinted = !claim.Eof() && x12::ClaimHasFileRecords(dm_, SecondaryRun) &&
-                      x12::ClaimReceiverUsesRunProgram(dm_, Run());
+    ProviderPrinted = !claim.Eof() && x12::ClaimHasFileRecords(dm_, Run.billed) &&
+                      x12::ClaimReceiverUsesRunProgram(dm_, Run, ProgramPrefix);
     if (!ProviderPrinted) return false;
 
     const std::string code = Text(claim, "Provider");
@@ -404,7 +401,7 @@ class TformVerRep {
   }
 
   bool ClaimBandBeforePrint(Band& band) {
-    ClaimPrinted = x12::ClaimGoesIntoFile(dm_, Run());
+    ClaimPrinted = x12::ClaimGoesIntoFile(dm_, Run, ProgramPrefix);
     if (!ClaimPrinted) return false;
     db::Table& claim = dm_.tblClaim;
     db::Table& kase = dm_.tblCase;
@@ -421,8 +418,8 @@ class TformVerRep {
     }
     band.Text("lblPatient").text = patient;
 
-    band.Text("lblPolicy").text = Text(kase, SecondaryRun ? "Policy Number #2" : "Policy Number #1");
-    band.Text("lblGroup").text = Text(kase, SecondaryRun ? "Group Number #2" : "Group Number #1");
+    band.Text("lblPolicy").text = Text(kase, Run.billed_fields().policy);
+    band.Text("lblGroup").text = Text(kase, Run.billed_fields().group);
 
     const std::string referring = Text(kase, "Referring Provider");
     band.Text("lblReferring").text =
@@ -435,7 +432,7 @@ class TformVerRep {
                                         ? Text(dm_.tblAddress, "Name")
                                         : std::string(kNotFound);
 
-    const std::string carrier = Text(claim, x12::BilledCarrierField(SecondaryRun));
+    const std::string carrier = Text(claim, Run.billed_fields().carrier);
     band.Text("lblCarrier").text =
         dm_.tblInsurance.FindKey({carrier})
             ? Text(dm_.tblInsurance, "Name") + " (" + Text(dm_.tblInsurance, "Code") + ")"
@@ -487,7 +484,7 @@ class TformVerRep {
 
   bool BandTransactionBeforePrint(Band& band) {
     db::Table& line = dm_.tblTransaction;
-    if (!x12::LineGoesIntoFile(line, SecondaryRun)) return false;
+    if (!x12::LineGoesIntoFile(line, Run.billed)) return false;
     if (!ClaimPrinted || Text(line, "Claim Number") != Text(dm_.tblClaim, "Claim Number")) {
       return false;
     }
@@ -507,7 +504,7 @@ class TformVerRep {
     if (!procedure.empty()) {
       shown = dm_.tblProcedure.FindKey({procedure})
                   ? x12::ProcedureCodeForCarrier(
-                        dm_, Text(dm_.tblClaim, x12::BilledCarrierField(SecondaryRun)))
+                        dm_, Text(dm_.tblClaim, Run.billed_fields().carrier))
                   : std::string(kNotFound);
     }
     band.Text("lblProcedure").text = shown;
@@ -580,8 +577,7 @@ class TformVerRep {
   // Run state.
   std::string ProgramPrefix;
   std::string ReportFileName;
-  bool RebillRun = false;
-  bool SecondaryRun = false;
+  db::ClaimRunKind Run;
   bool ClaimPrinted = false;
   bool ProviderPrinted = false;
   bool ReceiverPrinted = false;
@@ -615,8 +611,7 @@ reports::PreparedReport PrepareVerificationReport(db::TdmOrvaneCurrent& practice
   // The report reads claim after claim by key, as the build does.
   db::ReadSnapshot snapshot(practice.AdsConnection());
   TformVerRep form(practice, printed_at);
-  form.SetReportOptions(request.program_prefix, request.report_file_name, request.rebill,
-                        request.secondary);
+  form.SetReportOptions(request.program_prefix, request.report_file_name, request.run);
   form.SetIncludeRanges(request.receiver_answer, request.ranges);
   return form.Prepare();
 }

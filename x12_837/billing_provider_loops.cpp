@@ -30,6 +30,8 @@ bool IsNonPerson(db::DataSet& record) { return Text(record, "EntityType") == "2"
 
 // A person-type practice or billing service keeps its name as "Last,First".
 // A name without a comma has nothing before the comma and all of it after.
+// People type "Last, First" as often: the blanks around the comma belong to
+// neither name.
 struct CommaName {
   std::string before;
   std::string after;
@@ -38,7 +40,7 @@ struct CommaName {
 CommaName SplitAtComma(std::string_view name) {
   const std::size_t comma = name.find(',');
   if (comma == std::string_view::npos) return {"", std::string(name)};
-  return {std::string(name.substr(0, comma)), std::string(name.substr(comma + 1))};
+  return {TrimBlanks(name.substr(0, comma)), TrimBlanks(name.substr(comma + 1))};
 }
 
 // NM103 and NM104 of a practice or billing-service record.
@@ -151,8 +153,7 @@ class BillingProvider {
     // PER*IC*NAME*TE without a number is no contact at all: receivers
     // reject the whole file for it.
     if (phone.empty()) {
-      context_.ui.Error("Phone number is required for " + phone_owner + ", creation halted.");
-      context_.file.Halted = true;
+      HaltRun(context_, "Phone number is required for " + phone_owner + ", creation halted.");
     }
     std::string per = BeginSegment("PER");
     AddElement(per, "IC");

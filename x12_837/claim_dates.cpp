@@ -83,9 +83,8 @@ class ClaimDates {
   void WriteRequiredDate(std::string_view qualifier, std::string_view message) {
     const std::string date = Date(kInjuryDate);
     if (date.empty()) {
-      context_.ui.Error(std::string(message) + FieldText(kase_, "Chart Number") + " Case " +
-                        FieldText(dm_.tblClaim, "Case Number") + ", creation halted.");
-      context_.file.Halted = true;
+      HaltRun(context_, std::string(message) + FieldText(kase_, "Chart Number") + " Case " +
+                            FieldText(dm_.tblClaim, "Case Number") + ", creation halted.");
     }
     WriteSegment(qualifier, date);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -77,40 +78,27 @@ bool IsFound(const std::string& state) { return state == kFound; }
 constexpr std::array<std::string_view, 6> kRenderingProviderReceivers = {
     "00952", "00953", "SHP11", "00521", "REG06", "2310B:"};
 
-// The per-payer field names of a run.
-struct PayerFields {
-  const char* receiver;        // tblClaim: the receiver billed
-  const char* carrier;         // tblClaim: the carrier billed
-  const char* other_carrier;   // tblClaim: the other carrier
-  const char* insured;         // tblCase: holder of the billed policy
-  const char* other_insured;   // tblCase: holder of the other policy
-};
-
-constexpr PayerFields kPrimaryPayer = {"EMC Receiver 1", "Insurance Carrier 1",
-                                       "Insurance Carrier 2", "Insured #1", "Insured #2"};
-constexpr PayerFields kSecondaryPayer = {"EMC Receiver 2", "Insurance Carrier 2",
-                                         "Insurance Carrier 1", "Insured #2", "Insured #1"};
-
 class Builder {
  public:
   Builder(TANSIFile& file, const ClaimFileRun& run)
       : file_(file),
         run_(run),
         dm_(run.practice),
-        context_{file, run.practice, run.ui, run.clock},
-        payer_(file.Secondary ? kSecondaryPayer : kPrimaryPayer) {}
+        context_{file, run.practice, outcome_.conditions, run.clock, run.kind},
+        billed_(run.kind.billed_fields()),
+        other_(run.kind.other_fields()) {}
 
-  bool Run() {
+  ClaimFileOutcome Run() {
     try {
       WriteClaims();
       Finish();
-      return true;
+      outcome_.walked = true;
     } catch (const std::exception& error) {
       has_content_ = false;
       Finish();
-      run_.ui.Error("Error: " + std::string(error.what()));
-      return false;
+      Record(base::MessageKind::kError, "Error: " + std::string(error.what()));
     }
+    return std::move(outcome_);
   }
 
  private:
@@ -125,15 +113,15 @@ class Builder {
     dm_.tblPractice.First();
     dm_.tblBSPractice.First();
     UseIndex(dm_.tblTransaction, "idxClaim");
-    UseIndex(dm_.tblClaim, file_.Secondary ? "IDXRECEIVER2PROVIDER" : "IDXRECEIVER1PROVIDER");
+    UseIndex(dm_.tblClaim, billed_.receiver_index);
     UseIndex(dm_.tblCase, "PRIMARY");
     UseIndex(dm_.tblClass, "PRIMARY");
     if (dm_.tblEOBClaimLevel.active()) UseIndex(dm_.tblEOBClaimLevel, "IDXCLAIMNUMBER");
 
     Table& run_receiver = dm_.tblEMCReceiverX12;
-    run_receiver.FindKey({run_.receiver_key});
+    run_receiver.FindKey({run_.kind.receiver_key});
     envelope_ = ReadReceiverEnvelope(run_receiver);
-    run_kind_ = {run_.dialog.rebill, file_.Secondary, Text(run_receiver, "Program File")};
+    program_file_ = Text(run_receiver, "Program File");
     dm_.tblClaim.First();
 
     WriteISA(file_, envelope_, run_.clock);
@@ -173,13 +161,16 @@ class Builder {
     // The tests leave tblEMCReceivers on the claim's receiver,
     // tblTransaction on its first line, tblInsurance on its carrier and
     // tblCase on its case, where the loops below read them.
-    if (!ClaimReceiverUsesRunProgram(dm_, run_kind_) || !ClaimOpenForRun(dm_, run_kind_)) return;
-    if (const std::string why = MissingFileRecord(dm_, file_.Secondary); !why.empty()) {
+    if (!ClaimReceiverUsesRunProgram(dm_, run_.kind, program_file_) ||
+        !ClaimOpenForRun(dm_, run_.kind)) {
+      return;
+    }
+    if (const std::string why = MissingFileRecord(dm_, run_.kind.billed); !why.empty()) {
       left_out_.push_back("Claim " + Text(claim, "Claim Number") + " of chart " +
                           Text(claim, "Chart Number") + ": " + why + ".");
       return;
     }
-    const std::string receiver = Text(claim, payer_.receiver);
+    const std::string receiver = Text(claim, billed_.receiver);
 
     const std::string provider = Text(claim, "Provider");
     if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
@@ -205,12 +196,15 @@ class Builder {
   // and a dropped optional one would be lost without a word.
   void HaltForUnwritableValues() {
     for (const TANSIFile::UnwritableValue& value : file_.UnwritableValues) {
-      run_.ui.Error(value.segment_id + (value.element < 10 ? "0" : "") +
-                    std::to_string(value.element) + " of " + value.label +
-                    " has no character that a claim file can carry, creation halted.");
-      file_.Halted = true;
+      HaltRun(context_, value.segment_id + (value.element < 10 ? "0" : "") +
+                            std::to_string(value.element) + " of " + value.label +
+                            " has no character that a claim file can carry, creation halted.");
     }
     file_.UnwritableValues.clear();
+  }
+
+  void Record(base::MessageKind kind, std::string message) {
+    outcome_.conditions.push_back({kind, std::move(message), 0});
   }
 
   // The billing provider's group: its "Class" (whose NPI becomes GroupNPI),
@@ -279,10 +273,10 @@ class Builder {
     }
     const std::string case_chart = Text(kase, "Chart Number");
 
-    if (!FindPolicyHolder(dm_.tblInsured, Text(kase, payer_.insured), case_chart)) {
+    if (!FindPolicyHolder(dm_.tblInsured, Text(kase, billed_.insured), case_chart)) {
       ThrowMissing("Insured or Patient", case_chart);
     }
-    if (!FindPolicyHolder(dm_.tblOtherInsured, Text(kase, payer_.other_insured), case_chart)) {
+    if (!FindPolicyHolder(dm_.tblOtherInsured, Text(kase, other_.insured), case_chart)) {
       ThrowMissing("Other Insured or Patient", case_chart);
     }
 
@@ -299,13 +293,13 @@ class Builder {
     file_.RemittanceState = FoundIf(dm_.tblEOBClaimLevel.active() &&
                                     dm_.tblEOBClaimLevel.FindKey({claim_number}));
 
-    const std::string carrier = Text(claim, payer_.carrier);
+    const std::string carrier = Text(claim, billed_.carrier);
     if (!dm_.tblInsurance.FindKey({carrier})) ThrowMissing("Insurance", carrier);
 
-    const std::string other_carrier = Text(claim, payer_.other_carrier);
+    const std::string other_carrier = Text(claim, other_.carrier);
     const bool other_found =
         !other_carrier.empty() && dm_.tblOtherInsurance.FindKey({other_carrier});
-    if (file_.Secondary && !other_found) ThrowMissing("Primary Insurance", other_carrier);
+    if (run_.kind.bills_second_policy() && !other_found) ThrowMissing("Primary Insurance", other_carrier);
     file_.OtherInsuranceState = FoundIf(other_found);
 
     if (!dm_.tblDiag.FindKey({Text(claim, "Diagnosis Code 1")})) {
@@ -339,7 +333,7 @@ class Builder {
       WriteServiceFacility(context_);
     }
     if (IsFound(file_.SupervisingProviderState)) WriteSupervisingProvider(context_);
-    if (file_.Secondary || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
+    if (run_.kind.bills_second_policy() || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
   }
 
   bool ReceiverWantsRenderingProvider() {
@@ -369,7 +363,7 @@ class Builder {
     Table& line = dm_.tblTransaction;
     const int limit = TransactionLimit();
     while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
-      if (LineGoesIntoFile(line, file_.Secondary)) {
+      if (LineGoesIntoFile(line, run_.kind.billed)) {
         const std::string procedure = Text(line, "Procedure Code");
         if (!dm_.tblProcedure.FindKey({procedure})) ThrowMissing("Procedure", procedure);
         if (file_.ClaimLineCount >= limit) {
@@ -398,14 +392,15 @@ class Builder {
     file_.CopyStage(Target::StageA);
     WriteClaimAmounts(context_);
     file_.CopyStage(Target::StageB);
-    if (file_.Secondary) WriteClaimAdjustments(context_);
+    if (run_.kind.bills_second_policy()) WriteClaimAdjustments(context_);
     file_.CopyStage(Target::StageC);
     file_.ClearClaimMoney();
     file_.CloseStages();
   }
 
   // Closes the envelope and keeps the file, or discards it when no claim
-  // was written or a loop halted the run; then tells the person.
+  // was written or a loop halted the run; then records what the person is
+  // to be told of the whole run.
   void Finish() {
     HaltForUnwritableValues();
     const bool keep = has_content_ && !file_.Halted;
@@ -414,34 +409,34 @@ class Builder {
       WriteGE(file_);
       WriteIEA(file_);
       file_.Close();
-      dm_.tblEMCReceiverX12.FindKey({run_.receiver_key});
+      dm_.tblEMCReceiverX12.FindKey({run_.kind.receiver_key});
       run_.dialog.ClaimFileCreated = true;
     } else {
       file_.Discard();
       run_.dialog.NoFileCreated();
     }
     run_.ui.SetBusyCursor(false);
-    // The waiting window stays on top of everything; it goes before any
-    // message box, so that no box opens behind it.
     if (progress_shown_) run_.ui.EndProgress();
     progress_shown_ = false;
-    if (!keep && run_.dialog.rebill) run_.ui.Information(db::kNoTransactionsMessage);
-    if (claim_split_) run_.ui.Information(db::kClaimSplitMessage);
-    claim_split_ = false;
-    if (!left_out_.empty()) {
-      run_.ui.ShowMessage(base::MessageKind::kWarning, LeftOutMessage(left_out_), base::Buttons::kOk);
+    if (!keep && run_.kind.rebill()) {
+      Record(base::MessageKind::kInformation, std::string(db::kNoTransactionsMessage));
     }
+    if (claim_split_) Record(base::MessageKind::kInformation, std::string(db::kClaimSplitMessage));
+    claim_split_ = false;
+    if (!left_out_.empty()) Record(base::MessageKind::kWarning, LeftOutMessage(left_out_));
     left_out_.clear();
   }
 
   TANSIFile& file_;
   const ClaimFileRun& run_;
   db::TdmOrvaneCurrent& dm_;
+  ClaimFileOutcome outcome_;
   LoopContext context_;
-  const PayerFields& payer_;
+  const db::PolicySlotFields& billed_;
+  const db::PolicySlotFields& other_;
 
   ReceiverEnvelopeData envelope_;
-  RunKind run_kind_;
+  std::string program_file_;
   std::int64_t claim_count_ = 0;
   std::int64_t claims_visited_ = 0;
   bool progress_shown_ = false;
@@ -459,19 +454,20 @@ class Builder {
 
 }  // namespace
 
-bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) { return Builder(file, run).Run(); }
+ClaimFileOutcome BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) {
+  return Builder(file, run).Run();
+}
 
-bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
-                         base::TformANSIMain& dialog) {
-  if (!dialog.ClaimFileCreated) return false;
+std::optional<base::RunCondition> CheckBuiltClaimFile(const std::filesystem::path& working_file,
+                                                      base::TformANSIMain& dialog) {
+  if (!dialog.ClaimFileCreated) return std::nullopt;
   const std::vector<std::string> findings = Check837File(working_file);
-  if (findings.empty()) return true;
+  if (findings.empty()) return std::nullopt;
   std::error_code ignored;
   std::filesystem::remove(working_file, ignored);
   dialog.ClaimFileCreated = false;
   dialog.NoFileCreated();
-  ui.Error(FindingsMessage(findings));
-  return false;
+  return base::RunCondition{base::MessageKind::kError, FindingsMessage(findings), 0};
 }
 
 }  // namespace emc::x12

@@ -33,15 +33,22 @@
 // A run that halts (a loop found a required value missing), writes no
 // claim, or stops with an error leaves no "ANSI.XMT" and no staging file,
 // and tells the claim-file dialog so.
+//
+// The builder shows no message: every missing value, left-out claim, split
+// and error is recorded in the outcome, in the order met, for the claim
+// run to show (base::ShowRunConditions). It shows only its progress.
 
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/claim_file_dialog.h"
 #include "base/platform.h"
+#include "base/run_condition.h"
 #include "base/user_interface.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -55,28 +62,35 @@ inline constexpr std::string_view kWaitText =
 // What a build works with besides its TANSIFile.
 struct ClaimFileRun {
   db::TdmOrvaneCurrent& practice;
+  // For the waiting window's progress and the busy cursor only.
   base::UserInterface& ui;
   base::Clock& clock;
-  // The run's claim-file dialog: its rebill flag says what kind of run
-  // this is; the builder records the outcome in it.
+  // The run's claim-file dialog: the builder records the outcome in it.
   base::TformANSIMain& dialog;
-  // The run receiver's key (the first command-line argument).
-  std::string receiver_key;
+  db::ClaimRunKind kind;
 };
 
-// Builds the claim file of `run` into `file` (made for the run's type and
-// the receiver's EMC folder). True when the claim table was walked to its
-// end, whether or not a file was kept; false when the run stopped with an
-// error, which has then been shown as "Error: " + message.
-bool BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);
+// What a build leaves for the claim run besides its file.
+struct ClaimFileOutcome {
+  // The claim table was walked to its end, whether or not a file was kept;
+  // false when the run stopped with an error, which is then the last
+  // condition ("Error: " + message).
+  bool walked = false;
+  base::RunConditions conditions;
+};
+
+// Builds the claim file of `run` into `file` (made for the receiver's EMC
+// folder).
+ClaimFileOutcome BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);
 
 // The check before sending, which a claim run makes after a build that
 // kept its file: the working file is read as a receiver's translator reads
-// it (claim_file_check.h). True when it has no finding. Otherwise the
-// findings are shown (an error ending in "creation halted."), the file is
-// erased and the dialog told that no file was created: a file a receiver
-// would reject is never sent. False too when the build kept no file.
-bool CheckBuiltClaimFile(const std::filesystem::path& working_file, base::UserInterface& ui,
-                         base::TformANSIMain& dialog);
+// it (claim_file_check.h). Nothing when it has no finding, or when the
+// build kept no file. Otherwise the file is erased, the dialog told that no
+// file was created (a file a receiver would reject is never sent), and the
+// findings are returned as an error ending in "creation halted." for the
+// person.
+std::optional<base::RunCondition> CheckBuiltClaimFile(const std::filesystem::path& working_file,
+                                                      base::TformANSIMain& dialog);
 
 }  // namespace emc::x12

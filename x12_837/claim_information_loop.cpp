@@ -73,10 +73,9 @@ class ClaimInformation {
     file_.WriteSegment(target, PatientLabel(dm_, "2300"), text);
   }
 
-  // "Accept Assignment #2" in a secondary run, "#1" otherwise.
+  // Whether the billed policy accepts assignment.
   bool AcceptsAssignment() {
-    return kase_.FieldByName(file_.Secondary ? "Accept Assignment #2" : "Accept Assignment #1")
-        .AsBoolean();
+    return kase_.FieldByName(context_.run.billed_fields().accepts_assignment).AsBoolean();
   }
 
   // --- CLM ---------------------------------------------------------------
@@ -254,7 +253,7 @@ class ClaimInformation {
   // The code column of the billed carrier's diagnosis code set.
   std::string DiagnosisColumn() {
     const std::string carrier_code =
-        FieldText(dm_.tblClaim, file_.Secondary ? "Insurance Carrier 2" : "Insurance Carrier 1");
+        FieldText(dm_.tblClaim, context_.run.billed_fields().carrier);
     if (FieldText(carrier_, "Code") != carrier_code) return "Code 1";
     return std::string(CodeSetColumn(FieldText(carrier_, "Diagnosis Code Set")));
   }

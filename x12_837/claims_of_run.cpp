@@ -19,32 +19,25 @@ double WholeUnits(double amount) { return std::nearbyint(amount); }
 
 }  // namespace
 
-std::string_view BilledReceiverField(bool secondary) {
-  return secondary ? "EMC Receiver 2" : "EMC Receiver 1";
-}
-
-std::string_view BilledCarrierField(bool secondary) {
-  return secondary ? "Insurance Carrier 2" : "Insurance Carrier 1";
-}
-
-bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run) {
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const db::ClaimRunKind& run,
+                                 std::string_view program_file) {
   const std::string receiver =
-      practice.tblClaim.FieldByName(BilledReceiverField(run.secondary)).AsString();
+      practice.tblClaim.FieldByName(run.billed_fields().receiver).AsString();
   db::Table& receivers = practice.tblEMCReceivers;
   return !receiver.empty() && receivers.FindKey({receiver}) &&
          ProgramPrefix(receivers.FieldByName("Program File").AsString()) ==
-             ProgramPrefix(run.program_file);
+             ProgramPrefix(program_file);
 }
 
-bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run) {
-  if (run.rebill && !db::ClaimUnpaidByPayer(practice, run.secondary)) return false;
-  return !run.secondary || db::SecondaryClaimOpen(practice);
+bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const db::ClaimRunKind& run) {
+  if (run.rebill() && !db::ClaimUnpaidByPayer(practice, run.billed)) return false;
+  return !run.bills_second_policy() || db::SecondaryClaimOpen(practice);
 }
 
-std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, bool secondary) {
+std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, db::PolicySlot billed) {
   db::Table& claim = practice.tblClaim;
   if (!db::ClaimHasTransactions(practice)) return "it has no service lines";
-  const std::string carrier = claim.FieldByName(BilledCarrierField(secondary)).AsString();
+  const std::string carrier = claim.FieldByName(db::FieldsOf(billed).carrier).AsString();
   if (carrier.empty()) return "it names no insurance carrier";
   if (!practice.tblInsurance.FindKey({carrier})) {
     return "its insurance carrier " + carrier + " does not exist";
@@ -62,17 +55,18 @@ std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, bool secondary) {
   return {};
 }
 
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary) {
-  return MissingFileRecord(practice, secondary).empty();
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, db::PolicySlot billed) {
+  return MissingFileRecord(practice, billed).empty();
 }
 
-bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run) {
-  return ClaimReceiverUsesRunProgram(practice, run) && ClaimOpenForRun(practice, run) &&
-         ClaimHasFileRecords(practice, run.secondary);
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const db::ClaimRunKind& run,
+                       std::string_view program_file) {
+  return ClaimReceiverUsesRunProgram(practice, run, program_file) &&
+         ClaimOpenForRun(practice, run) && ClaimHasFileRecords(practice, run.billed);
 }
 
-bool LineGoesIntoFile(db::DataSet& line, bool secondary) {
-  if (secondary) {
+bool LineGoesIntoFile(db::DataSet& line, db::PolicySlot billed) {
+  if (billed == db::PolicySlot::kSecond) {
     if (!line.FieldByName("Insurance 2 Responsible").AsBoolean() ||
         !line.FieldByName("Insurance 1 Paid").AsBoolean()) {
       return false;

@@ -41,39 +41,33 @@
 #include <string_view>
 #include <vector>
 
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::x12 {
 
-struct RunKind {
-  bool rebill = false;
-  bool secondary = false;
-  // The run receiver's "Program File"; only its first seven characters count.
-  std::string program_file{};
-};
-
-// "EMC Receiver 2" in a secondary run, else "EMC Receiver 1".
-std::string_view BilledReceiverField(bool secondary);
-// "Insurance Carrier 2" in a secondary run, else "Insurance Carrier 1".
-std::string_view BilledCarrierField(bool secondary);
-
 // Test 1.
-bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const RunKind& run);
+// `program_file` is the run receiver's "Program File"; only its first seven
+// characters count.
+bool ClaimReceiverUsesRunProgram(db::TdmOrvaneCurrent& practice, const db::ClaimRunKind& run,
+                                 std::string_view program_file);
 // Test 2.
-bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const RunKind& run);
+bool ClaimOpenForRun(db::TdmOrvaneCurrent& practice, const db::ClaimRunKind& run);
 // The trace labels and the acknowledgement report carry eight characters
 // of chart number; a longer one could not be traced back to its claim.
 inline constexpr std::size_t kMaxChartLength = 8;
 
 // Test 3: why the claim cannot go into the file ("it has no service
 // lines", ...), or "" when it can.
-std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, bool secondary);
+std::string MissingFileRecord(db::TdmOrvaneCurrent& practice, db::PolicySlot billed);
 // Test 3: MissingFileRecord is "".
-bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, bool secondary);
+bool ClaimHasFileRecords(db::TdmOrvaneCurrent& practice, db::PolicySlot billed);
 // Tests 1 to 3, in order.
-bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const RunKind& run);
+bool ClaimGoesIntoFile(db::TdmOrvaneCurrent& practice, const db::ClaimRunKind& run,
+                       std::string_view program_file);
 
-// Whether the line on which `line` stands goes into the file.
-bool LineGoesIntoFile(db::DataSet& line, bool secondary);
+// Whether the line on which `line` stands goes into the file of a run that
+// bills the `billed` policy.
+bool LineGoesIntoFile(db::DataSet& line, db::PolicySlot billed);
 
 }  // namespace emc::x12

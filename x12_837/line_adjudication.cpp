@@ -224,10 +224,9 @@ void WriteAdjudicationDate(LoopContext& context, std::string_view chart,
   if (!IsUsableDate(adjudicated)) adjudicated = LinePaymentDate(context.practice, entry_number);
   if (!IsUsableDate(adjudicated)) adjudicated = ClaimPaymentDate(context.practice, claim_number);
   if (!IsUsableDate(adjudicated)) {
-    context.ui.Error("Adjudication Date of the primary payment is required for " +
-                     std::string(chart) + " Claim " + std::to_string(claim_number) + " line " +
-                     std::to_string(entry_number) + ", creation halted.");
-    context.file.Halted = true;
+    HaltRun(context, "Adjudication Date of the primary payment is required for " +
+                         std::string(chart) + " Claim " + std::to_string(claim_number) +
+                         " line " + std::to_string(entry_number) + ", creation halted.");
     return;
   }
   const std::string date = DateCCYYMMDD(adjudicated);

@@ -1,15 +1,18 @@
 // What every loop writer of the claim file works with: the run's claim-file
 // object, the practice data module whose data sets the claim file builder
-// has positioned on the claim being written, the person (for the messages
-// of a missing required value) and the clock (dates of the file, and the
-// century of two-digit years in text dates).
+// has positioned on the claim being written, the run's conditions (where a
+// missing required value is recorded for the person) and the clock (dates
+// of the file, and the century of two-digit years in text dates).
 //
 // The builder makes one LoopContext per run and hands it to every writer.
 
 #pragma once
 
+#include <string>
+
 #include "base/platform.h"
-#include "base/user_interface.h"
+#include "base/run_condition.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
 
@@ -18,8 +21,17 @@ namespace emc::x12 {
 struct LoopContext {
   TANSIFile& file;
   db::TdmOrvaneCurrent& practice;
-  base::UserInterface& ui;
+  base::RunConditions& conditions;
   base::Clock& clock;
+  // Which policy the run bills, and so which of the case's numbered
+  // fields the loops read.
+  const db::ClaimRunKind& run;
 };
+
+// A required value is missing: `message` (ending in ", creation halted.")
+// is recorded as an error of the claim being written, and the run walks on
+// to its end, so that the person learns of every such value at once, but
+// keeps no file.
+void HaltRun(LoopContext& context, std::string message);
 
 }  // namespace emc::x12

@@ -19,17 +19,6 @@ namespace emc::x12 {
 
 namespace {
 
-// The case's fields of the other payer's policy.
-struct OtherPolicyFields {
-  const char* relationship;
-  const char* policy;
-  const char* accepts_assignment;
-};
-constexpr OtherPolicyFields kFirstPolicy = {"Insured Relationship Code #1", "Policy Number #1",
-                                            "Accept Assignment #1"};
-constexpr OtherPolicyFields kSecondPolicy = {"Insured Relationship Code #2", "Policy Number #2",
-                                             "Accept Assignment #2"};
-
 // SBR05 of a secondary run, by the primary carrier's "Type"; any other
 // type is "OT".
 struct InsuranceTypeCode {
@@ -89,7 +78,8 @@ class OtherSubscriberLoops {
       : context_(context),
         file_(context.file),
         dm_(context.practice),
-        policy_(file_.Secondary ? kFirstPolicy : kSecondPolicy) {}
+        policy_(context.run.other_fields()),
+        secondary_(context.run.bills_second_policy()) {}
 
   void WriteLoops() {
     WriteSubscriber();
@@ -127,7 +117,7 @@ class OtherSubscriberLoops {
 
   // The adjudication of a received remittance is known when the claim's
   // loops are written; a created one only at the claim's end.
-  bool ReceivedRemittance() const { return file_.Secondary && file_.RemittanceState != kNotFound; }
+  bool ReceivedRemittance() const { return secondary_ && file_.RemittanceState != kNotFound; }
 
   // tblEOBClaimLevel on the claim's row. (The builder stood it there; the
   // service lines read it without moving it, but a look-up costs little.)
@@ -162,7 +152,7 @@ class OtherSubscriberLoops {
     return row.FieldByName(field).AsFloat();
   }
 
-  std::string CaseText(const char* field) {
+  std::string CaseText(std::string_view field) {
     return WithoutSeparators(FieldText(dm_.tblCase, field));
   }
 
@@ -171,11 +161,11 @@ class OtherSubscriberLoops {
   void WriteSubscriber() {
     const std::string type = FieldText(dm_.tblOtherInsurance, "Type");
     std::string sbr = BeginSegment("SBR");
-    AddElement(sbr, file_.Secondary ? "P" : "S");
+    AddElement(sbr, secondary_ ? "P" : "S");
     AddElement(sbr, CaseText(policy_.relationship));
     AddElement(sbr, CaseText(policy_.policy));
     AddElement(sbr, "");
-    if (file_.Secondary) {
+    if (secondary_) {
       AddElement(sbr, InsuranceTypeOfPrimaryPayer(type));
     } else {
       AddElement(sbr, type == "Medicaid" ? "MC" : "MI");
@@ -190,9 +180,8 @@ class OtherSubscriberLoops {
     const std::string birth_date =
         UsableDate(holder, "Date of Birth", context_.clock.Now().date.year);
     if (birth_date.empty()) {
-      context_.ui.Error("Date of Birth is required for " + FieldText(holder, "Chart Number") +
-                        ", creation halted.");
-      file_.Halted = true;
+      HaltRun(context_, "Date of Birth is required for " + FieldText(holder, "Chart Number") +
+                            ", creation halted.");
     }
     std::string dmg = BeginSegment("DMG");
     AddElement(dmg, "D8");
@@ -315,7 +304,9 @@ class OtherSubscriberLoops {
   LoopContext& context_;
   TANSIFile& file_;
   db::TdmOrvaneCurrent& dm_;
-  const OtherPolicyFields& policy_;
+  // The case's fields of the other payer's policy.
+  const db::PolicySlotFields& policy_;
+  const bool secondary_;
 };
 
 }  // namespace
@@ -325,7 +316,7 @@ void WriteOtherSubscriberLoops(LoopContext& context) {
 }
 
 void WriteClaimAdjustments(LoopContext& context) {
-  if (!context.file.Secondary) return;
+  if (!context.run.bills_second_policy()) return;
   OtherSubscriberLoops(context).WriteAdjustments();
 }
 

@@ -46,8 +46,7 @@ class ServiceLineWriter {
         line_(dm_.tblTransaction),
         chart_(Text(dm_.tblPatient, "Chart Number")),
         procedure_code_(ProcedureCodeForCarrier(
-            dm_, Text(dm_.tblClaim, file_.Secondary ? "Insurance Carrier 2"
-                                                    : "Insurance Carrier 1"))),
+            dm_, Text(dm_.tblClaim, context.run.billed_fields().carrier))),
         modifiers_(ModifierComponents(line_)),
         purchase_(PurchaseOfLine(context, procedure_code_)),
         documentation_(ReadLineDocumentation(Text(line_, "Documentation"))) {}
@@ -58,7 +57,7 @@ class ServiceLineWriter {
     WriteDrugLoop();
     WriteLineRenderingProvider(context_, chart_);
     WriteLinePurchasedServiceProvider(context_, chart_, purchase_);
-    if (file_.Secondary) WriteLineAdjudication(context_, chart_);
+    if (context_.run.bills_second_policy()) WriteLineAdjudication(context_, chart_);
   }
 
  private:
@@ -81,7 +80,7 @@ class ServiceLineWriter {
     WriteIfAny("2400", ContractSegment(documentation_));
     WriteLineControlNumber();
     WriteReferringLaboratory();
-    if (file_.Secondary) WriteApprovedAmount();
+    if (context_.run.bills_second_policy()) WriteApprovedAmount();
     WriteIfAny("2400", K3Segment(documentation_));
     for (const std::string& nte : NoteSegments(documentation_)) Write("2400", nte);
     if (file_.FacilityState == kFound) WritePurchasedService();

@@ -24,18 +24,6 @@ constexpr std::string_view kSelf = "18";
 // Payers that want the payer's address in the claim.
 constexpr std::array<std::string_view, 4> kPayersWithAddress = {"PAPER", "TWCCP", "01260", "PRINT"};
 
-// The case's fields of the billed policy.
-struct PolicyFields {
-  const char* group;
-  const char* policy;
-  const char* relationship;
-  const char* casualty_claim;
-};
-constexpr PolicyFields kPrimaryPolicy = {"Group Number #1", "Policy Number #1",
-                                         "Insured Relationship Code #1", "PC Claim Number 1"};
-constexpr PolicyFields kSecondaryPolicy = {"Group Number #2", "Policy Number #2",
-                                           "Insured Relationship Code #2", "PC Claim Number 2"};
-
 // A name field stored as "SMITH,JR" or "ANN,MRS": the text before the first
 // comma, and what follows it ("" without a comma).
 struct CommaParts {
@@ -61,7 +49,8 @@ class SubscriberLoops {
         file_(context.file),
         dm_(context.practice),
         carrier_(dm_.tblInsurance),
-        policy_(file_.Secondary ? kSecondaryPolicy : kPrimaryPolicy),
+        policy_(context.run.billed_fields()),
+        secondary_(context.run.bills_second_policy()),
         carrier_type_(FieldText(carrier_, "Type")),
         current_year_(context.clock.Now().date.year) {}
 
@@ -98,11 +87,6 @@ class SubscriberLoops {
     file_.WriteSegment(Target::MainFile, PatientLabel(dm_, loop), text);
   }
 
-  void Halt(const std::string& message) {
-    context_.ui.Error(message);
-    file_.Halted = true;
-  }
-
   // --- 2000B -------------------------------------------------------------
 
   void WriteSubscriberLevel() {
@@ -123,16 +107,16 @@ class SubscriberLoops {
   void WriteSubscriberInformation() {
     db::Table& kase = dm_.tblCase;
     std::string group = WithoutSeparators(FieldText(kase, policy_.group));
-    if (IsMedicare() && (file_.Secondary || base::EqualsIgnoringCase(group, "NONE"))) {
+    if (IsMedicare() && (secondary_ || base::EqualsIgnoringCase(group, "NONE"))) {
       group.clear();
     }
     std::string insurance_type;
-    if (file_.Secondary) {
+    if (secondary_) {
       insurance_type = WithoutSeparators(FieldText(kase, "Insurance_Type_Code"));
       if (insurance_type == "0") insurance_type = IsMedicare() ? "47" : "";
     }
     std::string sbr = BeginSegment("SBR");
-    AddElement(sbr, file_.Secondary ? "S" : "P");
+    AddElement(sbr, secondary_ ? "S" : "P");
     AddElement(sbr, self_ ? kSelf : "");
     AddElement(sbr, group);
     AddElement(sbr, WithoutSeparators(FieldText(carrier_, "Plan Name")));
@@ -156,7 +140,8 @@ class SubscriberLoops {
       death_qualifier = "D8";
       death_date = UsableDate(dm_.tblCase, "Date Tot Disability From", current_year_);
       if (death_date.empty()) {
-        Halt("Date Total Disability From is required for " + PatientChart() + ", creation halted.");
+        HaltRun(context_, "Date Total Disability From is required for " + PatientChart() +
+                              ", creation halted.");
       }
     }
     std::string pat = BeginSegment("PAT");
@@ -242,7 +227,7 @@ class SubscriberLoops {
   // the run with `message` and leaves DMG02 empty.
   void WriteDemographics(std::string_view loop, db::DataSet& person, const std::string& message) {
     const std::string birth_date = UsableDate(person, "Date of Birth", current_year_);
-    if (birth_date.empty()) Halt(message);
+    if (birth_date.empty()) HaltRun(context_, message);
     std::string dmg = BeginSegment("DMG");
     AddElement(dmg, "D8");
     AddElement(dmg, birth_date);
@@ -366,7 +351,9 @@ class SubscriberLoops {
   TANSIFile& file_;
   db::TdmOrvaneCurrent& dm_;
   db::Table& carrier_;
-  const PolicyFields& policy_;
+  // The case's fields of the billed policy.
+  const db::PolicySlotFields& policy_;
+  const bool secondary_;
   const std::string carrier_type_;
   const int current_year_;
   bool self_ = false;

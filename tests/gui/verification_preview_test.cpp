@@ -81,7 +81,7 @@ class VerificationPreviewTest : public ::testing::Test {
     p.dm().tblTransaction.SetMaster(&p.dm().tblClaim, "Claim Number");
     reports::PreparedReport report = verify::PrepareVerificationReport(
         p.dm(),
-        {"ANSI837", p.dm().PracticeFolder() + "/EMC/8.TCH", false, false, "", {}},
+        {"ANSI837", p.dm().PracticeFolder() + "/EMC/8.TCH", testing::PrimaryRun(), "", {}},
         p.clock().Now());
     p.dm().tblTransaction.SetMaster(nullptr, "");
     return report;
@@ -158,8 +158,8 @@ TEST_F(VerificationPreviewTest, TheClaimRunsQuestionOpensTheModalPreview) {
   bool stop = false;
   const bool go_on = db::SelectClaims(
       p.dm(),
-      {p.ui, p.clock(), questions, "RIR1", verify::ShowVerificationReportIn(p.dm(), p.clock(), viewer)},
-      false, false, "ANSI837", 0, stop);
+      {p.ui, p.clock(), questions, verify::ShowVerificationReportIn(p.dm(), p.clock(), viewer)},
+      testing::PrimaryRun(), "ANSI837", stop);
 
   EXPECT_EQ(caption, "Preview Report");
   EXPECT_EQ(page_after_next.rfind("Page 2 of ", 0), 0u) << page_after_next;

@@ -29,7 +29,7 @@ class ClaimSelectionTest : public ::testing::Test {
   TdmOrvaneCurrent& dm() { return practice.dm(); }
 
   SelectionContext Context() {
-    SelectionContext context{ui, practice.clock(), questions, "RIR1", {}};
+    SelectionContext context{ui, practice.clock(), questions, {}};
     if (with_report) {
       context.show_verification_report = [this](const VerificationReportRequest& request) {
         reports.push_back(request);
@@ -41,14 +41,14 @@ class ClaimSelectionTest : public ::testing::Test {
   }
 
   // A run whose verification question is answered No.
-  bool Run(bool rebill = false, bool secondary = false, int rebill_days = 0) {
+  bool Run(const ClaimRunKind& run = testing::PrimaryRun()) {
     ui.QueueAnswer(Answer::kNo);
-    return RunAsScripted(rebill, secondary, rebill_days);
+    return RunAsScripted(run);
   }
 
-  bool RunAsScripted(bool rebill = false, bool secondary = false, int rebill_days = 0) {
+  bool RunAsScripted(const ClaimRunKind& run = testing::PrimaryRun()) {
     stop = false;
-    return SelectClaims(dm(), Context(), rebill, secondary, "ANSI837 extra", rebill_days, stop);
+    return SelectClaims(dm(), Context(), run, "ANSI837 extra", stop);
   }
 
   std::string ReceiverField(const std::string& field) {
@@ -102,7 +102,7 @@ TEST_F(ClaimSelectionTest, SecondaryRunFiltersPaidLinesOfTheSecondPayer) {
                                                 {"Claim Status 2", std::string("1")}});
   practice.AddLine(claim, {{"Insurance 1 Paid", true}, {"Insurance 2 Responsible", true}});
 
-  EXPECT_TRUE(Run(false, true));
+  EXPECT_TRUE(Run(testing::SecondaryRun()));
 
   EXPECT_EQ(dm().tblClaim.filter(),
             R"(Claim Status 2 = "1" AND Secondary Billing Method = "E" AND )"
@@ -123,7 +123,7 @@ TEST_F(ClaimSelectionTest, RebillRunSelectsClaimsBilledBeforeTheCutOff) {
                   {{"Primary Billing Date", base::Date{2024, 2, 24}}});
   practice.AddLine(recent_claim);
 
-  EXPECT_TRUE(Run(true, false, 30));
+  EXPECT_TRUE(Run(testing::RebillRun(PolicySlot::kFirst, 30)));
 
   EXPECT_EQ(dm().tblClaim.filter(),
             R"(Claim Status 1 = "2" AND Primary Billing Date >= "01/01/1901" AND )"
@@ -208,9 +208,9 @@ class CarelessDialog : public db::SelectionQuestionsDialog {
 TEST_F(ClaimSelectionTest, SelectionRefusesAValueWithBothQuotesFromAnyDialog) {
   practice.AddLine(practice.AddClaim());
   CarelessDialog careless;
-  SelectionContext context{ui, practice.clock(), careless, "RIR1", {}};
+  SelectionContext context{ui, practice.clock(), careless, {}};
 
-  EXPECT_FALSE(SelectClaims(dm(), context, false, false, "ANSI837", 0, stop));
+  EXPECT_FALSE(SelectClaims(dm(), context, testing::PrimaryRun(), "ANSI837", stop));
 
   EXPECT_TRUE(stop);
   ASSERT_THAT(ui.messages(), SizeIs(1));
@@ -352,7 +352,7 @@ TEST_F(ClaimSelectionTest, SecondaryRunCountsOnlyLinesThePrimaryLeftOpen) {
   practice.AddLine(claim, paid_in_full);
   practice.AddLine(claim, paid);
 
-  EXPECT_TRUE(Run(false, true));
+  EXPECT_TRUE(Run(testing::SecondaryRun()));
 
   EXPECT_THAT(SelectedClaims(), SizeIs(1));
 }
@@ -409,8 +409,8 @@ TEST_F(ClaimSelectionTest, VerificationReportGetsTheRunAndTheLinesOfEachClaim) {
   const VerificationReportRequest& report = reports[0];
   EXPECT_EQ(report.program_prefix, "ANSI837");
   EXPECT_EQ(report.report_file_name, dm().PracticeFolder() + "/EMC/712.TCH");
-  EXPECT_FALSE(report.rebill);
-  EXPECT_FALSE(report.secondary);
+  EXPECT_FALSE(report.run.rebill());
+  EXPECT_FALSE(report.run.bills_second_policy());
   EXPECT_EQ(report.receiver_answer, "");
   EXPECT_EQ(report.ranges.chart_number, "Chart Number Range: ALL");
   EXPECT_EQ(report.ranges.date_created, "Date Created Range: -3/5/2024");
@@ -500,11 +500,11 @@ TEST_F(ClaimTestsTest, ClaimUnpaidByPayerLooksAtChargeLinesOfThePayer) {
   practice.AddLine(claim);
   practice.AddLine(claim, {{"Transaction Type", std::string("I")}, {"Insurance 1 Paid", true}});
   StandOnClaim(claim);
-  EXPECT_TRUE(ClaimUnpaidByPayer(dm(), false));
+  EXPECT_TRUE(ClaimUnpaidByPayer(dm(), PolicySlot::kFirst));
 
   practice.AddLine(claim, {{"Transaction Type", std::string("H")}, {"Insurance 2 Paid", true}});
-  EXPECT_TRUE(ClaimUnpaidByPayer(dm(), false));
-  EXPECT_FALSE(ClaimUnpaidByPayer(dm(), true));
+  EXPECT_TRUE(ClaimUnpaidByPayer(dm(), PolicySlot::kFirst));
+  EXPECT_FALSE(ClaimUnpaidByPayer(dm(), PolicySlot::kSecond));
   // The range is gone again.
   EXPECT_EQ(dm().tblTransactionRebill.RecordCount(), 3);
 }

@@ -75,10 +75,13 @@ void BillingPractice::AddPatient(const std::string& chart, const Fields& extra) 
                     extra));
 }
 
-bool BillingPractice::BuildClaimFile(bool secondary) {
+bool BillingPractice::BuildClaimFile(const db::ClaimRunKind& run) {
   std::filesystem::create_directories(emc_folder());
-  x12::TANSIFile file(secondary, emc_folder());
-  return x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, "RIR1"});
+  x12::TANSIFile file(run.bills_second_policy(), emc_folder());
+  const x12::ClaimFileOutcome outcome =
+      x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, run});
+  base::ShowRunConditions(ui, outcome.conditions);
+  return outcome.walked;
 }
 
 }  // namespace emc::testing

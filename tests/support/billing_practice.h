@@ -55,7 +55,7 @@ class BillingPractice : public ClaimPractice {
   void AddPatient(const std::string& chart, const Fields& extra = {});
 
   // Runs the claim file builder; returns its result.
-  bool BuildClaimFile(bool secondary = false);
+  bool BuildClaimFile(const db::ClaimRunKind& run = PrimaryRun());
 
   std::filesystem::path emc_folder() const { return folder().path() / "EMC"; }
   std::filesystem::path working_file() const { return emc_folder() / "ANSI.XMT"; }

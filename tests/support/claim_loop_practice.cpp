@@ -12,12 +12,14 @@
 
 namespace emc::testing {
 
-bool ClaimLoopPractice::Build(bool secondary) {
+bool ClaimLoopPractice::Build(const db::ClaimRunKind& run) {
   std::filesystem::create_directories(emc_folder());
   working_text_.clear();
-  x12::TANSIFile file(secondary, emc_folder());
-  const bool result =
-      x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, "RIR1"});
+  x12::TANSIFile file(run.bills_second_policy(), emc_folder());
+  const x12::ClaimFileOutcome outcome =
+      x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, run});
+  base::ShowRunConditions(ui, outcome.conditions);
+  const bool result = outcome.walked;
   halted_ = file.Halted;
   working_text_ = ReadFile(working_file());
   return result;

@@ -20,7 +20,7 @@ class ClaimLoopPractice : public BillingPractice {
  public:
   // Runs the claim file builder as a claim run does; returns its result and
   // keeps the run's Halted flag and its working file's text.
-  bool Build(bool secondary = false);
+  bool Build(const db::ClaimRunKind& run = PrimaryRun());
   bool halted() const { return halted_; }
   // The messages shown so far, one a line, for the report of a failed test.
   std::string Shown() const;

@@ -13,10 +13,18 @@
 
 #include "base/platform.h"
 #include "engine/engine.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "tests/support/scratch_folder.h"
 
 namespace emc::testing {
+
+// The runs of the practice's receiver "RIR1".
+inline db::ClaimRunKind PrimaryRun() { return db::ClaimRunKind::Primary("RIR1"); }
+inline db::ClaimRunKind SecondaryRun() { return db::ClaimRunKind::Secondary("RIR1"); }
+inline db::ClaimRunKind RebillRun(db::PolicySlot billed = db::PolicySlot::kFirst, int days = 0) {
+  return db::ClaimRunKind::Rebill(billed, days, "RIR1");
+}
 
 // A clock that stands still until a test moves it.
 class FixedClock : public base::Clock {

@@ -58,13 +58,13 @@ class VerificationReportTest : public ::testing::Test {
 
   db::TdmOrvaneCurrent& dm() { return p.dm(); }
 
-  const PreparedReport& Run(bool rebill = false, bool secondary = false, int rebill_days = 0) {
+  const PreparedReport& Run(const db::ClaimRunKind& run = testing::PrimaryRun()) {
     ui.QueueAnswer(Answer::kYes);
     ui.QueueAnswer(Answer::kNo);
-    const db::SelectionContext context{ui, p.clock(), questions, "RIR1",
+    const db::SelectionContext context{ui, p.clock(), questions,
                                        ShowVerificationReportIn(dm(), p.clock(), viewer)};
     bool stop = false;
-    db::SelectClaims(dm(), context, rebill, secondary, "ANSI837", rebill_days, stop);
+    db::SelectClaims(dm(), context, run, "ANSI837", stop);
     EXPECT_EQ(viewer.times_shown(), 1) << ::testing::PrintToString(ui.MessageTexts());
     if (viewer.shown().empty()) {
       static const PreparedReport kNothing;
@@ -246,7 +246,7 @@ TEST_F(VerificationReportTest, SecondaryRunLeavesOutLinesAndClaimsThePrimaryPaid
   p.AddLine(closed, {{"Insurance 1 Paid", true}, {"Insurance 2 Responsible", true},
                      {"Insurance 1 Amount Paid", -100.0}});
 
-  const PreparedReport& report = Run(false, true);
+  const PreparedReport& report = Run(testing::SecondaryRun());
 
   EXPECT_THAT(Column(report, "QRBand1", "lblReportTitle"),
               ElementsAre("EDI Secondary Insurance Verification"));
@@ -267,7 +267,7 @@ TEST_F(VerificationReportTest, RebillRunLeavesOutClaimsThePayerHasPaid) {
   const std::int64_t paid = p.AddBillableClaim(billed);
   p.AddLine(paid, {{"Insurance 1 Paid", true}});
 
-  const PreparedReport& report = Run(true, false, 30);
+  const PreparedReport& report = Run(testing::RebillRun(db::PolicySlot::kFirst, 30));
 
   EXPECT_THAT(Column(report, "QRBand1", "lblReportTitle"),
               ElementsAre("EDI Primary Insurance Verification"));
@@ -427,7 +427,7 @@ TEST_F(VerificationReportTest, TheTextFormReadsAsTheClaims) {
 
 TEST(VerificationReportWithoutClaimsTest, PrintsTheTitlePageAndAZeroSummary) {
   BillingPractice p;
-  db::VerificationReportRequest request{"ANSI837", "EMC/1.TCH", false, false, "", {}};
+  db::VerificationReportRequest request{"ANSI837", "EMC/1.TCH", testing::PrimaryRun(), "", {}};
   const PreparedReport report =
       PrepareVerificationReport(p.dm(), request, p.clock().Now());
   ASSERT_EQ(report.page_count(), 2);

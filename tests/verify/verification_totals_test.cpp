@@ -103,17 +103,18 @@ TEST_P(VerificationTotalsTest, ReportTotalsAreTheClaimAmountsOfTheFile) {
   db::ScriptedSelectionQuestions questions(ui, clock_);
   reports::RecordingReportViewer viewer;
   bool stop = false;
+  const db::ClaimRunKind run = secondary ? db::ClaimRunKind::Secondary("RIR1")
+                                         : db::ClaimRunKind::Primary("RIR1");
   ASSERT_TRUE(db::SelectClaims(
-      dm, {ui, clock_, questions, "RIR1", ShowVerificationReportIn(dm, clock_, viewer)}, false,
-      secondary, dm.tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), 0,
-      stop));
+      dm, {ui, clock_, questions, ShowVerificationReportIn(dm, clock_, viewer)}, run,
+      dm.tblEMCReceiverX12.FieldByName("Program File").AsString().substr(0, 7), stop));
   ASSERT_EQ(viewer.times_shown(), 1);
 
   const std::filesystem::path emc = folder_.path() / "EMC";
   std::filesystem::create_directories(emc);
   base::TformANSIMain dialog;
   x12::TANSIFile file(secondary, emc);
-  ASSERT_TRUE(x12::BuildClaimFile(file, x12::ClaimFileRun{dm, ui, clock_, dialog, "RIR1"}));
+  ASSERT_TRUE(x12::BuildClaimFile(file, x12::ClaimFileRun{dm, ui, clock_, dialog, run}).walked);
   ASSERT_TRUE(dialog.ClaimFileCreated) << ::testing::PrintToString(ui.MessageTexts());
 
   const reports::PreparedReport& report = viewer.shown().front();

@@ -113,11 +113,28 @@ TEST_F(BillingProviderLoopsTest, PracticeSubmittedPersonPracticeWithoutComma) {
                                           "N3*1 MAIN ST", "N4*INDIANAPOLIS*IN*46204"}));
 }
 
-TEST_F(BillingProviderLoopsTest, PracticeSubmittedPersonPracticeWithComma) {
+// A person-type practice named "Last,First": the blanks around the comma
+// belong to neither name.
+struct CommaNameCase {
+  const char* practice_name;
+  const char* submitter;
+};
+
+class PracticeNameWithCommaTest : public BillingProviderLoopsTest,
+                                  public ::testing::WithParamInterface<CommaNameCase> {};
+
+TEST_P(PracticeNameWithCommaTest, SplitsAtTheComma) {
   UpdateReceiver({{"Entity_Type", std::int64_t{2}}});
-  UpdatePractice({{"EntityType", std::int64_t{1}}, {"Practice Name", S("Doe, Jane")}});
-  EXPECT_EQ(Loop("Loop1000A")[0], "NM1*41*1*DOE* JANE****46*SUB123");
+  UpdatePractice({{"EntityType", std::int64_t{1}}, {"Practice Name", S(GetParam().practice_name)}});
+  EXPECT_EQ(Loop("Loop1000A")[0], GetParam().submitter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PracticeNameWithCommaTest,
+    ::testing::Values(CommaNameCase{"Doe,Jane", "NM1*41*1*DOE*JANE****46*SUB123"},
+                      CommaNameCase{"Doe, Jane", "NM1*41*1*DOE*JANE****46*SUB123"},
+                      CommaNameCase{"Doe , Jane ", "NM1*41*1*DOE*JANE****46*SUB123"},
+                      CommaNameCase{"Family Care,", "NM1*41*1*FAMILY CARE*****46*SUB123"}));
 
 TEST_F(BillingProviderLoopsTest, NonPersonProviderJoinsItsNames) {
   UpdateProvider({{"EntityType", std::int64_t{2}},

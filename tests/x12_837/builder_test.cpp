@@ -446,7 +446,7 @@ const Fields kPaidPartly = {{"Insurance 1 Paid", true},
 
 TEST_F(BuilderTest, SecondaryRunNeedsThePrimaryCarrier) {
   p.AddLines(AddSecondaryClaim(p, {{"Insurance Carrier 1", S("NOPE")}}), 1, kPaidPartly);
-  EXPECT_FALSE(p.BuildClaimFile(true));
+  EXPECT_FALSE(p.BuildClaimFile(testing::SecondaryRun()));
   ExpectNoFiles();
   EXPECT_EQ(p.ui.MessageTexts(),
             std::vector<std::string>{"Error: Could not find Primary Insurance information for "
@@ -463,7 +463,7 @@ TEST_F(BuilderTest, SecondaryRunWritesOnlyTheLinesThePrimaryLeftOpen) {
   p.AddLine(claim, {{"Insurance 1 Paid", false}, {"Insurance 2 Responsible", true}});
   AddPrimaryPayment(p, claim);
 
-  ASSERT_TRUE(p.BuildClaimFile(true));
+  ASSERT_TRUE(p.BuildClaimFile(testing::SecondaryRun()));
   EXPECT_EQ(p.dm().BilledEntryList, std::vector<std::int64_t>{open});
   EXPECT_TRUE(p.dialog.ClaimFileCreated);
 }
@@ -473,7 +473,7 @@ TEST_F(BuilderTest, SecondaryClaimPaidInFullByThePrimaryIsLeftOut) {
   p.AddLine(AddSecondaryClaim(p), {{"Insurance 1 Paid", true},
                                    {"Insurance 2 Responsible", true},
                                    {"Insurance 1 Amount Paid", -100.0}});
-  ASSERT_TRUE(p.BuildClaimFile(true));
+  ASSERT_TRUE(p.BuildClaimFile(testing::SecondaryRun()));
   ExpectNoFileCreatedDialog();
 }
 
@@ -531,8 +531,7 @@ TEST_F(BuilderTest, ShowsTheWaitingWindowInWholePercent) {
 }
 
 TEST_F(BuilderTest, RebillRunWithoutClaimsSaysSo) {
-  p.dialog.rebill = true;
-  ASSERT_TRUE(p.BuildClaimFile());
+  ASSERT_TRUE(p.BuildClaimFile(testing::RebillRun()));
   ExpectNoFiles();
   ExpectNoFileCreatedDialog();
   EXPECT_EQ(p.ui.MessageTexts(),
@@ -540,11 +539,10 @@ TEST_F(BuilderTest, RebillRunWithoutClaimsSaysSo) {
 }
 
 TEST_F(BuilderTest, RebillRunLeavesOutClaimsThePayerPaid) {
-  p.dialog.rebill = true;
   p.AddLines(p.AddBillableClaim(), 1, {{"Insurance 1 Paid", true}});
   const std::int64_t unpaid = p.AddBillableClaim();
   p.AddLines(unpaid, 1);
-  ASSERT_TRUE(p.BuildClaimFile());
+  ASSERT_TRUE(p.BuildClaimFile(testing::RebillRun()));
   EXPECT_EQ(p.dm().BilledEntryList, p.LinesOfClaim(unpaid));
 }
 
@@ -552,9 +550,13 @@ TEST_F(BuilderTest, AnUnwritableFolderIsAnError) {
   p.AddLines(p.AddBillableClaim(), 1);
   std::filesystem::create_directories(p.emc_folder() / "ANSI.XMT");  // a folder in the way
   x12::TANSIFile file(false, p.emc_folder());
-  EXPECT_FALSE(x12::BuildClaimFile(file, x12::ClaimFileRun{p.dm(), p.ui, p.clock(), p.dialog, "RIR1"}));
-  ASSERT_EQ(p.ui.messages().size(), 1u);
-  EXPECT_EQ(p.ui.messages()[0].text.rfind("Error: ", 0), 0u);
+  const x12::ClaimFileOutcome outcome = x12::BuildClaimFile(
+      file, x12::ClaimFileRun{p.dm(), p.ui, p.clock(), p.dialog, testing::PrimaryRun()});
+  EXPECT_FALSE(outcome.walked);
+  ASSERT_EQ(outcome.conditions.size(), 1u);
+  EXPECT_EQ(outcome.conditions[0].kind, base::MessageKind::kError);
+  EXPECT_EQ(outcome.conditions[0].message.rfind("Error: ", 0), 0u);
+  EXPECT_TRUE(p.ui.messages().empty()) << "the builder shows nothing itself";
   ExpectNoFileCreatedDialog();
 }
 

@@ -187,7 +187,7 @@ TEST_F(ClaimInformationTest, PlaceOfServiceOfTheFirstLineAndSecondaryAssignment)
   p.AddLine(claim, With(paid, {{"Place of Service", S("11")}}));
   // The primary payment, which dates the lines' adjudication.
   p.AddLine(claim, {{"Transaction Type", S("I")}, {"Amount", -120.0}, {"Date From", base::Date{2024, 3, 20}}});
-  ASSERT_TRUE(p.Build(true)) << p.Shown();
+  ASSERT_TRUE(p.Build(testing::SecondaryRun())) << p.Shown();
   EXPECT_EQ(p.ClaimSegment("CLM*"), "CLM*CH1*200***22::1*N*C*N*N");
 }
 
@@ -710,7 +710,9 @@ TEST_P(ClaimAmountsTest, ComeFromTheClaimsMoney) {
   file.ClaimPatientPaid = c.patient_paid;
   file.ClaimPurchasedCost = c.purchased_cost;
   file.ClaimPurchasedAmount = c.purchased_amount;
-  LoopContext context{file, dm, p.ui, p.clock()};
+  const db::ClaimRunKind run = testing::PrimaryRun();
+  base::RunConditions conditions;
+  LoopContext context{file, dm, conditions, p.clock(), run};
   WriteClaimAmounts(context);
   EXPECT_EQ(file.SegmentCount, static_cast<int>(c.amounts.size()));
   file.Close();

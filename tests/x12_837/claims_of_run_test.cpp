@@ -19,7 +19,7 @@ std::string S(const char* text) { return text; }
 
 struct LineCase {
   const char* name;
-  bool secondary;
+  db::PolicySlot billed;
   Fields line;
   bool goes_into_file;
 };
@@ -32,7 +32,7 @@ TEST_P(LineGoesIntoFileTest, TakesChargesAndInASecondaryRunWhatThePrimaryLeftOpe
   db::Table& line = practice.dm().tblTransaction;
   line.SetIndexName("IDXENTRYNUMBER");
   ASSERT_TRUE(line.FindKey({entry}));
-  EXPECT_EQ(LineGoesIntoFile(line, GetParam().secondary), GetParam().goes_into_file);
+  EXPECT_EQ(LineGoesIntoFile(line, GetParam().billed), GetParam().goes_into_file);
 }
 
 const Fields kOpenForSecondary{{"Insurance 1 Paid", true},
@@ -47,21 +47,21 @@ Fields With(Fields fields, Fields more) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineGoesIntoFileTest,
     ::testing::Values(
-        LineCase{"Charge", false, {}, true},
-        LineCase{"ChargeOfTypeH", false, {{"Transaction Type", S("H")}}, true},
-        LineCase{"Payment", false, {{"Transaction Type", S("I")}, {"Amount", -50.0}}, false},
-        LineCase{"Note", false, {{"Transaction Type", S("Z")}}, false},
-        LineCase{"NoType", false, {{"Transaction Type", S("")}}, false},
-        LineCase{"SecondaryOpen", true, kOpenForSecondary, true},
-        LineCase{"SecondaryPaidInFull", true,
+        LineCase{"Charge", db::PolicySlot::kFirst, {}, true},
+        LineCase{"ChargeOfTypeH", db::PolicySlot::kFirst, {{"Transaction Type", S("H")}}, true},
+        LineCase{"Payment", db::PolicySlot::kFirst, {{"Transaction Type", S("I")}, {"Amount", -50.0}}, false},
+        LineCase{"Note", db::PolicySlot::kFirst, {{"Transaction Type", S("Z")}}, false},
+        LineCase{"NoType", db::PolicySlot::kFirst, {{"Transaction Type", S("")}}, false},
+        LineCase{"SecondaryOpen", db::PolicySlot::kSecond, kOpenForSecondary, true},
+        LineCase{"SecondaryPaidInFull", db::PolicySlot::kSecond,
                  With(kOpenForSecondary, {{"Insurance 1 Amount Paid", -100.0}}), false},
-        LineCase{"SecondaryPaidToTheDollar", true,
+        LineCase{"SecondaryPaidToTheDollar", db::PolicySlot::kSecond,
                  With(kOpenForSecondary, {{"Insurance 1 Amount Paid", -99.6}}), false},
-        LineCase{"SecondaryNotResponsible", true,
+        LineCase{"SecondaryNotResponsible", db::PolicySlot::kSecond,
                  With(kOpenForSecondary, {{"Insurance 2 Responsible", false}}), false},
-        LineCase{"SecondaryPrimaryNotPaid", true,
+        LineCase{"SecondaryPrimaryNotPaid", db::PolicySlot::kSecond,
                  With(kOpenForSecondary, {{"Insurance 1 Paid", false}}), false},
-        LineCase{"SecondaryPayment", true,
+        LineCase{"SecondaryPayment", db::PolicySlot::kSecond,
                  With(kOpenForSecondary, {{"Transaction Type", S("I")}}), false}),
     testing::ByCaseName());
 
@@ -70,13 +70,12 @@ class ClaimGoesIntoFileTest : public ::testing::Test {
   ClaimGoesIntoFileTest() { practice.AddReceiver("OTH1", "NSF1234"); }
 
   // Whether the claim goes into the file of `run` (program "ANSI837").
-  bool GoesIntoFile(std::int64_t claim_number, RunKind run = {}) {
+  bool GoesIntoFile(std::int64_t claim_number, const db::ClaimRunKind& run = testing::PrimaryRun()) {
     db::TdmOrvaneCurrent& dm = practice.dm();
     dm.tblClaim.SetIndexName("PRIMARY");
     dm.tblTransaction.SetIndexName("idxClaim");
     if (!dm.tblClaim.FindKey({claim_number})) throw std::runtime_error("no such claim");
-    run.program_file = "ansi837 and more";
-    return ClaimGoesIntoFile(dm, run);
+    return ClaimGoesIntoFile(dm, run, "ansi837 and more");
   }
 
   ClaimPractice practice;
@@ -111,7 +110,7 @@ TEST_F(ClaimGoesIntoFileTest, RebillRunsLeaveOutClaimsThePayerPaid) {
   const std::int64_t claim = practice.AddClaim();
   practice.AddLine(claim, {{"Insurance 1 Paid", true}});
   EXPECT_TRUE(GoesIntoFile(claim));
-  EXPECT_FALSE(GoesIntoFile(claim, {.rebill = true}));
+  EXPECT_FALSE(GoesIntoFile(claim, testing::RebillRun()));
 }
 
 TEST_F(ClaimGoesIntoFileTest, SecondaryRunsTakeTheSecondPayersFieldsAndOpenClaims) {
@@ -124,9 +123,9 @@ TEST_F(ClaimGoesIntoFileTest, SecondaryRunsTakeTheSecondPayersFieldsAndOpenClaim
   const std::int64_t paid = practice.AddClaim(secondary);
   practice.AddLine(paid, With(kOpenForSecondary, {{"Insurance 1 Amount Paid", -100.0}}));
 
-  EXPECT_TRUE(GoesIntoFile(open, {.secondary = true}));
+  EXPECT_TRUE(GoesIntoFile(open, testing::SecondaryRun()));
   EXPECT_FALSE(GoesIntoFile(open)) << "no primary receiver or carrier";
-  EXPECT_FALSE(GoesIntoFile(paid, {.secondary = true}));
+  EXPECT_FALSE(GoesIntoFile(paid, testing::SecondaryRun()));
 }
 
 }  // namespace

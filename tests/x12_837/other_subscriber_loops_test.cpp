@@ -145,8 +145,8 @@ class OtherSubscriberLoopsTest : public ::testing::Test {
     return values;
   }
 
-  bool Build(bool secondary = true) {
-    const bool built = p.Build(secondary);
+  bool Build(const db::ClaimRunKind& run = testing::SecondaryRun()) {
+    const bool built = p.Build(run);
     EXPECT_TRUE(built) << p.Shown();
     return built;
   }
@@ -273,7 +273,7 @@ TEST_F(OtherSubscriberLoopsTest, ARemarkAloneGivesMoaWithZeroAmounts) {
 // writing loops the guide rejects.
 TEST_F(OtherSubscriberLoopsTest, LineAdjudicationWithoutAnyDateHaltsTheRun) {
   AddSecondaryClaim({{100, 80, 64}});
-  EXPECT_TRUE(p.Build(true));
+  EXPECT_TRUE(p.Build(testing::SecondaryRun()));
   p.ExpectHalted({"Adjudication Date of the primary payment is required for CH1 Claim " +
                   std::to_string(claim) + " line " + std::to_string(entries[0]) +
                   ", creation halted."});
@@ -395,7 +395,7 @@ class CrossoverTest : public OtherSubscriberLoopsTest {
 };
 
 TEST_F(CrossoverTest, MedicareClaimCarriesTheSecondPayer) {
-  ASSERT_TRUE(Build(false));
+  ASSERT_TRUE(Build(testing::PrimaryRun()));
   EXPECT_EQ(p.Segments({"2320"}),
             (Segments{"SBR*S*18*MCD222**MI****CI", "DMG*D8*19600402*F", "OI***Y*B**Y"}));
   EXPECT_EQ(p.Segments({"2330A"}), (Segments{"NM1*IL*1*DOE*ANN*B***MI*MCD222", "N3*12 ELM ST",
@@ -408,7 +408,7 @@ TEST_F(CrossoverTest, MedicareClaimCarriesTheSecondPayer) {
 
 TEST_F(CrossoverTest, ASecondPayerOfMedicaidIsNamedSo) {
   UpdateCarrier("CAR2", {{"Type", S("Medicaid")}});
-  ASSERT_TRUE(Build(false));
+  ASSERT_TRUE(Build(testing::PrimaryRun()));
   EXPECT_EQ(p.Segments({"2320"}).front(), "SBR*S*18*MCD222**MC****MC");
 }
 
@@ -429,7 +429,7 @@ TEST_F(CrossoverTest, NoLoopsWhenTheClaimIsNoCrossover) {
     UpdateCase(With({{"Policy #2 Crossover Claim", true}}, c.case_fields));
     UpdateCarrier("CAR1", With({{"Type", S("Medicare")}}, c.first_carrier));
     UpdateCarrier("CAR2", With({{"Complimentary_Crossover", false}}, c.second_carrier));
-    ASSERT_TRUE(Build(false));
+    ASSERT_TRUE(Build(testing::PrimaryRun()));
     EXPECT_THAT(p.Segments({"2320", "2330A", "2330B"}), IsEmpty());
   }
 }
@@ -441,7 +441,7 @@ TEST_F(OtherSubscriberLoopsTest, OtherSubscriberWithoutDateOfBirthHaltsTheRun) {
   p.Update("qzpat", "PRIMARY", {S("CH1")}, {{"Date of Birth", base::Date{}}, {"Sex", S("")}});
   AddSecondaryClaim({{100, 80, 64}});
   Post("I", {{0, 64}});
-  p.Build(true);
+  p.Build(testing::SecondaryRun());
   EXPECT_TRUE(p.halted());
   const std::vector<std::string> shown = p.ui.MessageTexts();
   EXPECT_NE(std::find(shown.begin(), shown.end(),

@@ -99,7 +99,9 @@ class ServiceLineTest : public ::testing::Test {
     file->ClaimPlaceOfService = state.place_of_service;
     file->FacilityState = state.facility_state;
     file->RemittanceState = state.remittance_state;
-    LoopContext context{*file, dm, p.ui, p.clock()};
+    const db::ClaimRunKind run =
+        state.secondary ? testing::SecondaryRun() : testing::PrimaryRun();
+    LoopContext context{*file, dm, conditions, p.clock(), run};
     for (std::int64_t entry : entries) {
       dm.tblTransaction.FindKey({entry});
       dm.tblProcedure.FindKey({dm.tblTransaction.FieldByName("Procedure Code").AsString()});
@@ -143,6 +145,8 @@ class ServiceLineTest : public ::testing::Test {
   std::int64_t claim = 0;
   ClaimState state;
   std::unique_ptr<TANSIFile> file;
+  // What the lines recorded for the person.
+  base::RunConditions conditions;
   std::vector<WrittenLine> written;
 };
 

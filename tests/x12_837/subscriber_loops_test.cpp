@@ -186,14 +186,14 @@ class SecondarySubscriberTest : public SubscriberLoopsTest {
 
 TEST_F(SecondarySubscriberTest, MedicareSendsNoGroupAndWorkingAgedForTypeZero) {
   AddSecondaryClaim("Medicare", 0);
-  ASSERT_TRUE(p.Build(true)) << p.Shown();
+  ASSERT_TRUE(p.Build(testing::SecondaryRun())) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18**GOLD PLAN*47****MB");
   EXPECT_EQ(p.SubscriberSegments().at(2), "NM1*IL*1*DOE*ANN****MI*P2");
 }
 
 TEST_F(SecondarySubscriberTest, OtherCarriersSendTheGroupAndNoTypeForZero) {
   AddSecondaryClaim("Commercial", 0);
-  ASSERT_TRUE(p.Build(true)) << p.Shown();
+  ASSERT_TRUE(p.Build(testing::SecondaryRun())) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18*SEC 9*GOLD PLAN*****CI");
 }
 
@@ -208,7 +208,7 @@ TEST_F(SecondarySubscriberTest, SelfRelationshipNamesTheSecondInsured) {
             {"Insured #2", S("INS2")},
             {"Insured Relationship Code #2", S("18")}});
   AddSecondaryClaim("Commercial", 0);
-  EXPECT_FALSE(p.Build(true));
+  EXPECT_FALSE(p.Build(testing::SecondaryRun()));
   ExpectStopped(
       "Invalid relationship to insured, please check chart number CH1 in Case number 1.  The "
       "relationship to insured cannot be \"Self\" or the chart number INS2 listed as policy "
@@ -217,7 +217,7 @@ TEST_F(SecondarySubscriberTest, SelfRelationshipNamesTheSecondInsured) {
 
 TEST_F(SecondarySubscriberTest, AnotherTypeCodeIsSentAsStored) {
   AddSecondaryClaim("Medicare", 12);
-  ASSERT_TRUE(p.Build(true)) << p.Shown();
+  ASSERT_TRUE(p.Build(testing::SecondaryRun())) << p.Shown();
   EXPECT_EQ(p.SubscriberSegments().at(1), "SBR*S*18**GOLD PLAN*12****MB");
 }
 

@@ -76,7 +76,7 @@ AppliedAmounts AppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
 class SecondaryReadyClaims {
  public:
   SecondaryReadyClaims(db::TdmOrvaneCurrent& dm, std::string program_file)
-      : dm_(dm), run_{false, true, std::move(program_file)} {}
+      : dm_(dm), run_(db::ClaimRunKind::Secondary("")), program_file_(std::move(program_file)) {}
 
   void PayAll() {
     dm_.tblCase.SetIndexName("PRIMARY");
@@ -85,7 +85,7 @@ class SecondaryReadyClaims {
     claims.SetIndexName("PRIMARY");
     for (claims.First(); !claims.Eof(); claims.Next()) {
       if (Text(claims, "Claim Status 2") != "1" || Text(claims, "Secondary Billing Method") != "E" ||
-          !x12::ClaimGoesIntoFile(dm_, run_)) {
+          !x12::ClaimGoesIntoFile(dm_, run_, program_file_)) {
         continue;
       }
       PayClaim();
@@ -135,7 +135,7 @@ class SecondaryReadyClaims {
     bool every_line_allowed = true;
     for (; !line.Eof() && line.FieldByName("Claim Number").AsInteger() == claim_number;
          line.Next()) {
-      if (!x12::LineGoesIntoFile(line, true)) continue;
+      if (!x12::LineGoesIntoFile(line, db::PolicySlot::kSecond)) continue;
       paid.lines.push_back(PayLine(carrier_code));
       if (paid.lines.back().allowed) {
         coverage += *paid.lines.back().allowed;
@@ -232,7 +232,8 @@ class SecondaryReadyClaims {
   }
 
   db::TdmOrvaneCurrent& dm_;
-  const x12::RunKind run_;
+  const db::ClaimRunKind run_;
+  const std::string program_file_;
   // By primary carrier and payment day.
   std::map<std::pair<std::string, std::string>, Payment> payments_;
   std::vector<std::string> skipped_;
