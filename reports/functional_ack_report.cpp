@@ -8,6 +8,7 @@
 #include "reports/acknowledgement_codes.h"
 #include "reports/banded_report.h"
 #include "reports/match_file.h"
+#include "reports/printed_on_footer.h"
 #include "reports/received_segments.h"
 #include "reports/version_line.h"
 
@@ -472,16 +473,7 @@ class TFormFuncAck {
     };
   }
 
-  void BuildPageFooter() {
-    Band& band = report_.AddPageFooter("PageFooter", 24);
-    band.AddText("lblPrintedOn", 0, 4, 360, 17, Points(8));
-    band.AddText("lblPageNumber", 600, 4, 120, 17, Points(8), Align::kRight);
-    band.before_print = [this, &band](const PrintState& state) {
-      band.Text("lblPrintedOn").text = "Printed on " + printed_at_.ToText();
-      band.Text("lblPageNumber").text = std::to_string(state.page_number);
-      return true;
-    };
-  }
+  void BuildPageFooter() { AddPrintedOnFooter(report_, printed_at_); }
 
   const Acknowledgement content_;
   const std::string report_file_name_;

@@ -15,11 +15,10 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "gui/report_pdf_file.h"
 #include "reports/functional_ack_report.h"
-#include "reports/text_renderer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
+#include "tools/emctool_report_output.h"
 
 namespace emc::tools {
 
@@ -65,12 +64,6 @@ std::optional<AckReportArgs> ParseArgs(const std::vector<std::string>& args) {
   return parsed;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int AckReportCommand(const std::vector<std::string>& args) {
@@ -90,20 +83,8 @@ int AckReportCommand(const std::vector<std::string>& args) {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
     const reports::PreparedReport report = reports::PrepareFunctionalAckReport(
         parsed->file, parsed->file, state.folders().emc, headless.clock.Now());
-    const std::string& out = parsed->pdf.empty() ? parsed->text : parsed->pdf;
-    if (out.empty()) {
-      std::cout << reports::RenderText(report);
-      return 0;
-    }
-    const bool written = parsed->pdf.empty() ? WriteText(out, reports::RenderText(report))
-                                             : gui::WriteReportPdfFile(report, out);
-    if (!written) {
-      std::fprintf(stderr, "emctool: cannot write %s\n", out.c_str());
-      return 1;
-    }
-    std::printf("Functional acknowledgement report: %d %s written to %s\n", report.page_count(),
-                report.page_count() == 1 ? "page" : "pages", out.c_str());
-    return 0;
+    return WriteReportOutput(report, parsed->pdf, parsed->text,
+                             "Functional acknowledgement report");
   } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {

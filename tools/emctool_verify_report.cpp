@@ -25,13 +25,12 @@
 #include "practice_db/scripted_selection_questions.h"
 #include "base/scripted_ui.h"
 #include "app/startup.h"
-#include "gui/report_pdf_file.h"
 #include "practice_db/claim_selection.h"
 #include "reports/report_viewer.h"
-#include "reports/text_renderer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_days_option.h"
 #include "tools/emctool_host.h"
+#include "tools/emctool_report_output.h"
 #include "tools/emctool_selection_options.h"
 #include "verify/verification_report.h"
 
@@ -131,12 +130,6 @@ void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& 
   connection.Rollback();
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int VerifyReportCommand(const std::vector<std::string>& args) {
@@ -162,20 +155,7 @@ int VerifyReportCommand(const std::vector<std::string>& args) {
       return 1;
     }
     const reports::PreparedReport& report = viewer.shown().back();
-    const std::string& file = parsed->pdf.empty() ? parsed->text : parsed->pdf;
-    if (file.empty()) {
-      std::cout << reports::RenderText(report);
-      return 0;
-    }
-    const bool written = parsed->pdf.empty() ? WriteText(file, reports::RenderText(report))
-                                             : gui::WriteReportPdfFile(report, file);
-    if (!written) {
-      std::fprintf(stderr, "emctool: cannot write %s\n", file.c_str());
-      return 1;
-    }
-    std::printf("Verification report: %d %s written to %s\n", report.page_count(),
-                report.page_count() == 1 ? "page" : "pages", file.c_str());
-    return 0;
+    return WriteReportOutput(report, parsed->pdf, parsed->text, "Verification report");
   } catch (const base::EndProgram& end) {
     return end.exit_code();
   } catch (const std::exception& failure) {

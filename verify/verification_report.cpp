@@ -8,6 +8,7 @@
 #include "base/ascii_text.h"
 #include "reports/banded_report.h"
 #include "reports/currency_text.h"
+#include "reports/printed_on_footer.h"
 #include "x12_837/claims_of_run.h"
 #include "x12_837/code_sets.h"
 
@@ -325,16 +326,7 @@ class TformVerRep {
     band.before_print = [this, &band](const PrintState&) { return bandTotalsBeforePrint(band); };
   }
 
-  void BuildPageFooter() {
-    Band& band = QrVerRep.AddPageFooter("PageFooter", 24);
-    band.AddText("lblPrintedOn", 0, 4, 360, 17, Points(8));
-    band.AddText("lblPageNumber", 600, 4, 120, 17, Points(8), Align::kRight);
-    band.before_print = [this, &band](const PrintState& state) {
-      band.Text("lblPrintedOn").text = "Printed on " + printed_at_.ToText();
-      band.Text("lblPageNumber").text = std::to_string(state.page_number);
-      return true;
-    };
-  }
+  void BuildPageFooter() { reports::AddPrintedOnFooter(QrVerRep, printed_at_); }
 
   // ---------------------------------------------------------------------
   // Handlers

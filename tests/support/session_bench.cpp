@@ -9,17 +9,6 @@ namespace emc::testing {
 
 namespace fs = std::filesystem;
 
-const char kSessionClaimFile[] =
-    "ISA*00*          *00*          *ZZ*SUBMITTER01    *ZZ*RECEIVER01     *090408*1230*U*"
-    "00401*000000712*1*T*:~GS*HC*SUBMIT*RECEIVE*20090408*123045*7121*X*004010X098A1~"
-    "ST*837*000000001~BHT*0019*00*7121*20090408*123045*CH~REF*87*004010X098A1~"
-    "NM1*41*2*FAMILY PRACTICE*****46*SUB01~NM1*40*2*INDIANA ADMINASTAR*****46*00630~"
-    "HL*1**20*1~NM1*85*2*FAMILY PRACTICE*****XX*1234567893~HL*2*1*22*0~"
-    "SBR*P*18*GRP1******MB~NM1*IL*1*SMITH*JOHN*A***MI*123456789A~"
-    "NM1*PR*2*MEDICARE PART B*****PI*00630~CLM*SMI00001*95***11::1*Y*A*Y*Y*C~"
-    "LX*1~SV1*HC:99213*95*UN*1***1~DTP*472*D8*20090105~REF*6R*101~"
-    "SE*18*000000001~GE*1*7121~IEA*1*000000712~";
-
 SessionBench::SessionBench()
     : registry(practice.folder().path() / "registry.ini"),
       env{ui, registry, practice.dm(), "RIR1", "RIR1", emc_folder.string()} {

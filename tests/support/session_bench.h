@@ -17,11 +17,10 @@
 #include "comm/session_view.h"
 #include "comm/transmit_emc.h"
 #include "tests/support/claim_practice.h"
+#include "tests/support/sample_claim_file.h"
 
 namespace emc::testing {
 
-// A claim file the receiver simulator answers with its return files.
-extern const char kSessionClaimFile[];
 
 class SessionBench {
  public:
