@@ -19,21 +19,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/claim_run.h"
-#include "base/scripted_claim_dialogs.h"
-#include "practice_db/scripted_selection_questions.h"
 #include "base/scripted_ui.h"
 #include "practice_db/demo_practice.h"
-#include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
-#include "practice_db/security_settings.h"
 #include "remittance/amount_text.h"
-#include "remittance/headless_tracker.h"
 #include "remittance/remittance_import.h"
 #include "x12_837/claim_file_check.h"
 #include "tests/support/claim_practice.h"
+#include "tests/support/demo_practice_files.h"
 #include "tests/support/normalised_x12.h"
-#include "tests/support/scratch_folder.h"
 
 namespace emc::remittance {
 namespace {
@@ -70,17 +64,9 @@ std::vector<std::string> Rows(db::Connection& connection, const char* name) {
   return rows;
 }
 
-class RemittanceSecondaryFileTest : public ::testing::Test {
+class RemittanceSecondaryFileTest : public testing::DemoPracticeFiles, public ::testing::Test {
  protected:
-  RemittanceSecondaryFileTest() {
-    connection_ = db::CreatePractice(folder_.Sub("practice"), db::SecuritySettings{});
-    summary_ = db::FillDemoPractice(*connection_, {200, 1});
-    dm_ = std::make_unique<db::TdmOrvaneCurrent>(
-        *connection_, db::PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
-    dm_->tblEMCReceiverX12.FindKey({std::string("RIR1")});
-    std::filesystem::create_directories(emc_folder_);
-    ui_.SetAnswerYesToEverything(true);
-  }
+  RemittanceSecondaryFileTest() : DemoPracticeFiles(200, 1) {}
 
   // One transaction set per claim with stored remittance: BPR16 its
   // adjudication date, CLP status 1 with its paid and patient amounts, and
@@ -150,27 +136,6 @@ class RemittanceSecondaryFileTest : public ::testing::Test {
       query.ExecSql();
     }
   }
-
-  std::filesystem::path SendSecondaryClaims() {
-    db::ScriptedSelectionQuestions questions(ui_, clock_);
-    base::ScriptedClaimFileDialog claim_file_dialog;
-    base::ScriptedRebillDialog rebill_dialog(ui_);
-    app::ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
-    windows.remittance_tracker = [&] { return RunTrackerWithoutWindow(*dm_, ui_); };
-    app::ClaimCommands commands(
-        app::ClaimRunEnvironment{ui_, clock_, *dm_, "RIR1", "RIR1", emc_folder_, "RIR1.xmt"},
-        std::move(windows));
-    commands.btnSecondaryClick();
-    return commands.prepared().send_file;
-  }
-
-  testing::ScratchFolder folder_;
-  testing::FixedClock clock_{testing::ClaimPractice::StartTime()};
-  base::ScriptedUserInterface ui_;
-  std::unique_ptr<db::Connection> connection_;
-  db::DemoPracticeSummary summary_;
-  std::unique_ptr<db::TdmOrvaneCurrent> dm_;
-  const std::filesystem::path emc_folder_ = folder_.path() / "RIR1" / "EMC";
 };
 
 TEST_F(RemittanceSecondaryFileTest, ImportedRowsAreThoseTheSecondaryFileNeeds) {
@@ -187,7 +152,7 @@ TEST_F(RemittanceSecondaryFileTest, ImportedRowsAreThoseTheSecondaryFileNeeds) {
   EXPECT_EQ(Rows(*connection_, "qzERC"), claim_rows);
   EXPECT_EQ(Rows(*connection_, "qzERT"), line_rows);
 
-  const std::filesystem::path sent = SendSecondaryClaims();
+  const std::filesystem::path sent = SendClaims(testing::ClaimCommand::kSecondary);
   ASSERT_FALSE(sent.empty()) << Joined(ui_.MessageTexts());
   std::ifstream in(sent, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -15,18 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/claim_run.h"
-#include "base/scripted_claim_dialogs.h"
-#include "practice_db/scripted_selection_questions.h"
-#include "base/scripted_ui.h"
 #include "practice_db/demo_practice.h"
-#include "practice_db/new_practice.h"
 #include "practice_db/practice_data.h"
-#include "practice_db/security_settings.h"
-#include "remittance/headless_tracker.h"
 #include "tests/support/file_text.h"
 #include "tests/support/claim_practice.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/demo_practice_files.h"
 #include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
@@ -53,50 +46,8 @@ int Count(const std::string& file, const std::string& segment_start) {
   return count;
 }
 
-enum class ClaimCommand { kPrimary, kSecondary, kRebill };
-
-// A demo practice of `claims` claims ready to bill, made from `seed`, and
-// the claim commands run on it.
-class DemoPracticeFiles {
- protected:
-  DemoPracticeFiles(int claims, std::uint64_t seed) {
-    connection_ = db::CreatePractice(folder_.Sub("practice"), db::SecuritySettings{});
-    summary_ = db::FillDemoPractice(*connection_, {claims, seed});
-    dm_ = std::make_unique<db::TdmOrvaneCurrent>(
-        *connection_, db::PracticeDataValues{"Indiana AdminaStar", "RIR1", "14.2.9.1"});
-    dm_->tblEMCReceiverX12.FindKey({std::string("RIR1")});
-    std::filesystem::create_directories(emc_folder_);
-    ui_.SetAnswerYesToEverything(true);
-  }
-
-  // Runs the command ("Rebill Claims" for the primary claims billed more
-  // than 30 days ago) and returns the file prepared for sending.
-  std::filesystem::path SendClaims(ClaimCommand command) {
-    db::ScriptedSelectionQuestions questions(ui_, clock_);
-    base::ScriptedClaimFileDialog claim_file_dialog;
-    base::ScriptedRebillDialog rebill_dialog(ui_);
-    rebill_dialog.SetDaysOld("30");
-    app::ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
-    windows.remittance_tracker = [&] { return remittance::RunTrackerWithoutWindow(*dm_, ui_); };
-    app::ClaimCommands commands(
-        app::ClaimRunEnvironment{ui_, clock_, *dm_, "RIR1", "RIR1", emc_folder_, "RIR1.xmt"},
-        std::move(windows));
-    switch (command) {
-      case ClaimCommand::kPrimary: commands.btnSendNowClick(); break;
-      case ClaimCommand::kSecondary: commands.btnSecondaryClick(); break;
-      case ClaimCommand::kRebill: commands.RebillClaimsClick(); break;
-    }
-    return commands.prepared().send_file;
-  }
-
-  testing::ScratchFolder folder_;
-  testing::FixedClock clock_{testing::ClaimPractice::StartTime()};
-  base::ScriptedUserInterface ui_;
-  std::unique_ptr<db::Connection> connection_;
-  db::DemoPracticeSummary summary_;
-  std::unique_ptr<db::TdmOrvaneCurrent> dm_;
-  const std::filesystem::path emc_folder_ = folder_.path() / "RIR1" / "EMC";
-};
+using testing::ClaimCommand;
+using testing::DemoPracticeFiles;
 
 class DemoClaimFileTest : public DemoPracticeFiles, public ::testing::Test {
  protected:
