@@ -18,12 +18,11 @@
 #include "app/received_reports.h"
 #include "base/scripted_ui.h"
 #include "app/startup.h"
-#include "reports/received_report_windows.h"
 #include "reports/report_filing.h"
 #include "reports/report_rotation.h"
-#include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
+#include "tools/emctool_printed_filing.h"
 
 namespace emc::tools {
 
@@ -77,14 +76,8 @@ int FileReportsCommand(const std::vector<std::string>& args) {
       received.push_back(name);
     }
 
-    reports::RecordingReportViewer preview;
-    preview.SetEcho(&std::cout);
-    preview.SetKeepReports(false);
-    reports::RecordingReceivedReportWindows windows;
-    windows.SetEcho(&std::cout);
-    PrintedDocuments documents;
-    reports::FilingPorts ports{headless.ui, headless.registry, headless.clock, documents, windows,
-                               app::ReceivedReportHandlersOf(state, preview)};
+    PrintedFiling filing(state);
+    reports::FilingPorts ports = filing.Ports();
     const int count = reports::FileDownloadedReports(received, receiver, ports);
     std::cout << "Reports: " << count << std::endl;
     return 0;

@@ -7,11 +7,8 @@
 #pragma once
 
 #include <filesystem>
-#include <iostream>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "base/headless_keyboard.h"
 #include "base/host.h"
@@ -21,16 +18,6 @@
 #include "base/system_clock.h"
 
 namespace emc::tools {
-
-// Documents are named, not opened: a headless run has nobody to read them.
-class PrintedDocuments : public base::ProgramRunner {
- public:
-  bool RunAndWait(const std::vector<std::string>& /*command*/) override { return false; }
-  bool OpenDocument(std::string_view path) override {
-    std::cout << "Open: " << path << std::endl;
-    return true;
-  }
-};
 
 class HeadlessHost {
  public:

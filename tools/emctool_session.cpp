@@ -14,10 +14,9 @@
 #include "app/command_line.h"
 #include "app/received_reports.h"
 #include "app/startup.h"
-#include "reports/received_report_windows.h"
-#include "reports/report_viewer.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_host.h"
+#include "tools/emctool_printed_filing.h"
 
 namespace emc::tools {
 
@@ -69,14 +68,8 @@ comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::Sessio
   comm::PollEventLoop loop(speed);
   PrintedSessionView view;
   // The received reports are filed as emctool file-reports files them.
-  reports::RecordingReportViewer preview;
-  preview.SetEcho(&std::cout);
-  preview.SetKeepReports(false);
-  reports::RecordingReceivedReportWindows windows;
-  windows.SetEcho(&std::cout);
-  PrintedDocuments documents;
-  reports::FilingPorts ports{state.host().ui, state.host().registry, state.host().clock, documents,
-                             windows, app::ReceivedReportHandlersOf(state, preview)};
+  PrintedFiling filing(state);
+  reports::FilingPorts ports = filing.Ports();
   app::SessionHooks hooks;
   hooks.journal_run = journal_run;
   app::FileReportsThrough(hooks, state, ports);
