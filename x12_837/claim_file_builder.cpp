@@ -388,7 +388,7 @@ class Builder {
     file_.CurrentClaimNumber = static_cast<std::int32_t>(claim_number);
     file_.LineNumber = 0;
     file_.ClaimLineCount = 0;
-    file_.WriteUnterminated(Target::MainFile, "", AmountText(file_.ClaimTotalCharge));
+    file_.WriteUnterminated(Target::MainFile, "", file_.ClaimTotalCharge.Text());
     file_.CopyStage(Target::StageA);
     WriteClaimAmounts(context_);
     file_.CopyStage(Target::StageB);
