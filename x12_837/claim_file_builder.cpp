@@ -323,7 +323,8 @@ class Builder {
   }
 
   void WriteClaimLoops() {
-    WriteSubscriberLoops(context_);
+    WriteSubscriberLoops(file_, outcome_.conditions,
+                         ReadBilledClaim(dm_, run_.kind, run_.clock.Now().date.year));
     WriteClaimHeader(context_);
     WriteClaimDetails(context_);
     if (IsFound(file_.ReferringProviderState)) WriteReferringProvider(context_);

@@ -8,6 +8,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/platform.h"
@@ -33,5 +34,10 @@ struct LoopContext {
 // to its end, so that the person learns of every such value at once, but
 // keeps no file.
 void HaltRun(LoopContext& context, std::string message);
+
+// The same for a writer that works from a claim value, which names the
+// claim (claim_number).
+void HaltRun(TANSIFile& file, base::RunConditions& conditions, std::int64_t claim_number,
+             std::string message);
 
 }  // namespace emc::x12
