@@ -6,10 +6,10 @@
 // command print its own usage and exit with 2. CLI11's own help flag is left
 // out: "emctool help" prints the usage of every command.
 //
-// The tools read options this way since before CLI11, and scripts rely on
-// it: an option given twice keeps its last value, and an option that may be
-// repeated (a std::vector) takes one value each time it is given, so that
-// the arguments after it stay positional.
+// Two habits of the tools' earlier hand-made parsing stay, as scripts may
+// rely on them: an option given twice keeps its last value, and an option
+// that may be repeated (a std::vector) takes one value each time it is
+// given, so that the arguments after it stay positional.
 
 #pragma once
 
