@@ -1,10 +1,12 @@
-// What every loop writer of the claim file works with: the run's claim-file
+// What the loop writers of the claim file work with: the run's claim-file
 // object, the practice data module whose data sets the claim file builder
 // has positioned on the claim being written, the run's conditions (where a
 // missing required value is recorded for the person) and the clock (dates
 // of the file, and the century of two-digit years in text dates).
 //
-// The builder makes one LoopContext per run and hands it to every writer.
+// The builder makes one LoopContext per run and hands it to the writers
+// that read the data sets. (The subscriber and patient loops work from the
+// claim value instead, billed_claim.h.)
 
 #pragma once
 
