@@ -115,7 +115,7 @@ void LineBridge::Run() {
     if (stopping) return;
     stopping = true;
     stop_at = last_written = std::chrono::steady_clock::now();
-    kill(child_.pid, SIGTERM);
+    if (child_running) kill(child_.pid, SIGTERM);
     if (child_in_open) close_child_input();
   };
   const auto lose_line = [&] {
@@ -137,8 +137,12 @@ void LineBridge::Run() {
     pollfd fds[5];
     fds[0] = {stop_read_, POLLIN, 0};
     // A stopped program's output is read (and dropped when the line takes
-    // nothing) until it ends, so that it never blocks on a full pipe.
-    fds[1] = {child_out_open && (stopping || to_line.size() < kChunk) ? child_.stdout_read : -1,
+    // nothing) until it ends, so that it never blocks on a full pipe. An
+    // ended program's is read whole: the pipe holds no more than its size,
+    // and its end is what lets the flush limit below apply.
+    fds[1] = {child_out_open && (stopping || !child_running || to_line.size() < kChunk)
+                  ? child_.stdout_read
+                  : -1,
               POLLIN, 0};
     // The line is watched even with nothing to move, for its hang-up.
     short line_events = 0;
@@ -161,7 +165,7 @@ void LineBridge::Run() {
     if (fds[0].revents) {
       while (read(stop_read_, buffer, sizeof buffer) > 0) {
       }
-      if (child_running) stop_program();
+      stop_program();
     }
     if (stopping && child_running && !killed &&
         std::chrono::steady_clock::now() - stop_at > kTermGrace) {
@@ -174,8 +178,10 @@ void LineBridge::Run() {
     while (fds[1].revents && child_out_open) {
       const ssize_t n = read(child_.stdout_read, buffer, sizeof buffer);
       if (n > 0) {
-        if (to_line.size() < kChunk) to_line.append(buffer, static_cast<std::size_t>(n));
-        if (to_line.size() >= kChunk && !stopping) break;
+        if (!stopping || to_line.size() < kChunk) {
+          to_line.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (to_line.size() >= kChunk && !stopping && child_running) break;
       } else {
         if (n == 0 || !WouldBlock()) {
           child_out_open = false;
