@@ -4,22 +4,26 @@
 // and down_share).
 //
 // LayerAgainstPeer is the layer as it is used: our end of the line is a
-// FileTransfer on the controlling end of a pseudo-terminal, and the other end
-// is what a bulletin board runs, a bare sz or rz whose standard input and
-// output are the terminal end itself, set raw. Up is a 10 MB file from the
-// layer to the peer, down the same file from the peer to the layer. A bare
-// program on a terminal may lose its last bytes: a transfer that fails is
-// counted (up_failures, down_failures), told on standard error and left out
-// of the rates; one that only lost the peer's closing "OO" is counted apart
+// FileTransfer on the terminal end of a pseudo-terminal, opened by its path
+// as the program opens its modem port, and the other end is what a bulletin
+// board runs, a bare sz or rz whose standard input and output are the
+// controlling end itself. Up is a 10 MB file from the layer to the peer,
+// down the same file from the peer to the layer. A bare program on a
+// pseudo-terminal may lose its last bytes: a transfer that fails is counted
+// (up_failures, down_failures), told on standard error and left out of the
+// rates; one that only lost the peer's closing "OO" is counted apart
 // (up_lost_endings, down_lost_endings) and timed to the peer's end (see
 // PeerTransfer).
 //
-// LayerAgainstDirect is the harder measure: both ends of the pseudo-terminal
-// are a FileTransfer, so two bridge threads run beside sz and rz, where the
-// direct pair alone already fills both cores of a two-core machine.
+// LayerAgainstDirect has a FileTransfer at both ends of the pseudo-terminal.
+// The controlling end is no terminal of its own, so its program talks
+// through the bridge, whose thread runs beside sz and rz where the direct
+// pair alone already fills both cores of a two-core machine.
 //
 // In both, direct is sz's output piped into rz and rz's into sz, nothing
-// between.
+// between. PairOnTerminal is what the pseudo-terminal leaves of that, the
+// ceiling of the layer's shares: a bare sz and rz at its two ends, the
+// layer's programs without the layer.
 //
 // RawCeiling shows what the path itself allows: the same 10 MB written by
 // one thread and read by another, with no protocol and no bridge, through a
@@ -178,32 +182,14 @@ pid_t Spawn(const std::vector<std::string>& args, int in, int out, const std::st
   return pid;
 }
 
-// The terminal end as a bulletin board's program has its line: a descriptor
-// of its own, blocking, raw (no echo, no line editing, no character eaten or
-// added), so that every byte of the protocol passes as it is.
-int OpenPeerEnd(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  termios tio{};
-  if (fd < 0 || tcgetattr(fd, &tio) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  cfmakeraw(&tio);
-  if (tcsetattr(fd, TCSANOW, &tio) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::string StatusText(const std::optional<int>& status) {
   if (!status) return "nothing (still running after a minute)";
   if (WIFSIGNALED(*status)) return "signal " + std::to_string(WTERMSIG(*status));
   return std::to_string(WEXITSTATUS(*status));
 }
 
-// One 10 MB transfer between the layer on the controlling end and a bare sz
-// (down) or rz (up) on the terminal end.
+// One 10 MB transfer between the layer on the terminal end and a bare sz
+// (down) or rz (up) on the controlling end.
 TransferRun PeerTransfer(bool upward) {
   BenchFolder& folder = Folder();
   folder.ClearIn();
@@ -211,17 +197,15 @@ TransferRun PeerTransfer(bool upward) {
   std::string error;
   emc::comm::PseudoTerminal pty = emc::comm::OpenPseudoTerminal(&error);
   if (pty.controller_fd < 0) return {-1, error};
-  const int peer_end = OpenPeerEnd(pty.terminal_path);
-  if (peer_end < 0) {
-    emc::comm::ClosePseudoTerminal(pty);
-    return {-1, "cannot open " + pty.terminal_path};
-  }
   const std::string file = (folder.root / "out" / "BENCH.DAT").string();
   const std::string in_folder = (folder.root / "in").string();
   TransferRun run;
   {
-    auto line = emc::comm::SerialLine::Adopt(pty.controller_fd, loop);
-    pty.controller_fd = -1;
+    auto line = emc::comm::SerialLine::Open(pty.terminal_path, {}, loop, &error);
+    if (!line) {
+      emc::comm::ClosePseudoTerminal(pty);
+      return {-1, error};
+    }
     FileTransfer layer(*line, loop);
     std::optional<int> layer_code, peer_status;
     Clock::time_point peer_ended;
@@ -230,17 +214,18 @@ TransferRun PeerTransfer(bool upward) {
     const Clock::time_point start = Clock::now();
     pid_t peer = -1;
     if (upward) {
-      peer = Spawn({emc::comm::FindProgram("rz"), "-q", "-b", "-y"}, peer_end, peer_end, in_folder);
+      peer = Spawn({emc::comm::FindProgram("rz"), "-q", "-b", "-y"}, pty.controller_fd,
+                   pty.controller_fd, in_folder);
       layer.set_file_mask(file);
       layer.StartSending();
     } else {
       layer.set_destination_folder(in_folder);
       layer.StartReceiving();
-      peer = Spawn({emc::comm::FindProgram("sz"), "-q", "-b", file}, peer_end, peer_end, "");
+      peer = Spawn({emc::comm::FindProgram("sz"), "-q", "-b", file}, pty.controller_fd,
+                   pty.controller_fd, "");
     }
-    // The peer holds the terminal end now; the pseudo-terminal's keeper keeps
-    // it open after the peer has ended, as a board's line stays up.
-    close(peer_end);
+    // The controlling end stays open here after the peer has ended, as a
+    // board's line stays up.
     if (peer < 0) {
       emc::comm::ClosePseudoTerminal(pty);
       return {-1, "cannot start the peer"};
@@ -287,6 +272,46 @@ TransferRun PeerTransfer(bool upward) {
   return run;
 }
 
+// One 10 MB transfer between bare programs at the two ends of the
+// pseudo-terminal, sz on the terminal end and rz on the controlling end (up)
+// or the other way round (down), timed to the sender's end: the receiver may
+// wait for an "OO" that the sender's last flush threw away (see
+// PeerTransfer), and is then stopped, its file being whole already.
+TransferRun BarePairTransfer(bool upward) {
+  BenchFolder& folder = Folder();
+  folder.ClearIn();
+  std::string error;
+  emc::comm::PseudoTerminal pty = emc::comm::OpenPseudoTerminal(&error);
+  if (pty.controller_fd < 0) return {-1, error};
+  // A descriptor of its own, blocking, as the programs expect; the
+  // pseudo-terminal's keeper has made the terminal end raw.
+  const int terminal = open(pty.terminal_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int sender_end = upward ? terminal : pty.controller_fd;
+  const int receiver_end = upward ? pty.controller_fd : terminal;
+  const Clock::time_point start = Clock::now();
+  const pid_t receiver = Spawn({emc::comm::FindProgram("rz"), "-q", "-b", "-y"}, receiver_end,
+                               receiver_end, (folder.root / "in").string());
+  const pid_t sender =
+      Spawn({emc::comm::FindProgram("sz"), "-q", "-b", (folder.root / "out" / "BENCH.DAT").string()},
+            sender_end, sender_end, "");
+  int status = 0;
+  waitpid(sender, &status, 0);
+  TransferRun run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (int waited = 0; waited < 20 && waitpid(receiver, nullptr, WNOHANG) == 0; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (kill(receiver, SIGKILL) == 0) {
+    run.lost_ending = true;
+    waitpid(receiver, nullptr, 0);
+  }
+  close(terminal);
+  emc::comm::ClosePseudoTerminal(pty);
+  run.failure = ArrivalFailure();
+  if (status != 0 && run.failure.empty()) run.failure = "sz ended with " + StatusText(status);
+  return run;
+}
+
 // The same file from sz straight into rz; the seconds it took, or -1.
 double DirectTransfer() {
   BenchFolder& folder = Folder();
@@ -329,7 +354,7 @@ void CompareWithDirect(benchmark::State& state, const char* case_name,
         way.seconds += run.seconds;
         if (run.lost_ending) {
           ++way.lost_endings;
-          std::fprintf(stderr, "%s: %s transfer lost its ending; timed to the peer's end: %.3f s\n",
+          std::fprintf(stderr, "%s: %s transfer lost its ending; timed without it: %.3f s\n",
                        case_name, way.name, run.seconds);
         }
       } else {
@@ -368,6 +393,11 @@ void LayerAgainstDirect(benchmark::State& state) {
   CompareWithDirect(state, "LayerAgainstDirect", BothEndsTransfer);
 }
 BENCHMARK(LayerAgainstDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+void PairOnTerminal(benchmark::State& state) {
+  CompareWithDirect(state, "PairOnTerminal", BarePairTransfer);
+}
+BENCHMARK(PairOnTerminal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 // The seconds that 10 MB take from `to` to `from` (blocking descriptors),
 // written in 64 KB pieces by a thread of their own.

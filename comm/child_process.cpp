@@ -33,18 +33,24 @@ std::string FindProgram(const std::string& program) {
 }
 
 ChildProcess StartChild(const std::vector<std::string>& argv, const std::string& working_folder,
-                        std::string* error) {
+                        ChildStreams given, std::string* error) {
   ChildProcess child;
-  int input[2];
-  int output[2];
-  if (pipe2(input, O_CLOEXEC) != 0) {
+  int input[2] = {given.input, -1};
+  int output[2] = {-1, given.output};
+  const auto close_pipes = [&] {
+    if (given.input < 0) {
+      close(input[0]);
+      close(input[1]);
+    }
+    if (given.output < 0) {
+      close(output[0]);
+      close(output[1]);
+    }
+  };
+  if ((given.input < 0 && pipe2(input, O_CLOEXEC) != 0) ||
+      (given.output < 0 && pipe2(output, O_CLOEXEC) != 0)) {
     *error = std::strerror(errno);
-    return child;
-  }
-  if (pipe2(output, O_CLOEXEC) != 0) {
-    *error = std::strerror(errno);
-    close(input[0]);
-    close(input[1]);
+    close_pipes();
     return child;
   }
   posix_spawn_file_actions_t actions;
@@ -77,19 +83,22 @@ ChildProcess StartChild(const std::vector<std::string>& argv, const std::string&
   const int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  close(input[0]);
-  close(output[1]);
   if (rc != 0) {
     *error = std::strerror(rc);
-    close(input[1]);
-    close(output[0]);
+    close_pipes();
     return child;
   }
-  fcntl(input[1], F_SETFL, fcntl(input[1], F_GETFL) | O_NONBLOCK);
-  fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
   child.pid = pid;
-  child.stdin_write = input[1];
-  child.stdout_read = output[0];
+  if (given.input < 0) {
+    close(input[0]);
+    fcntl(input[1], F_SETFL, fcntl(input[1], F_GETFL) | O_NONBLOCK);
+    child.stdin_write = input[1];
+  }
+  if (given.output < 0) {
+    close(output[1]);
+    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    child.stdout_read = output[0];
+  }
   return child;
 }
 

@@ -3,10 +3,14 @@
 #include <fnmatch.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -47,6 +51,18 @@ std::vector<fs::path> FilesMatching(const std::string& mask) {
   return files;
 }
 
+// What a program has written so far, by the kernel's count: sz maps the file
+// it sends into memory, so its file position tells nothing.
+std::uint64_t BytesWrittenBy(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "wchar:") return value;
+  }
+  return 0;
+}
+
 const char* PackageOf(const std::string& program, const ProtocolPrograms& programs) {
   return program == programs.gkermit ? "gkermit" : "lrzsz";
 }
@@ -59,6 +75,10 @@ struct FileTransfer::Running {
   fs::path receiving_folder;        // receiving: the private temporary folder
   std::chrono::steady_clock::time_point started;
   EventLoop::TimerId progress_timer = 0;
+  pid_t pid = -1;
+  // The line's settings before a program that reads the line itself set it
+  // up its own way: a program that is killed cannot put them back.
+  std::optional<termios> line_settings;
   std::unique_ptr<LineBridge> bridge;
 };
 
@@ -71,7 +91,12 @@ FileTransfer::~FileTransfer() {
   running_->bridge.reset();  // stops the program and joins
   std::error_code ignored;
   if (!running_->receiving_folder.empty()) fs::remove_all(running_->receiving_folder, ignored);
+  RestoreLine(*running_);
   line_.Resume("");
+}
+
+void FileTransfer::RestoreLine(const Running& running) {
+  if (running.line_settings) tcsetattr(line_.fd(), TCSANOW, &*running.line_settings);
 }
 
 void FileTransfer::StartSending() { Start(true); }
@@ -100,9 +125,10 @@ void FileTransfer::Start(bool sending) {
       return;
     }
     if (protocol_ == Protocol::kKermit) {
-      // -X: standard input and output are pipes, not a terminal; -i: the
-      // bytes go as they are; -P: the name goes as it is, and must come
-      // before -s, which takes the rest of the arguments as files.
+      // -X: standard input and output are taken as they are, never set up
+      // as a terminal; -i: the bytes go as they are; -P: the name goes as
+      // it is, and must come before -s, which takes the rest of the
+      // arguments as files.
       argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-s"});
     } else {
       argv.insert(argv.end(), {"-q", "-b", "--"});
@@ -126,8 +152,22 @@ void FileTransfer::Start(bool sending) {
     }
   }
 
+  // The file's bytes go straight between the program and the line where the
+  // line is a terminal of its own: the sender's output and the Zmodem
+  // receiver's input are the line. Kermit's receiver reads a pipe, since it
+  // needs the sender's first packet, which the line may have read already;
+  // Zmodem's receiver starts by calling for the file itself.
+  ChildStreams streams;
+  const int program_line =
+      sending || protocol_ == Protocol::kZmodem ? line_.OpenTerminalForProgram() : -1;
+  if (program_line >= 0) {
+    termios settings{};
+    if (tcgetattr(program_line, &settings) == 0) running->line_settings = settings;
+    (sending ? streams.output : streams.input) = program_line;
+  }
   std::string error;
-  const ChildProcess child = StartChild(argv, working_folder, &error);
+  const ChildProcess child = StartChild(argv, working_folder, streams, &error);
+  if (program_line >= 0) close(program_line);
   if (child.pid < 0) {
     std::error_code ignored;
     if (!running->receiving_folder.empty()) fs::remove_all(running->receiving_folder, ignored);
@@ -135,10 +175,16 @@ void FileTransfer::Start(bool sending) {
     return;
   }
   running->started = std::chrono::steady_clock::now();
+  running->pid = child.pid;
   Running* raw = running.get();
   running_ = std::move(running);
   std::weak_ptr<int> alive = alive_;
-  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, line_.Suspend(), [this, raw, alive] {
+  std::string first_input = line_.Suspend();
+  // What came before a receiver that reads the line itself is the sender's
+  // opening call, which it would throw away anyway.
+  if (streams.input >= 0) first_input.clear();
+  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, std::move(first_input),
+                                             [this, raw, alive] {
     loop_.Post([this, raw, alive] {
       if (!alive.expired() && running_.get() == raw) OnProgramEnded();
     });
@@ -153,11 +199,8 @@ void FileTransfer::Start(bool sending) {
     if (running_.get() != raw) return;
     if (on_progress) {
       TransferProgress progress;
-      progress.bytes = raw->bridge->bytes_sent() + raw->bridge->bytes_received();
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                           raw->started).count();
-      progress.bytes_per_second = seconds > 0 ? static_cast<double>(progress.bytes) / seconds : 0;
       if (raw->sending) {
+        progress.bytes = BytesWrittenBy(raw->pid);
         // The file under way: the first whose end the bytes sent have not
         // passed yet.
         std::uint64_t passed = 0;
@@ -165,13 +208,14 @@ void FileTransfer::Start(bool sending) {
           std::error_code ignored;
           passed += fs::file_size(file, ignored);
           progress.file = file.filename().string();
-          if (passed >= raw->bridge->bytes_sent()) break;
+          if (passed >= progress.bytes) break;
         }
       } else {
         std::error_code ignored;
         fs::file_time_type newest{};
         for (const fs::directory_entry& entry :
              fs::directory_iterator(raw->receiving_folder, ignored)) {
+          progress.bytes += entry.file_size(ignored);
           const fs::file_time_type written = entry.last_write_time(ignored);
           if (progress.file.empty() || written > newest) {
             newest = written;
@@ -179,6 +223,9 @@ void FileTransfer::Start(bool sending) {
           }
         }
       }
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                           raw->started).count();
+      progress.bytes_per_second = seconds > 0 ? static_cast<double>(progress.bytes) / seconds : 0;
       on_progress(progress);
     }
     raw->progress_timer = loop_.StartTimer(interval, *report);
@@ -195,6 +242,7 @@ void FileTransfer::OnProgramEnded() {
   std::unique_ptr<Running> running = std::move(running_);
   loop_.CancelTimer(running->progress_timer);
   LineBridge& bridge = *running->bridge;
+  RestoreLine(*running);
   line_.Resume(bridge.unused_input());
 
   int code = 0;

@@ -2,9 +2,22 @@
 //
 // The protocols are spoken by Debian's programs: sz and rz (package lrzsz)
 // and gkermit (package gkermit), started as child processes with an argument
-// vector (never through a shell) and connected by pipes that a bridge thread
-// joins to the line. The pipes keep the line's last bytes: a protocol program
-// run straight on a pseudo-terminal loses them now and then.
+// vector (never through a shell). On a line that is a terminal of its own (a
+// serial port, the terminal end of a pseudo-terminal) the file's bytes go
+// straight between the program and the line, as a terminal program hands
+// its port to sz: the sender's output and the Zmodem receiver's input are
+// the line. The other way goes through a pipe that a bridge thread joins to
+// the line, and so does everything on other lines (the controlling end of a
+// pseudo-terminal).
+//
+// The sender's input stays a pipe for two reasons. A program whose input is
+// a terminal sets it up as it likes and flushes it as it leaves, which on a
+// pseudo-terminal throws away its own last bytes (Zmodem's closing "OO")
+// before the other end has them, and the board's peer then waits half a
+// minute for them. And the board's first words after the transfer stay with
+// the line: what the program never read of the pipe is given back to it. A
+// Zmodem receiver reading the line itself flushes it too as it leaves, as
+// under any terminal program; its settings are put back afterwards.
 //
 // Receiving happens into a private temporary folder inside the destination
 // folder. When the program has ended well, each received file is offered to
@@ -50,7 +63,7 @@ struct ProtocolPrograms {
 };
 
 struct TransferProgress {
-  std::uint64_t bytes = 0;        // bytes moved over the line so far, both ways
+  std::uint64_t bytes = 0;        // written by the sending program, stored by the receiving one
   std::string file;               // the file being moved, as its last component
   double bytes_per_second = 0;
 };
@@ -92,6 +105,7 @@ class FileTransfer {
   void Start(bool sending);
   void Finish(int code, std::string message);
   void OnProgramEnded();
+  void RestoreLine(const Running& running);
   int DeliverReceivedFiles(const std::string& folder, std::string* message);
 
   SerialLine& line_;

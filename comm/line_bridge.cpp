@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,15 +79,21 @@ void LineBridge::Run() {
   sigaddset(&pipe_signal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
 
+  // Readable once the program has ended: a program writing on the line
+  // itself leaves no pipe whose end would tell. Without it (an old kernel)
+  // the loop looks every tenth of a second. (The C library's wrapper of
+  // this call is not declared for C++ in Debian 12.)
+  const int ended_fd = static_cast<int>(syscall(SYS_pidfd_open, child_.pid, 0));
+  bool child_running = true;
   std::string to_line;
-  bool child_out_open = true;
-  bool child_in_open = true;
+  bool child_out_open = child_.stdout_read >= 0;
+  bool child_in_open = child_.stdin_write >= 0;
   // The latest bytes put into the program's input pipe. A program that ends
   // leaves what it never read there: the board's next prompt, shown the
   // moment its own program ended, is then taken back from this tail as the
   // pipe says how much of it is unread.
   std::string in_pipe;
-  int pipe_size = fcntl(child_.stdin_write, F_GETPIPE_SZ);
+  int pipe_size = child_in_open ? fcntl(child_.stdin_write, F_GETPIPE_SZ) : 0;
   if (pipe_size <= 0) pipe_size = static_cast<int>(kChunk);
   const auto close_child_input = [&] {
     int unread = 0;
@@ -108,7 +115,7 @@ void LineBridge::Run() {
     if (stopping) return;
     stopping = true;
     stop_at = last_written = std::chrono::steady_clock::now();
-    kill(child_.pid, SIGTERM);
+    if (child_running) kill(child_.pid, SIGTERM);
     if (child_in_open) close_child_input();
   };
   const auto lose_line = [&] {
@@ -117,25 +124,42 @@ void LineBridge::Run() {
     to_line.clear();
     stop_program();
   };
+  const auto reap = [&] {
+    int status = 0;
+    if (waitpid(child_.pid, &status, WNOHANG) != child_.pid) return;
+    child_running = false;
+    wait_status_ = status;
+    last_written = std::chrono::steady_clock::now();
+    if (child_in_open) close_child_input();
+  };
 
-  while (child_out_open || (line_ok && !to_line.empty())) {
-    pollfd fds[4];
+  while (child_running || child_out_open || (line_ok && !to_line.empty())) {
+    pollfd fds[5];
     fds[0] = {stop_read_, POLLIN, 0};
     // A stopped program's output is read (and dropped when the line takes
-    // nothing) until it ends, so that it never blocks on a full pipe.
-    fds[1] = {child_out_open && (stopping || to_line.size() < kChunk) ? child_.stdout_read : -1,
+    // nothing) until it ends, so that it never blocks on a full pipe. An
+    // ended program's is read whole: the pipe holds no more than its size,
+    // and its end is what lets the flush limit below apply.
+    fds[1] = {child_out_open && (stopping || !child_running || to_line.size() < kChunk)
+                  ? child_.stdout_read
+                  : -1,
               POLLIN, 0};
+    // The line is watched even with nothing to move, for its hang-up.
     short line_events = 0;
-    if (line_ok && child_in_open && !stopping && to_child_.size() < kChunk) line_events |= POLLIN;
-    if (line_ok && !to_line.empty()) line_events |= POLLOUT;
-    fds[2] = {line_events ? line_fd_ : -1, line_events, 0};
+    if (child_in_open && !stopping && to_child_.size() < kChunk) line_events |= POLLIN;
+    if (!to_line.empty()) line_events |= POLLOUT;
+    fds[2] = {line_ok ? line_fd_ : -1, line_events, 0};
     fds[3] = {child_in_open && !to_child_.empty() ? child_.stdin_write : -1, POLLOUT, 0};
-    const int ready = poll(fds, 4, stopping || !child_out_open ? 100 : -1);
+    fds[4] = {child_running ? ended_fd : -1, POLLIN, 0};
+    const bool timed = stopping || !child_running || ended_fd < 0;
+    const int ready = poll(fds, 5, timed ? 100 : -1);
     if (ready < 0 && errno != EINTR) break;
-    if ((stopping || !child_out_open) &&
+    if (child_running && (fds[4].revents || ended_fd < 0)) reap();
+    const bool program_done = !child_running && !child_out_open;
+    if ((stopping || program_done) &&
         std::chrono::steady_clock::now() - last_written > kFlushLimit) {
       to_line.clear();
-      if (!child_out_open) break;
+      if (program_done) break;
     }
 
     if (fds[0].revents) {
@@ -143,7 +167,8 @@ void LineBridge::Run() {
       }
       stop_program();
     }
-    if (stopping && !killed && std::chrono::steady_clock::now() - stop_at > kTermGrace) {
+    if (stopping && child_running && !killed &&
+        std::chrono::steady_clock::now() - stop_at > kTermGrace) {
       kill(child_.pid, SIGKILL);
       killed = true;
     }
@@ -153,22 +178,24 @@ void LineBridge::Run() {
     while (fds[1].revents && child_out_open) {
       const ssize_t n = read(child_.stdout_read, buffer, sizeof buffer);
       if (n > 0) {
-        if (to_line.size() < kChunk) to_line.append(buffer, static_cast<std::size_t>(n));
-        if (to_line.size() >= kChunk && !stopping) break;
+        if (!stopping || to_line.size() < kChunk) {
+          to_line.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (to_line.size() >= kChunk && !stopping && child_running) break;
       } else {
         if (n == 0 || !WouldBlock()) {
           child_out_open = false;
+          close(child_.stdout_read);
           last_written = std::chrono::steady_clock::now();
         }
         break;
       }
     }
     if (fds[2].revents & POLLIN) {
-      while (line_ok && to_child_.size() < kChunk) {
+      while (line_ok && child_in_open && to_child_.size() < kChunk) {
         const ssize_t n = read(line_fd_, buffer, sizeof buffer);
         if (n > 0) {
           to_child_.append(buffer, static_cast<std::size_t>(n));
-          bytes_received_ += static_cast<std::uint64_t>(n);
         } else {
           if (n == 0 || !WouldBlock()) lose_line();
           break;
@@ -184,7 +211,6 @@ void LineBridge::Run() {
       const ssize_t n = write(line_fd_, to_line.data(), to_line.size());
       if (n > 0) {
         to_line.erase(0, static_cast<std::size_t>(n));
-        bytes_sent_ += static_cast<std::uint64_t>(n);
         last_written = std::chrono::steady_clock::now();
       } else if (n < 0 && !WouldBlock()) {
         lose_line();
@@ -205,11 +231,14 @@ void LineBridge::Run() {
   }
 
   if (child_in_open) close_child_input();
-  close(child_.stdout_read);
-  int status = 0;
-  while (waitpid(child_.pid, &status, 0) < 0 && errno == EINTR) {
+  if (child_out_open) close(child_.stdout_read);
+  if (child_running) {
+    int status = 0;
+    while (waitpid(child_.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    wait_status_ = status;
   }
-  wait_status_ = status;
+  if (ended_fd >= 0) close(ended_fd);
   unused_input_ = std::move(to_child_);
   if (cancelled_ && line_ok && !cancel_text_.empty()) {
     WriteWithin(line_fd_, cancel_text_, std::chrono::milliseconds(1000));

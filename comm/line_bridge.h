@@ -1,7 +1,8 @@
-// Joins a protocol program's pipes to a line: what the program writes goes
-// out on the line, what the line receives goes to the program. A thread of
-// its own moves the bytes, so the program runs as fast as the line lets it
-// whatever the owner's event loop is doing.
+// Joins a protocol program to a line. Each of the program's standard input
+// and output is either the line itself (a descriptor of its own on the
+// line's terminal) or a pipe; a thread of the bridge's own moves the pipes'
+// bytes, so the program runs as fast as the line lets it whatever the
+// owner's event loop is doing.
 //
 // The bridge ends when the program has ended and its last output has left on
 // the line. A hang-up of the line (the other end gone) stops the program.
@@ -11,7 +12,6 @@
 #include <sys/types.h>
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -22,9 +22,9 @@ namespace emc::comm {
 
 class LineBridge {
  public:
-  // `first_input` is line input that arrived before the bridge started; the
-  // program gets it first. `on_ended` runs on the bridge's thread once all is
-  // over; the results below are then final.
+  // `first_input` is line input that arrived before the bridge started; a
+  // program reading a pipe gets it first. `on_ended` runs on the bridge's
+  // thread once all is over; the results below are then final.
   LineBridge(int line_fd, ChildProcess child, std::string first_input,
              std::function<void()> on_ended);
   ~LineBridge();  // stops the program if it still runs, and joins
@@ -34,9 +34,6 @@ class LineBridge {
   // Stops the program (SIGTERM, then SIGKILL if it lingers); `cancel_text`
   // goes out on the line afterwards so that the other end stops too.
   void Cancel(std::string cancel_text);
-
-  std::uint64_t bytes_sent() const { return bytes_sent_; }
-  std::uint64_t bytes_received() const { return bytes_received_; }
 
   // Final once on_ended has run.
   int wait_status() const { return wait_status_; }
@@ -54,8 +51,6 @@ class LineBridge {
   std::function<void()> on_ended_;
   int stop_read_ = -1;
   int stop_write_ = -1;
-  std::atomic<std::uint64_t> bytes_sent_{0};
-  std::atomic<std::uint64_t> bytes_received_{0};
   std::atomic<bool> cancelled_{false};
   std::string cancel_text_;
   int wait_status_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace emc::comm {
 
@@ -211,6 +212,15 @@ void SerialLine::Resume(std::string_view unused_input) {
   input_.insert(input_.begin(), unused_input.begin(), unused_input.end());
   received_total_ += unused_input.size();
   if (!closed_) loop_.WatchReadable(fd_, [this] { ReadAvailable(); });
+}
+
+int SerialLine::OpenTerminalForProgram() const {
+  int pty_number = 0;
+  if (!isatty(fd_) || ioctl(fd_, TIOCGPTN, &pty_number) == 0) return -1;
+  // Through /proc the open makes a new open file description of the same
+  // device, so the line's own descriptor keeps O_NONBLOCK.
+  const std::string path = "/proc/self/fd/" + std::to_string(fd_);
+  return open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace emc::comm

@@ -116,6 +116,13 @@ class SerialLine {
   std::string Suspend();
   void Resume(std::string_view unused_input);
 
+  // For a protocol program that talks on the line itself: the line's
+  // terminal opened once more, blocking (the program expects it so), for
+  // the caller to close. -1 where the line is no terminal of its own, as the
+  // controlling end of a pseudo-terminal, whose settings are those of the
+  // terminal end.
+  int OpenTerminalForProgram() const;
+
  private:
   SerialLine(int fd, EventLoop& loop);
   void MarkClosed();

@@ -32,6 +32,9 @@ void Watch(FileTransfer& transfer, Outcome& outcome) {
 struct TransferCase {
   Protocol protocol;
   std::size_t size;
+  // The terminal end (a modem port's kind of line, where the program talks
+  // on the line itself) sends, rather than the controlling end.
+  bool terminal_sends = false;
 };
 
 class FileTransferTest : public ::testing::TestWithParam<TransferCase> {};
@@ -44,8 +47,8 @@ TEST_P(FileTransferTest, FileArrivesByteForByteUnderTheAcceptedName) {
   const std::string bytes = TestBytes(GetParam().size);
   WriteWholeFile(folder.Sub("out/RIR1.XMT"), bytes);
 
-  FileTransfer sender(*lines.far, lines.loop);
-  FileTransfer receiver(*lines.near, lines.loop);
+  FileTransfer sender(GetParam().terminal_sends ? *lines.near : *lines.far, lines.loop);
+  FileTransfer receiver(GetParam().terminal_sends ? *lines.far : *lines.near, lines.loop);
   for (FileTransfer* transfer : {&sender, &receiver}) transfer->set_protocol(GetParam().protocol);
   sender.set_file_mask(folder.Sub("out/RIR1.XMT"));
   receiver.set_destination_folder(folder.Sub("in"));
@@ -59,8 +62,10 @@ TEST_P(FileTransferTest, FileArrivesByteForByteUnderTheAcceptedName) {
   Watch(receiver, received);
   receiver.StartReceiving();
   sender.StartSending();
+  // Well before a receiver that missed the sender's last bytes would give
+  // up waiting for them (three times ten seconds).
   ASSERT_TRUE(lines.loop.RunUntil([&] { return sent.finished && received.finished; },
-                                  std::chrono::seconds(60)));
+                                  std::chrono::seconds(20)));
   EXPECT_EQ(sent.code, 0);
   EXPECT_EQ(received.code, 0);
   EXPECT_EQ(proposed, "RIR1.XMT");
@@ -80,10 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TransferCase{Protocol::kZmodem, 1 << 20},
                       TransferCase{Protocol::kKermit, 0}, TransferCase{Protocol::kKermit, 1},
                       TransferCase{Protocol::kKermit, 256},
-                      TransferCase{Protocol::kKermit, 1 << 20}),
+                      TransferCase{Protocol::kKermit, 1 << 20},
+                      TransferCase{Protocol::kZmodem, 0, true},
+                      TransferCase{Protocol::kZmodem, 256, true},
+                      TransferCase{Protocol::kZmodem, 1 << 20, true},
+                      TransferCase{Protocol::kKermit, 256, true}),
     [](const auto& info) {
       return std::string(info.param.protocol == Protocol::kZmodem ? "Zmodem" : "Kermit") + "_" +
-             std::to_string(info.param.size);
+             std::to_string(info.param.size) + (info.param.terminal_sends ? "_FromTerminal" : "");
     });
 
 TEST(FileTransferErrors, MissingProgramNamesItsPackageAndStillFinishes) {
