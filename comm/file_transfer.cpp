@@ -76,8 +76,8 @@ struct FileTransfer::Running {
   std::chrono::steady_clock::time_point started;
   EventLoop::TimerId progress_timer = 0;
   pid_t pid = -1;
-  // The line's settings before a program that reads the line itself set it
-  // up its own way: a program that is killed cannot put them back.
+  // The line's settings before a sender got the line: a program may set up
+  // the terminal it writes to, and one that is killed cannot put them back.
   std::optional<termios> line_settings;
   std::unique_ptr<LineBridge> bridge;
 };
@@ -152,18 +152,17 @@ void FileTransfer::Start(bool sending) {
     }
   }
 
-  // The file's bytes go straight between the program and the line where the
-  // line is a terminal of its own: the sender's output and the Zmodem
-  // receiver's input are the line. Kermit's receiver reads a pipe, since it
-  // needs the sender's first packet, which the line may have read already;
-  // Zmodem's receiver starts by calling for the file itself.
+  // The file's bytes go straight from a sender to the line where the line is
+  // a terminal of its own. A receiver reads a pipe: rz flushes a terminal it
+  // reads as it leaves, which would throw away the board's first words after
+  // the transfer, and gkermit needs the sender's first packet, which the line
+  // may have read already.
   ChildStreams streams;
-  const int program_line =
-      sending || protocol_ == Protocol::kZmodem ? line_.OpenTerminalForProgram() : -1;
+  const int program_line = sending ? line_.OpenTerminalForProgram() : -1;
   if (program_line >= 0) {
     termios settings{};
     if (tcgetattr(program_line, &settings) == 0) running->line_settings = settings;
-    (sending ? streams.output : streams.input) = program_line;
+    streams.output = program_line;
   }
   std::string error;
   const ChildProcess child = StartChild(argv, working_folder, streams, &error);
@@ -179,11 +178,7 @@ void FileTransfer::Start(bool sending) {
   Running* raw = running.get();
   running_ = std::move(running);
   std::weak_ptr<int> alive = alive_;
-  std::string first_input = line_.Suspend();
-  // What came before a receiver that reads the line itself is the sender's
-  // opening call, which it would throw away anyway.
-  if (streams.input >= 0) first_input.clear();
-  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, std::move(first_input),
+  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, line_.Suspend(),
                                              [this, raw, alive] {
     loop_.Post([this, raw, alive] {
       if (!alive.expired() && running_.get() == raw) OnProgramEnded();

@@ -3,21 +3,20 @@
 // The protocols are spoken by Debian's programs: sz and rz (package lrzsz)
 // and gkermit (package gkermit), started as child processes with an argument
 // vector (never through a shell). On a line that is a terminal of its own (a
-// serial port, the terminal end of a pseudo-terminal) the file's bytes go
-// straight between the program and the line, as a terminal program hands
-// its port to sz: the sender's output and the Zmodem receiver's input are
-// the line. The other way goes through a pipe that a bridge thread joins to
-// the line, and so does everything on other lines (the controlling end of a
-// pseudo-terminal).
+// serial port, the terminal end of a pseudo-terminal) a sender's output is
+// the line itself, as a terminal program hands its port to sz, so the file's
+// bytes cross no pipe. Everything else (the sender's input, a receiver both
+// ways, every direction on other lines such as the controlling end of a
+// pseudo-terminal) goes through pipes that a bridge thread joins to the line.
 //
-// The sender's input stays a pipe for two reasons. A program whose input is
-// a terminal sets it up as it likes and flushes it as it leaves, which on a
+// Input stays a pipe for two reasons. A program whose input is a terminal
+// sets it up as it likes and flushes it as it leaves, which on a
 // pseudo-terminal throws away its own last bytes (Zmodem's closing "OO")
-// before the other end has them, and the board's peer then waits half a
-// minute for them. And the board's first words after the transfer stay with
-// the line: what the program never read of the pipe is given back to it. A
-// Zmodem receiver reading the line itself flushes it too as it leaves, as
-// under any terminal program; its settings are put back afterwards.
+// before the other end has them, so that the board's peer waits half a
+// minute for them, and on any line throws away what the board said at once
+// after the transfer. Through the pipe the board's first words after the
+// transfer stay with the line: what the program never read of the pipe is
+// given back to it.
 //
 // Receiving happens into a private temporary folder inside the destination
 // folder. When the program has ended well, each received file is offered to
