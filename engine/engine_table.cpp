@@ -8,6 +8,14 @@
 // The batch grows from small (a key search usually reads a few records) to
 // large (a walk reads them all). A key search reads the first few records
 // of its key at once and keeps them as the batch.
+//
+// A table of the practice has up to a few hundred fields, and a walk over
+// it reads a few dozen of them. The table notes which fields the program
+// reads; after its first records, the fetches read those fields alone. A
+// record that was read so and then asked for another field is read whole
+// by its rowid at that moment, and the fetches from then on read that
+// field too. The fields read only grow: the set settles after the first
+// records of each kind of walk.
 
 #include "engine/engine_table.h"
 
@@ -30,6 +38,10 @@ constexpr int kLargestBatch = 256;
 // Key searches that a table remembers inside a read snapshot: enough for
 // the patients, diagnoses and procedures of one claim.
 constexpr size_t kRememberedSearches = 16;
+// Records a table lands on, reading every field, before its fetches read
+// only the fields read so far: a short walk (and a small table) never
+// narrows.
+constexpr int kLandingsBeforeNarrowing = 64;
 
 }  // namespace
 
@@ -62,6 +74,17 @@ struct Table::Impl {
   // The row of a search (first, last, key, rowid).
   RowBuffer found;
 
+  // The fields the program has read (stored fields, by position), whether
+  // that set grew since the fetches last chose their fields, and how many
+  // records the table landed on since it was opened.
+  std::vector<bool> read;
+  bool read_grew = true;
+  int landings = 0;
+  // The fields the current record holds; nullptr when it holds all.
+  std::shared_ptr<const ColumnSet> record_columns;
+  // The whole current record, when a field it lacks is read.
+  RowBuffer whole;
+
   // Key searches made inside a read snapshot, the newest last: searching
   // one of these keys again lands on the record read then (or fails again)
   // without reading. They hold while the same snapshot is open, the cursor
@@ -72,6 +95,7 @@ struct Table::Impl {
     bool found = false;
     CursorPlace place;
     std::vector<Value> record;  // the stored fields
+    std::shared_ptr<const ColumnSet> columns;  // those of them read
   };
   struct SearchValidity {
     std::uint64_t snapshot = 0;
@@ -108,8 +132,9 @@ struct Table::Impl {
     search.found = found_it;
     if (found_it) {
       search.place = place;
-      const std::vector<Value>& values = self.record().values;
-      search.record.assign(values.begin(), values.begin() + StoredCount());
+      search.columns = record_columns;
+      search.record.resize(StoredCount());
+      CopyFields(self.record().values, search.record, record_columns.get());
     }
   }
 
@@ -139,6 +164,53 @@ struct Table::Impl {
 
   int StoredCount() const { return self.record().stored_field_count; }
 
+  // Copies the stored fields of `columns` (all when nullptr).
+  void CopyFields(const std::vector<Value>& from, std::vector<Value>& to,
+                  const ColumnSet* columns) const {
+    if (columns == nullptr) {
+      std::copy(from.begin(), from.begin() + StoredCount(), to.begin());
+    } else {
+      for (int field : columns->fields) to[field] = from[field];
+    }
+  }
+
+  // Before a fetch: once the table has landed on enough records, the
+  // fetches read the fields read so far (all of them when that is all).
+  void ChooseColumns() {
+    if (!read_grew || landings < kLandingsBeforeNarrowing) return;
+    read_grew = false;
+    auto columns = std::make_shared<ColumnSet>();
+    columns->includes = read;
+    for (int i = 0; i < StoredCount(); ++i) {
+      if (read[i]) columns->fields.push_back(i);
+    }
+    if (columns->fields.size() == static_cast<size_t>(StoredCount())) columns.reset();
+    cursor->SetColumns(std::move(columns));
+  }
+
+  // Notes that field `index` is read, and reads the rest of the current
+  // record when it lacks that field. A record gone meanwhile reads as
+  // empty in the fields not read before.
+  void Reading(int index) {
+    if (index >= static_cast<int>(read.size())) return;  // calculated, or closed
+    if (!read[index]) {
+      read[index] = true;
+      read_grew = true;
+    }
+    if (record_columns == nullptr || record_columns->includes[index]) return;
+    std::vector<Value>& values = self.record().values;
+    const bool found_row = cursor->FetchRowid(Db(), place.rowid, &whole);
+    for (int i = 0; i < StoredCount(); ++i) {
+      if (record_columns->includes[i]) continue;
+      if (found_row) {
+        std::swap(values[i], whole.value(0, i));
+      } else {
+        values[i] = Value{};
+      }
+    }
+    record_columns.reset();
+  }
+
   // Moving the cursor while editing posts the record first when a field was
   // set, and cancels the edit otherwise, as the platform does.
   void CheckBrowseMode() {
@@ -161,7 +233,13 @@ struct Table::Impl {
   // with the record's old ones, whose storage the buffer then reuses.
   void Land(RowBuffer& rows, size_t row) {
     std::vector<Value>& values = self.record().values;
-    for (int i = 0; i < StoredCount(); ++i) std::swap(values[i], rows.value(row, i));
+    record_columns = rows.columns(row);
+    if (record_columns == nullptr) {
+      for (int i = 0; i < StoredCount(); ++i) std::swap(values[i], rows.value(row, i));
+    } else {
+      for (int field : record_columns->fields) std::swap(values[field], rows.value(row, field));
+    }
+    ++landings;
     place = rows.place(row);
     has_current = true;
     self.record().eof = false;
@@ -174,7 +252,8 @@ struct Table::Impl {
   void LandOn(const RememberedSearch& search) {
     if (!has_current || place.rowid != search.place.rowid) {
       DropAhead();
-      std::copy(search.record.begin(), search.record.end(), self.record().values.begin());
+      CopyFields(search.record, self.record().values, search.columns.get());
+      record_columns = search.columns;
       place = search.place;
       has_current = true;
     }
@@ -185,6 +264,7 @@ struct Table::Impl {
 
   void LandNowhere() {
     for (int i = 0; i < StoredCount(); ++i) self.record().values[i] = Value{};
+    record_columns.reset();
     has_current = false;
     self.record().eof = true;
     self.RecomputeCalculated();
@@ -198,6 +278,7 @@ struct Table::Impl {
 
   void GoFirst() {
     DropAhead();
+    ChooseColumns();
     if (cursor->FetchFirst(Db(), &found)) {
       Land(found, 0);
     } else {
@@ -307,6 +388,9 @@ void Table::Open() {
   }
   SetFieldDefs(layout->fields);
   impl_->assigned.assign(layout->fields.size(), false);
+  impl_->read.assign(layout->fields.size(), false);
+  impl_->read_grew = true;
+  impl_->landings = 0;
   c.open_data_sets.push_back(this);
   record().state = DataSetState::kBrowse;
   if (impl_->master != nullptr && impl_->master->active()) {
@@ -326,6 +410,8 @@ void Table::Close() {
   record().state = DataSetState::kInactive;
   record().eof = true;
   impl_->has_current = false;
+  impl_->record_columns.reset();
+  impl_->read.clear();
   impl_->DropAhead();
   impl_->searches.clear();
   impl_->searches_validity = {};
@@ -382,6 +468,7 @@ void Table::Next() {
   if (d.ahead_next >= d.ahead.size()) {
     d.ahead.Clear();
     d.ahead_next = 0;
+    d.ChooseColumns();
     d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead);
     d.ahead_changes = changes;
     d.ahead_epoch = epoch;
@@ -398,6 +485,7 @@ void Table::Last() {
   impl_->RequireActive("Last");
   impl_->CheckBrowseMode();
   impl_->DropAhead();
+  impl_->ChooseColumns();
   if (impl_->cursor->FetchLast(impl_->Db(), &impl_->found)) {
     impl_->Land(impl_->found, 0);
   } else {
@@ -431,6 +519,7 @@ bool Table::FindKey(const std::vector<Value>& key) {
   // means the record after them has another key, where such a walk ends:
   // the first read past them fetches that one record alone. Else the walk
   // reads on in small batches first, as after First.
+  d.ChooseColumns();
   const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
   if (found) {
     std::swap(d.ahead, d.found);
@@ -503,6 +592,11 @@ void Table::SetFiltered(bool on) {
 
 bool Table::filtered() const { return impl_->filtered; }
 
+const Value& Table::Get(int index) {
+  impl_->Reading(index);
+  return DataSet::Get(index);
+}
+
 void Table::Set(int index, Value v) {
   DataSet::Set(index, std::move(v));
   if (index < record().stored_field_count) impl_->assigned[index] = true;
@@ -534,6 +628,7 @@ void Table::Append() {
   impl_->CheckBrowseMode();
   Record& r = record();
   for (int i = 0; i < r.stored_field_count; ++i) r.values[i] = Value{};
+  impl_->record_columns.reset();
   impl_->assigned.assign(r.stored_field_count, false);
   r.state = DataSetState::kInsert;
   r.eof = false;
