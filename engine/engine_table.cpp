@@ -107,11 +107,52 @@ struct Table::Impl {
   std::vector<RememberedSearch> searches;
   SearchValidity searches_validity;
 
+  SearchValidity Now() {
+    return {Db().read_snapshot(), cursor->shape(), Db().TotalChanges(), connection.impl().epoch};
+  }
+
+  // What the current record is known to be under the range and filter: the
+  // first record of the data set, or the first of its leading
+  // `first_of_key` key values. Like a remembered search, this holds inside
+  // a read snapshot while the shape and the data stay; First, or a key
+  // search for that key, then stays on the record without reading.
+  bool first_of_all = false;
+  size_t first_of_key = 0;
+  SearchValidity first_validity;
+
+  // After landing on a record read with the validity `read_at`.
+  void KnowFirst(const SearchValidity& read_at, bool of_all, size_t key_count) {
+    first_of_all = of_all;
+    first_of_key = key_count;
+    first_validity = read_at;
+  }
+
+  bool FirstKnown() {
+    return has_current && first_validity.snapshot != 0 && first_validity == Now();
+  }
+
+  // Whether the current record is known to be the first with `key` (in
+  // key form).
+  bool KnownFirstOfKey(const std::vector<Value>& key) {
+    if (key.size() > first_of_key || !FirstKnown()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+      const int field = index->keys[i];
+      if (KeyValue(layout->fields[field].type, self.Get(field)) != key[i]) return false;
+    }
+    return true;
+  }
+
+  // Stays on the current record as though the cursor had just landed there.
+  void StayOnCurrent() {
+    self.record().eof = false;
+    self.RecomputeCalculated();
+    NotifyDetails();
+  }
+
   // The remembered search of `key`; nullptr when there is none or none may
   // be trusted now (which forgets them all).
   const RememberedSearch* Remembered(const std::vector<Value>& key) {
-    const SearchValidity now{Db().read_snapshot(), cursor->shape(), Db().TotalChanges(),
-                             connection.impl().epoch};
+    const SearchValidity now = Now();
     if (now != searches_validity) {
       searches.clear();
       searches_validity = now;
@@ -233,6 +274,8 @@ struct Table::Impl {
   // with the record's old ones, whose storage the buffer then reuses.
   void Land(RowBuffer& rows, size_t row) {
     std::vector<Value>& values = self.record().values;
+    first_of_all = false;
+    first_of_key = 0;
     record_columns = rows.columns(row);
     if (record_columns == nullptr) {
       for (int i = 0; i < StoredCount(); ++i) std::swap(values[i], rows.value(row, i));
@@ -251,6 +294,8 @@ struct Table::Impl {
   // stands on it already keeps its record and the rows read ahead of it.
   void LandOn(const RememberedSearch& search) {
     if (!has_current || place.rowid != search.place.rowid) {
+      first_of_all = false;
+      first_of_key = 0;
       DropAhead();
       CopyFields(search.record, self.record().values, search.columns.get());
       record_columns = search.columns;
@@ -265,6 +310,8 @@ struct Table::Impl {
   void LandNowhere() {
     for (int i = 0; i < StoredCount(); ++i) self.record().values[i] = Value{};
     record_columns.reset();
+    first_of_all = false;
+    first_of_key = 0;
     has_current = false;
     self.record().eof = true;
     self.RecomputeCalculated();
@@ -279,8 +326,10 @@ struct Table::Impl {
   void GoFirst() {
     DropAhead();
     ChooseColumns();
+    const SearchValidity read_at = Now();
     if (cursor->FetchFirst(Db(), &found)) {
       Land(found, 0);
+      KnowFirst(read_at, true, index != nullptr ? index->keys.size() : 0);
     } else {
       LandNowhere();
     }
@@ -450,6 +499,10 @@ std::vector<std::string> Table::IndexFields() const {
 void Table::First() {
   impl_->RequireActive("First");
   impl_->CheckBrowseMode();
+  if (impl_->first_of_all && impl_->FirstKnown()) {
+    impl_->StayOnCurrent();
+    return;
+  }
   impl_->GoFirst();
 }
 
@@ -510,8 +563,18 @@ bool Table::FindKey(const std::vector<Value>& key) {
   impl_->CheckBrowseMode();
   Impl& d = *impl_;
   std::vector<Value> key_values = d.KeyOf(key);
+  const size_t key_count = key_values.size();
+  if (d.KnownFirstOfKey(key_values)) {
+    if (d.Remembered(key_values) == nullptr) d.Remember(std::move(key_values), true);
+    d.StayOnCurrent();
+    return true;
+  }
   if (const Impl::RememberedSearch* search = d.Remembered(key_values)) {
-    if (search->found) d.LandOn(*search);
+    const Impl::SearchValidity read_at = d.Now();
+    if (search->found) {
+      d.LandOn(*search);
+      d.KnowFirst(read_at, false, key_count);
+    }
     return search->found;
   }
   // The search reads the records that follow under the same key too: a walk
@@ -520,6 +583,7 @@ bool Table::FindKey(const std::vector<Value>& key) {
   // the first read past them fetches that one record alone. Else the walk
   // reads on in small batches first, as after First.
   d.ChooseColumns();
+  const Impl::SearchValidity read_at = d.Now();
   const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
   if (found) {
     std::swap(d.ahead, d.found);
@@ -528,6 +592,7 @@ bool Table::FindKey(const std::vector<Value>& key) {
     d.ahead_epoch = d.connection.impl().epoch;
     d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
     d.Land(d.ahead, d.ahead_next++);
+    d.KnowFirst(read_at, false, key_count);
   }
   d.Remember(std::move(key_values), found);
   return found;

@@ -93,6 +93,30 @@ TEST_F(SnapshotTest, TheConnectionsOwnChangesShowAtOnce) {
   EXPECT_FALSE(claims_.FindKey({std::string("E")}));
 }
 
+TEST_F(SnapshotTest, FirstAndASearchOnTheFirstRecordOfARangeSeeTheConnectionsOwnAppends) {
+  ReadSnapshot snapshot(connection_);
+  claims_.SetRange({std::string("B")}, {std::string("C")});
+  EXPECT_EQ(Receiver(claims_), "RIR1");
+  ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+  claims_.Next();
+  claims_.First();  // stays on the first record, and walks on from there
+  EXPECT_EQ(Walk(claims_, "Chart Number"), (Strings{"B", "C"}));
+
+  Table other_view(connection_);
+  OpenByChart(other_view);
+  Add(other_view, {{"Chart Number", "B"}, {"EMC Receiver 1", "RIR0"}});
+  Add(other_view, {{"Chart Number", "BA"}, {"EMC Receiver 1", "RIR7"}});
+  claims_.First();
+  EXPECT_EQ(Walk(claims_, "EMC Receiver 1"), (Strings{"RIR1", "RIR0", "RIR7", "RIR3"}));
+  claims_.First();
+  other_view.SetRange({std::string("B")}, {std::string("B")});
+  other_view.Delete();  // the first record of the range
+  ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+  EXPECT_EQ(Receiver(claims_), "RIR0");
+  claims_.First();
+  EXPECT_EQ(Receiver(claims_), "RIR0");
+}
+
 TEST_F(SnapshotTest, ANewRangeOrFilterIsSearchedAfresh) {
   ReadSnapshot snapshot(connection_);
   claims_.SetFilter("[EMC Receiver 1] = 'RIR2'");
