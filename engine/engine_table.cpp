@@ -20,6 +20,8 @@
 #include "engine/engine_table.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/dataset_record.h"
 #include "engine/engine_error.h"
@@ -36,8 +38,34 @@ namespace {
 constexpr int kFirstBatch = 4;
 constexpr int kLargestBatch = 256;
 // Key searches that a table remembers inside a read snapshot: enough for
-// the patients, diagnoses and procedures of one claim.
-constexpr size_t kRememberedSearches = 16;
+// the diagnosis and procedure codes, carriers and providers a practice
+// uses, which claim after claim looks up again.
+constexpr size_t kRememberedSearches = 64;
+
+// A hash of key values, for finding a remembered search.
+struct KeyPartHash {
+  std::size_t operator()(std::monostate) const { return 0; }
+  std::size_t operator()(std::int64_t i) const { return std::hash<std::int64_t>()(i); }
+  std::size_t operator()(double d) const { return std::hash<double>()(d); }
+  std::size_t operator()(const std::string& text) const { return std::hash<std::string>()(text); }
+  std::size_t operator()(bool b) const { return b ? 1 : 2; }
+  std::size_t operator()(const base::Date& d) const {
+    return static_cast<std::size_t>((d.year * 13 + d.month) * 32 + d.day);
+  }
+  std::size_t operator()(const base::DateTime& t) const {
+    return (*this)(t.date) * 86'400'000u +
+           static_cast<std::size_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 +
+                                    t.millisecond);
+  }
+};
+
+std::size_t KeyHash(const std::vector<Value>& key) {
+  std::size_t hash = key.size();
+  for (const Value& part : key) {
+    hash ^= std::visit(KeyPartHash(), part) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+  }
+  return hash;
+}
 // Records a table lands on, reading every field, before its fetches read
 // only the fields read so far: a short walk (and a small table) never
 // narrows.
@@ -85,11 +113,11 @@ struct Table::Impl {
   // The whole current record, when a field it lacks is read.
   RowBuffer whole;
 
-  // Key searches made inside a read snapshot, the newest last: searching
-  // one of these keys again lands on the record read then (or fails again)
-  // without reading. They hold while the same snapshot is open, the cursor
-  // keeps its index, range and filter, and nothing changed through the
-  // connection.
+  // Key searches made inside a read snapshot: searching one of these keys
+  // again lands on the record read then (or fails again) without reading.
+  // They hold while the same snapshot is open, the cursor keeps its index,
+  // range and filter, and nothing changed through the connection. The
+  // slots are reused in turn, their storage with them.
   struct RememberedSearch {
     std::vector<Value> key;
     bool found = false;
@@ -105,6 +133,9 @@ struct Table::Impl {
     bool operator==(const SearchValidity&) const = default;
   };
   std::vector<RememberedSearch> searches;
+  size_t searches_held = 0;  // slots [0, searches_held) hold searches
+  size_t next_search_slot = 0;
+  std::unordered_map<std::size_t, size_t> search_slots;  // by KeyHash
   SearchValidity searches_validity;
 
   SearchValidity Now() {
@@ -154,21 +185,34 @@ struct Table::Impl {
   const RememberedSearch* Remembered(const std::vector<Value>& key) {
     const SearchValidity now = Now();
     if (now != searches_validity) {
-      searches.clear();
+      ForgetSearches();
       searches_validity = now;
     }
     if (now.snapshot == 0) return nullptr;
-    for (const RememberedSearch& search : searches) {
-      if (search.key == key) return &search;
-    }
-    return nullptr;
+    const auto slot = search_slots.find(KeyHash(key));
+    if (slot == search_slots.end() || searches[slot->second].key != key) return nullptr;
+    return &searches[slot->second];
+  }
+
+  void ForgetSearches() {
+    searches_held = 0;
+    next_search_slot = 0;
+    search_slots.clear();
   }
 
   // Remembers a search just made (after Remembered found nothing for it).
   void Remember(std::vector<Value> key, bool found_it) {
     if (searches_validity.snapshot == 0) return;
-    if (searches.size() >= kRememberedSearches) searches.erase(searches.begin());
-    RememberedSearch& search = searches.emplace_back();
+    const size_t slot = next_search_slot;
+    next_search_slot = (slot + 1) % kRememberedSearches;
+    if (slot == searches.size()) searches.emplace_back();
+    RememberedSearch& search = searches[slot];
+    if (slot < searches_held) {
+      const auto old = search_slots.find(KeyHash(search.key));
+      if (old != search_slots.end() && old->second == slot) search_slots.erase(old);
+    }
+    searches_held = std::max(searches_held, slot + 1);
+    search_slots[KeyHash(key)] = slot;
     search.key = std::move(key);
     search.found = found_it;
     if (found_it) {
@@ -462,7 +506,7 @@ void Table::Close() {
   impl_->record_columns.reset();
   impl_->read.clear();
   impl_->DropAhead();
-  impl_->searches.clear();
+  impl_->ForgetSearches();
   impl_->searches_validity = {};
   impl_->cursor.reset();
   impl_->layout.reset();
