@@ -1,6 +1,8 @@
 #include "x12_837/segment_rules.h"
 
-#include <map>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace emc::x12 {
 
@@ -76,9 +78,17 @@ std::vector<Component> ReferenceIdentifier() {  // C040
           {Type::kAN, 1, 30, O}, {Type::kID, 2, 3, O}, {Type::kAN, 1, 30, O}};
 }
 
-const std::map<std::string, Segment, std::less<>>& Segments() {
-  static const std::map<std::string, Segment, std::less<>> segments = [] {
-    std::map<std::string, Segment, std::less<>> s;
+// Segment ids looked up without making a string: every element written
+// and every element checked asks for its segment's rules.
+struct SegmentIdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+};
+using SegmentTable = std::unordered_map<std::string, Segment, SegmentIdHash, std::equal_to<>>;
+
+const SegmentTable& Segments() {
+  static const SegmentTable segments = [] {
+    SegmentTable s;
     s["GS"] = {ID(2, 2, M), AN(2, 15, M), AN(2, 15, M), DT(8, 8, M),
                TM(4, 8, M), N0(1, 9, M),  ID(1, 2, M),  AN(1, 12, M)};
     s["GE"] = {N0(1, 6, M), N0(1, 9, M)};
