@@ -5,7 +5,6 @@
 // program does.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,7 +15,9 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "reports/functional_ack_report.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_report_output.h"
 
@@ -39,26 +40,15 @@ struct AckReportArgs {
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
+// Nothing when the command line is refused, after its usage.
 std::optional<AckReportArgs> ParseArgs(const std::vector<std::string>& args) {
   AckReportArgs parsed;
   std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool takes_value = arg == "--pdf" || arg == "--text" || arg == "--registry";
-    if (takes_value && i + 1 == args.size()) return std::nullopt;
-    if (arg == "--pdf") {
-      parsed.pdf = args[++i];
-    } else if (arg == "--text") {
-      parsed.text = args[++i];
-    } else if (arg == "--registry") {
-      parsed.registry = args[++i];
-    } else if (arg.starts_with("--") || positional.size() == 3) {
-      return std::nullopt;
-    } else {
-      positional.push_back(arg);
-    }
-  }
-  if (positional.size() != 3 || (!parsed.pdf.empty() && !parsed.text.empty())) return std::nullopt;
+  CLI::App options;
+  options.add_option("arguments", positional)->expected(3)->required();
+  options.add_option("--pdf", parsed.pdf)->excludes(options.add_option("--text", parsed.text));
+  options.add_option("--registry", parsed.registry);
+  if (!ParseOptions(options, args, kAckReportUsage)) return std::nullopt;
   parsed.program_arguments = {positional[0], positional[1]};
   parsed.file = positional[2];
   return parsed;
@@ -68,10 +58,7 @@ std::optional<AckReportArgs> ParseArgs(const std::vector<std::string>& args) {
 
 int AckReportCommand(const std::vector<std::string>& args) {
   const std::optional<AckReportArgs> parsed = ParseArgs(args);
-  if (!parsed) {
-    std::fprintf(stderr, "usage: emctool\n%s", kAckReportUsage);
-    return 2;
-  }
+  if (!parsed) return 2;
   if (!std::filesystem::is_regular_file(parsed->file)) {
     std::fprintf(stderr, "emctool: %s is not a file\n", parsed->file.c_str());
     return 1;
@@ -85,11 +72,8 @@ int AckReportCommand(const std::vector<std::string>& args) {
         parsed->file, parsed->file, state.folders().emc, headless.clock.Now());
     return WriteReportOutput(report, parsed->pdf, parsed->text,
                              "Functional acknowledgement report");
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("ack-report");
   }
 }
 

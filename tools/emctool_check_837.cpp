@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
 #include "x12_837/claim_file_check.h"
 
@@ -17,17 +18,17 @@ const char kCheck837Usage[] =
     "      file) and prints one line per finding; exits 1 on any finding.\n";
 
 int Check837Command(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage:\n%s", kCheck837Usage);
-    return 2;
-  }
-  const std::vector<std::string> findings = x12::Check837File(args[0]);
+  std::string file;
+  CLI::App options;
+  options.add_option("file", file)->required();
+  if (!ParseOptions(options, args, kCheck837Usage)) return 2;
+  const std::vector<std::string> findings = x12::Check837File(file);
   for (const std::string& finding : findings) std::printf("%s\n", finding.c_str());
   if (findings.empty()) {
-    std::printf("%s: no findings\n", args[0].c_str());
+    std::printf("%s: no findings\n", file.c_str());
     return 0;
   }
-  std::fprintf(stderr, "%s: %zu findings\n", args[0].c_str(), findings.size());
+  std::fprintf(stderr, "%s: %zu findings\n", file.c_str(), findings.size());
   return 1;
 }
 

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -33,8 +32,10 @@
 #include "practice_db/practice_data.h"
 #include "remittance/headless_tracker.h"
 #include "reports/report_viewer.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_days_option.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_selection_options.h"
 #include "tools/emctool_session.h"
@@ -75,7 +76,6 @@ struct ClaimRunArgs {
   std::vector<std::string> program_arguments;  // RECEIVER PRACTICE
   SelectionAnswers answers;
   std::optional<std::string> days;
-  bool days_refused = false;  // not a count of days the rebill dialog takes
   bool secondary = false;
   bool yes = false;
   app::UnsentFileChoice unsent_file = app::UnsentFileChoice::kKeep;
@@ -124,58 +124,50 @@ class StepTimes {
   Moment last_ = Now();
 };
 
-const char* UsageOf(ClaimCommand command) {
+struct ClaimCommandText {
+  const char* name;
+  const char* usage;
+};
+
+ClaimCommandText TextOf(ClaimCommand command) {
   switch (command) {
-    case ClaimCommand::kPrimary: return kSendPrimaryUsage;
-    case ClaimCommand::kSecondary: return kSendSecondaryUsage;
-    case ClaimCommand::kRebill: return kRebillUsage;
+    case ClaimCommand::kPrimary: return {"send-primary", kSendPrimaryUsage};
+    case ClaimCommand::kSecondary: return {"send-secondary", kSendSecondaryUsage};
+    case ClaimCommand::kRebill: return {"rebill", kRebillUsage};
   }
-  return "";
+  return {"", ""};
 }
 
+// Nothing when the command line is refused, after its usage.
 std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<std::string>& args) {
   ClaimRunArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    switch (parsed.answers.Take(args, i)) {
-      case SelectionAnswers::Taken::kTaken: continue;
-      case SelectionAnswers::Taken::kMalformed: return std::nullopt;
-      case SelectionAnswers::Taken::kNotASelectionOption: break;
-    }
-    const std::string& arg = args[i];
-    const bool takes_value =
-        arg == "--days" || arg == "--registry" || arg == "--speed" || arg == "--send-at";
-    if (takes_value && i + 1 == args.size()) return std::nullopt;
-    if (arg == "--days" && command == ClaimCommand::kRebill) {
-      parsed.days = args[++i];
-    } else if (arg == "--registry") {
-      parsed.registry = args[++i];
-    } else if (arg == "--speed") {
-      if (!ParseSpeed(args[++i], &parsed.speed)) return std::nullopt;
-    } else if (arg == "--secondary" && command == ClaimCommand::kRebill) {
-      parsed.secondary = true;
-    } else if (arg == "--send-at") {
-      parsed.send_at = args[++i];
-    } else if (arg == "--yes") {
-      parsed.yes = true;
-    } else if (arg == "--timings") {
-      parsed.timings = true;
-    } else if (arg == "--resend" || arg == "--discard-unsent") {
-      if (parsed.unsent_file != app::UnsentFileChoice::kKeep) return std::nullopt;
-      parsed.unsent_file =
-          arg == "--resend" ? app::UnsentFileChoice::kSend : app::UnsentFileChoice::kDiscard;
-    } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
-      return std::nullopt;
-    } else {
-      parsed.program_arguments.push_back(arg);
-    }
+  CLI::App options;
+  options.add_option("arguments", parsed.program_arguments)->expected(2)->required();
+  parsed.answers.DeclareOptions(options);
+  if (command == ClaimCommand::kRebill) {
+    options.add_option("--days", parsed.days)->required();
+    options.add_flag("--secondary", parsed.secondary);
   }
-  if (parsed.program_arguments.size() != 2) return std::nullopt;
-  if (command == ClaimCommand::kRebill && !parsed.days) return std::nullopt;
-  if (parsed.days && !ParseRebillDays(*parsed.days)) {
-    parsed.days_refused = true;
-  }
+  options.add_option("--registry", parsed.registry);
+  AddSpeedOption(options, parsed.speed);
   // A send time that cannot be read stops the command before any work.
-  if (parsed.send_at && !app::ParseSendTime(*parsed.send_at)) return std::nullopt;
+  options.add_option("--send-at", parsed.send_at)->check([](const std::string& text) {
+    return app::ParseSendTime(text) ? std::string() : std::string("not a send time");
+  });
+  options.add_flag("--yes", parsed.yes);
+  options.add_flag("--timings", parsed.timings);
+  bool resend = false;
+  bool discard_unsent = false;
+  options.add_flag("--discard-unsent", discard_unsent)
+      ->excludes(options.add_flag("--resend", resend));
+  const char* usage = TextOf(command).usage;
+  if (!ParseOptions(options, args, usage)) return std::nullopt;
+  if (parsed.days && !ParseRebillDays(*parsed.days)) {
+    RefuseRebillDays(usage);
+    return std::nullopt;
+  }
+  if (resend) parsed.unsent_file = app::UnsentFileChoice::kSend;
+  if (discard_unsent) parsed.unsent_file = app::UnsentFileChoice::kDiscard;
   if (command == ClaimCommand::kSecondary) parsed.secondary = true;
   return parsed;
 }
@@ -204,11 +196,7 @@ class LaterOrNothing : public base::ClaimFileDialogView {
 
 int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) {
   const std::optional<ClaimRunArgs> parsed = ParseArgs(command, args);
-  if (!parsed) {
-    std::fprintf(stderr, "usage: emctool\n%s", UsageOf(command));
-    return 2;
-  }
-  if (parsed->days_refused) return RefuseRebillDays(UsageOf(command));
+  if (!parsed) return 2;
 
   StepTimes times(parsed->timings);
   HeadlessHost headless(parsed->registry, std::cout);
@@ -306,11 +294,8 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       return 1;
     }
     return 0;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure(TextOf(command).name);
   }
 }
 

@@ -6,8 +6,6 @@
 // each acknowledgement report and every report opened is printed instead
 // of shown.
 
-#include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -20,7 +18,9 @@
 #include "app/startup.h"
 #include "reports/report_filing.h"
 #include "reports/report_rotation.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_printed_filing.h"
 
@@ -43,21 +43,12 @@ int FileReportsCommand(const std::vector<std::string>& args) {
   std::vector<std::string> payee_folders;
   std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
   bool yes = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--yes") {
-      yes = true;
-    } else if (args[i] == "--registry" && i + 1 < args.size()) {
-      registry_file = args[++i];
-    } else if (args[i] == "--payee-folder" && i + 1 < args.size()) {
-      payee_folders.push_back(args[++i]);
-    } else {
-      positional.push_back(args[i]);
-    }
-  }
-  if (positional.size() < 3) {
-    std::fprintf(stderr, "usage: emctool\n%s", kFileReportsUsage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("arguments", positional)->expected(3, -1)->required();
+  options.add_flag("--yes", yes);
+  options.add_option("--registry", registry_file);
+  options.add_option("--payee-folder", payee_folders);
+  if (!ParseOptions(options, args, kFileReportsUsage)) return 2;
 
   HeadlessHost headless(registry_file, std::cout);
   headless.ui.SetAnswerYesToEverything(yes);
@@ -81,11 +72,8 @@ int FileReportsCommand(const std::vector<std::string>& args) {
     const int count = reports::FileDownloadedReports(received, receiver, ports);
     std::cout << "Reports: " << count << std::endl;
     return 0;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool file-reports: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("file-reports");
   }
 }
 

@@ -5,7 +5,6 @@
 // either, such a claim stops the import with its question.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -16,7 +15,9 @@
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
 #include "remittance/remittance_import.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 
 namespace emc::tools {
@@ -33,24 +34,11 @@ int Import835Command(const std::vector<std::string>& args) {
   std::filesystem::path registry_file = base::IniRegistry::DefaultLocation();
   bool yes = false;
   bool no_to_all = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--registry" && i + 1 < args.size()) {
-      registry_file = args[++i];
-    } else if (args[i] == "--yes") {
-      yes = true;
-    } else if (args[i] == "--no-to-all") {
-      no_to_all = true;
-    } else if (args[i].starts_with("--")) {
-      positional.clear();
-      break;
-    } else {
-      positional.push_back(args[i]);
-    }
-  }
-  if (positional.size() != 3 || (yes && no_to_all)) {
-    std::fprintf(stderr, "usage: emctool\n%s", kImport835Usage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("arguments", positional)->expected(3)->required();
+  options.add_option("--registry", registry_file);
+  options.add_flag("--yes", yes)->excludes(options.add_flag("--no-to-all", no_to_all));
+  if (!ParseOptions(options, args, kImport835Usage)) return 2;
 
   HeadlessHost headless(registry_file, std::cout);
   headless.ui.SetAnswerYesToEverything(yes);
@@ -70,11 +58,8 @@ int Import835Command(const std::vector<std::string>& args) {
     std::printf("Claims refused: %zu\n", result.refused.size());
     std::printf("Line rows written: %d\n", result.line_rows_written);
     return result.refused.empty() ? 0 : 1;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool import-835: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("import-835");
   }
 }
 

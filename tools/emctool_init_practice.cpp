@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +13,9 @@
 #include "practice_db/demo_practice.h"
 #include "practice_db/new_practice.h"
 #include "practice_db/security_settings.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 
 namespace emc::tools {
 
@@ -29,44 +30,29 @@ const char kInitPracticeUsage[] =
 
 namespace {
 
+constexpr std::uint64_t kMostDemoClaims = 10'000'000;
+// Eighteen digits, as the seed was always read.
+constexpr std::uint64_t kMostSeed = 999'999'999'999'999'999;
+
 struct InitPracticeArgs {
   std::string folder;
   std::optional<int> demo_claims;
   std::uint64_t seed = 1;
 };
 
-// A whole non-negative decimal number, or nothing.
-std::optional<std::uint64_t> ParseCount(const std::string& text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
-}
-
+// Nothing when the command line is refused, after its usage.
 std::optional<InitPracticeArgs> ParseArgs(const std::vector<std::string>& args) {
   InitPracticeArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--demo-claims" || arg == "--seed") {
-      if (i + 1 == args.size()) return std::nullopt;
-      const std::optional<std::uint64_t> value = ParseCount(args[++i]);
-      if (!value) return std::nullopt;
-      if (arg == "--seed") {
-        parsed.seed = *value;
-      } else {
-        if (*value > 10'000'000) return std::nullopt;
-        parsed.demo_claims = static_cast<int>(*value);
-      }
-    } else if (arg.starts_with("--") || !parsed.folder.empty()) {
-      return std::nullopt;
-    } else {
-      parsed.folder = arg;
-    }
-  }
-  if (parsed.folder.empty()) return std::nullopt;
+  CLI::App options;
+  options.add_option("folder", parsed.folder)->required()->check([](const std::string& folder) {
+    return folder.empty() ? std::string("no folder") : std::string();
+  });
+  AddCountOption(options, "--demo-claims", kMostDemoClaims, [&parsed](std::uint64_t claims) {
+    parsed.demo_claims = static_cast<int>(claims);
+  });
+  AddCountOption(options, "--seed", kMostSeed,
+                 [&parsed](std::uint64_t seed) { parsed.seed = seed; });
+  if (!ParseOptions(options, args, kInitPracticeUsage)) return std::nullopt;
   return parsed;
 }
 
@@ -74,10 +60,7 @@ std::optional<InitPracticeArgs> ParseArgs(const std::vector<std::string>& args) 
 
 int InitPracticeCommand(const std::vector<std::string>& args) {
   const std::optional<InitPracticeArgs> parsed = ParseArgs(args);
-  if (!parsed) {
-    std::fprintf(stderr, "usage: emctool\n%s", kInitPracticeUsage);
-    return 2;
-  }
+  if (!parsed) return 2;
   // A name the system refuses (too long, a loop of links) is no practice
   // yet; making it below says why.
   std::error_code unreadable;
@@ -104,9 +87,8 @@ int InitPracticeCommand(const std::vector<std::string>& args) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::printf("Done in %.1f s\n", elapsed.count());
     return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "emctool init-practice: %s\n", error.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("init-practice");
   }
 }
 

@@ -5,7 +5,6 @@
 // remittance it received. Changes nothing in the practice.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,7 +14,9 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/x12_returns/practice_remittance.h"
 
@@ -37,19 +38,14 @@ struct Make835Args {
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
+// Nothing when the command line is refused, after its usage.
 std::optional<Make835Args> ParseArgs(const std::vector<std::string>& args) {
   Make835Args parsed;
   std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--registry" && i + 1 < args.size()) {
-      parsed.registry = args[++i];
-    } else if (args[i].starts_with("--")) {
-      return std::nullopt;
-    } else {
-      positional.push_back(args[i]);
-    }
-  }
-  if (positional.size() != 3) return std::nullopt;
+  CLI::App options;
+  options.add_option("arguments", positional)->expected(3)->required();
+  options.add_option("--registry", parsed.registry);
+  if (!ParseOptions(options, args, kMake835Usage)) return std::nullopt;
   parsed.out = positional[2];
   positional.pop_back();
   parsed.program_arguments = positional;
@@ -66,10 +62,7 @@ int ClaimCount(const std::vector<Payment>& payments) {
 
 int Make835Command(const std::vector<std::string>& args) {
   const std::optional<Make835Args> parsed = ParseArgs(args);
-  if (!parsed) {
-    std::fprintf(stderr, "usage: emctool\n%s", kMake835Usage);
-    return 2;
-  }
+  if (!parsed) return 2;
   HeadlessHost headless(parsed->registry, std::cerr);
   try {
     app::MainWindowState state(headless.host, app::CommandLine(parsed->program_arguments));
@@ -99,11 +92,8 @@ int Make835Command(const std::vector<std::string>& args) {
                 ClaimCount(remittance->payments), remittance->payments.size(),
                 AmountText(total).c_str());
     return 0;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool make-835: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("make-835");
   }
 }
 

@@ -3,12 +3,13 @@
 // filing keeps its copies.
 
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "reports/x12_reader.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 
 namespace emc::tools {
 
@@ -21,20 +22,10 @@ const char kNormalizeUsage[] =
 int NormalizeCommand(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
   bool join = false;
-  for (const std::string& arg : args) {
-    if (arg == "--join") {
-      join = true;
-    } else if (arg.starts_with("--") || paths.size() == 2) {
-      paths.clear();
-      break;
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  if (paths.size() != 2) {
-    std::fprintf(stderr, "usage: emctool\n%s", kNormalizeUsage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("paths", paths)->expected(2)->required();
+  options.add_flag("--join", join);
+  if (!ParseOptions(options, args, kNormalizeUsage)) return 2;
   try {
     reports::TX12Obj reader(paths[0], join, paths[1]);
     if (!reader.Normalize()) {
@@ -46,9 +37,8 @@ int NormalizeCommand(const std::vector<std::string>& args) {
     }
     std::printf("Normalised %s to %s\n", paths[0].c_str(), paths[1].c_str());
     return 0;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("normalize");
   }
 }
 

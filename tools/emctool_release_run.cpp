@@ -1,8 +1,6 @@
 // emctool release-run: releases by hand the claim-run lease that a run on
 // another workstation left when it was killed (see app/run_lease_release.h).
 
-#include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,9 +11,10 @@
 #include "app/startup.h"
 #include "base/scripted_ui.h"
 #include "practice_db/practice_data.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
-#include "tools/emctool_options.h"
 
 namespace emc::tools {
 
@@ -50,11 +49,8 @@ int ReleaseRunCommand(const std::vector<std::string>& args) {
       case app::LeaseRelease::kReleased: return 0;
       default: return 1;
     }
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool release-run: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("release-run");
   }
 }
 

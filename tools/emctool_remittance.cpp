@@ -4,7 +4,6 @@
 // started with its arguments and waited for.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -15,7 +14,9 @@
 #include "app/session_start.h"
 #include "app/startup.h"
 #include "base/scripted_ui.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_session.h"
 
@@ -37,29 +38,13 @@ int RemittanceCommand(const std::vector<std::string>& args) {
   std::string program_folder;
   bool yes = false;
   bool nsf = false;
-  bool malformed = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool takes_value = args[i] == "--registry" || args[i] == "--program-folder";
-    if (takes_value && i + 1 == args.size()) {
-      malformed = true;
-    } else if (args[i] == "--registry") {
-      registry_file = args[++i];
-    } else if (args[i] == "--program-folder") {
-      program_folder = args[++i];
-    } else if (args[i] == "--yes") {
-      yes = true;
-    } else if (args[i] == "--nsf") {
-      nsf = true;
-    } else if (args[i].starts_with("--")) {
-      malformed = true;
-    } else {
-      program_arguments.push_back(args[i]);
-    }
-  }
-  if (malformed || program_arguments.size() < 2 || program_arguments.size() > 4) {
-    std::fprintf(stderr, "usage: emctool\n%s", kRemittanceUsage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("arguments", program_arguments)->expected(2, 4)->required();
+  options.add_option("--registry", registry_file);
+  options.add_option("--program-folder", program_folder);
+  options.add_flag("--yes", yes);
+  options.add_flag("--nsf", nsf);
+  if (!ParseOptions(options, args, kRemittanceUsage)) return 2;
 
   HeadlessHost headless(registry_file, std::cout);
   if (!program_folder.empty()) headless.host.program_folder = program_folder;
@@ -90,11 +75,8 @@ int RemittanceCommand(const std::vector<std::string>& args) {
     for (const std::string& argument : outcome.command) std::printf(" \"%s\"", argument.c_str());
     std::printf("\n%s\n", outcome.started ? "It ran and ended." : "It could not be started.");
     return outcome.started ? 0 : 1;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool remittance: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("remittance");
   }
 }
 

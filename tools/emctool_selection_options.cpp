@@ -1,5 +1,9 @@
 #include "tools/emctool_selection_options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <cstddef>
+
 namespace emc::tools {
 
 namespace {
@@ -18,22 +22,22 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
-SelectionAnswers::Taken SelectionAnswers::Take(const std::vector<std::string>& args,
-                                               std::size_t& i) {
+void SelectionAnswers::DeclareOptions(CLI::App& options) {
+  const auto range = [](const std::string& value) {
+    return value.find(':') == std::string::npos ? std::string("not FROM:TO") : std::string();
+  };
   for (const Option& option : kOptions) {
-    if (args[i] != option.name) continue;
-    if (i + 1 == args.size()) return Taken::kMalformed;
-    const std::string& value = args[++i];
-    if (!option.range) {
-      answers_.push_back({option.field, value, ""});
-      return Taken::kTaken;
-    }
-    const std::size_t colon = value.find(':');
-    if (colon == std::string::npos) return Taken::kMalformed;
-    answers_.push_back({option.field, value.substr(0, colon), value.substr(colon + 1)});
-    return Taken::kTaken;
+    CLI::Option* declared = options.add_option_function<std::string>(
+        option.name, [this, &option](const std::string& value) {
+          if (!option.range) {
+            answers_.push_back({option.field, value, ""});
+            return;
+          }
+          const std::size_t colon = value.find(':');
+          answers_.push_back({option.field, value.substr(0, colon), value.substr(colon + 1)});
+        });
+    if (option.range) declared->check(range);
   }
-  return Taken::kNotASelectionOption;
 }
 
 void SelectionAnswers::AnswerQuestions(db::ScriptedSelectionQuestions& questions,

@@ -5,15 +5,19 @@
 //   --provider P      --carrier C
 //
 // --carrier answers the carrier of the payer billed ("Insurance Carrier 1",
-// or "Insurance Carrier 2" in a secondary run).
+// or "Insurance Carrier 2" in a secondary run). A range without its colon
+// is refused with the rest of the command line.
 
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "practice_db/scripted_selection_questions.h"
+
+namespace CLI {
+class App;
+}
 
 namespace emc::tools {
 
@@ -23,11 +27,9 @@ inline constexpr char kSelectionOptionsUsage[] =
 
 class SelectionAnswers {
  public:
-  enum class Taken { kNotASelectionOption, kTaken, kMalformed };
-
-  // Looks at args[i]: takes it and its value (advancing i past the value)
-  // when it is a selection option.
-  Taken Take(const std::vector<std::string>& args, std::size_t& i);
+  // Declares the options on `options`. The parse writes what it finds into
+  // this object, which must stay where it is until the parse is over.
+  void DeclareOptions(CLI::App& options);
 
   // Gives the questions every answer taken.
   void AnswerQuestions(db::ScriptedSelectionQuestions& questions, bool secondary) const;

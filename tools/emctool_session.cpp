@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -14,7 +13,9 @@
 #include "app/command_line.h"
 #include "app/received_reports.h"
 #include "app/startup.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_printed_filing.h"
 
@@ -34,16 +35,6 @@ void PrintedSessionView::ShowStatus(std::string_view text) {
 
 void PrintedSessionView::ShowAttemptsLeft(std::string_view text) {
   std::printf("Attempts Left: %.*s\n", static_cast<int>(text.size()), text.data());
-}
-
-bool ParseSpeed(const std::string& text, double* speed) {
-  try {
-    std::size_t used = 0;
-    *speed = std::stod(text, &used);
-    return used == text.size() && *speed > 0;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 
 namespace {
@@ -83,26 +74,14 @@ int ReceiveReportsCommand(const std::vector<std::string>& args) {
   std::vector<std::string> program_arguments;
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
   double speed = 1;
-  bool usable = true;
   bool yes = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--yes") {
-      yes = true;
-    } else if (arg == "--registry" && i + 1 < args.size()) {
-      registry = args[++i];
-    } else if (arg == "--speed" && i + 1 < args.size()) {
-      usable = ParseSpeed(args[++i], &speed) && usable;
-    } else if (!arg.starts_with("--")) {
-      program_arguments.push_back(arg);
-    } else {
-      usable = false;
-    }
-  }
-  if (!usable || program_arguments.size() != 2 || !yes) {
-    std::fprintf(stderr, "usage: emctool\n%s", kReceiveReportsUsage);
-    return 2;
-  }
+  CLI::App options;
+  options.add_option("arguments", program_arguments)->expected(2)->required();
+  options.add_option("--registry", registry);
+  AddSpeedOption(options, speed);
+  // No question of the session is left to a person: --yes must say so.
+  options.add_flag("--yes", yes)->required();
+  if (!ParseOptions(options, args, kReceiveReportsUsage)) return 2;
   HeadlessHost headless(registry, std::cout);
   headless.ui.SetAnswerYesToEverything(true);
   try {
@@ -110,11 +89,8 @@ int ReceiveReportsCommand(const std::vector<std::string>& args) {
     state.CheckDataVersion();
     // The session has shown why it did not finish.
     return RunPrintedSession(state, comm::SessionMode::kReports, true, speed).completed ? 0 : 1;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("receive-reports");
   }
 }
 

@@ -26,7 +26,4 @@ comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::Sessio
                                        bool primary_claims, double speed,
                                        std::int64_t journal_run = 0);
 
-// "--speed X": a clock speed above 0, or nullopt.
-bool ParseSpeed(const std::string& text, double* speed);
-
 }  // namespace emc::tools

@@ -3,7 +3,6 @@
 // version exactly as the main window does, then prints what it found.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,9 +12,10 @@
 #include "base/scripted_ui.h"
 #include "app/startup.h"
 #include "practice_db/practice_data.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
-#include "tools/emctool_options.h"
 
 namespace emc::tools {
 
@@ -58,11 +58,8 @@ int StartupCommand(const std::vector<std::string>& args) {
     for (const app::MainCommandButton& button : app::kMainCommandButtons)
       std::printf("%s: %s\n", button.caption, EnabledText(state.IsEnabled(button.command)));
     return 0;
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool startup: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("startup");
   }
 }
 

@@ -13,7 +13,6 @@
 // keeps no other workstation waiting, however long the report takes.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,8 +26,10 @@
 #include "app/startup.h"
 #include "practice_db/claim_selection.h"
 #include "reports/report_viewer.h"
+#include "tools/command_options/command_options.h"
 #include "tools/emctool_commands.h"
 #include "tools/emctool_days_option.h"
+#include "tools/emctool_failure.h"
 #include "tools/emctool_host.h"
 #include "tools/emctool_report_output.h"
 #include "tools/emctool_selection_options.h"
@@ -53,41 +54,28 @@ struct VerifyReportArgs {
   std::string text;
   bool secondary = false;
   std::optional<int> rebill_days;
-  bool days_refused = false;  // --rebill with no count of days the rebill dialog takes
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
 };
 
+// Nothing when the command line is refused, after its usage.
 std::optional<VerifyReportArgs> ParseArgs(const std::vector<std::string>& args) {
   VerifyReportArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    switch (parsed.answers.Take(args, i)) {
-      case SelectionAnswers::Taken::kTaken: continue;
-      case SelectionAnswers::Taken::kMalformed: return std::nullopt;
-      case SelectionAnswers::Taken::kNotASelectionOption: break;
-    }
-    const std::string& arg = args[i];
-    const bool takes_value =
-        arg == "--pdf" || arg == "--text" || arg == "--rebill" || arg == "--registry";
-    if (takes_value && i + 1 == args.size()) return std::nullopt;
-    if (arg == "--pdf") {
-      parsed.pdf = args[++i];
-    } else if (arg == "--text") {
-      parsed.text = args[++i];
-    } else if (arg == "--rebill") {
-      parsed.rebill_days = ParseRebillDays(args[++i]);
-      if (!parsed.rebill_days) parsed.days_refused = true;
-    } else if (arg == "--registry") {
-      parsed.registry = args[++i];
-    } else if (arg == "--secondary") {
-      parsed.secondary = true;
-    } else if (arg.starts_with("--") || parsed.program_arguments.size() == 2) {
+  std::optional<std::string> rebill_days;
+  CLI::App options;
+  options.add_option("arguments", parsed.program_arguments)->expected(2)->required();
+  parsed.answers.DeclareOptions(options);
+  options.add_option("--pdf", parsed.pdf)->excludes(options.add_option("--text", parsed.text));
+  options.add_option("--rebill", rebill_days);
+  options.add_option("--registry", parsed.registry);
+  options.add_flag("--secondary", parsed.secondary);
+  if (!ParseOptions(options, args, kVerifyReportUsage)) return std::nullopt;
+  if (rebill_days) {
+    parsed.rebill_days = ParseRebillDays(*rebill_days);
+    if (!parsed.rebill_days) {
+      RefuseRebillDays(kVerifyReportUsage);
       return std::nullopt;
-    } else {
-      parsed.program_arguments.push_back(arg);
     }
   }
-  if (parsed.program_arguments.size() != 2) return std::nullopt;
-  if (!parsed.pdf.empty() && !parsed.text.empty()) return std::nullopt;
   return parsed;
 }
 
@@ -134,11 +122,7 @@ void SelectWithReport(app::MainWindowState& state, base::ScriptedUserInterface& 
 
 int VerifyReportCommand(const std::vector<std::string>& args) {
   const std::optional<VerifyReportArgs> parsed = ParseArgs(args);
-  if (!parsed) {
-    std::fprintf(stderr, "usage: emctool\n%s", kVerifyReportUsage);
-    return 2;
-  }
-  if (parsed->days_refused) return RefuseRebillDays(kVerifyReportUsage);
+  if (!parsed) return 2;
 
   // Messages go to the error output, so that a text report on the standard
   // output stays clean.
@@ -156,11 +140,8 @@ int VerifyReportCommand(const std::vector<std::string>& args) {
     }
     const reports::PreparedReport& report = viewer.shown().back();
     return WriteReportOutput(report, parsed->pdf, parsed->text, "Verification report");
-  } catch (const base::EndProgram& end) {
-    return end.exit_code();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "emctool: %s\n", failure.what());
-    return 1;
+  } catch (...) {
+    return ExitCodeOfFailure("verify-report");
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -15,6 +17,7 @@
 #include "comm/poll_event_loop.h"
 #include "comm/pseudo_terminal.h"
 #include "comm/serial_line.h"
+#include "tools/command_options/command_options.h"
 #include "tools/receiver_simulator/receiver_simulator.h"
 
 namespace emc::tools {
@@ -46,11 +49,6 @@ std::string RandomPassword() {
   return password;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: receiver_sim [OPTIONS]\n%s", kReceiverSimUsage);
-  return 2;
-}
-
 }  // namespace
 
 int ReceiverSimCommand(const std::vector<std::string>& args) {
@@ -58,34 +56,29 @@ int ReceiverSimCommand(const std::vector<std::string>& args) {
   options.submitter_id = "SUBMIT01";
   std::string transcript_path;
   double speed = 1.0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool has_value = i + 1 < args.size();
-    if (arg == "--ta1") {
-      options.interchange_ack_only = true;
-    } else if (!has_value) {
-      return Usage();
-    } else if (arg == "--scenario") {
-      const std::optional<SimScenario> scenario = ScenarioNamed(args[++i]);
-      if (!scenario) return Usage();
-      options.scenario = *scenario;
-    } else if (arg == "--busy") {
-      options.scenario = SimScenario::kBusy;
-      options.busy_count = std::atoi(args[++i].c_str());
-    } else if (arg == "--id") {
-      options.submitter_id = args[++i];
-    } else if (arg == "--password") {
-      options.password = args[++i];
-    } else if (arg == "--mailbox") {
-      options.mailbox = args[++i];
-    } else if (arg == "--transcript") {
-      transcript_path = args[++i];
-    } else if (arg == "--speed") {
-      speed = std::atof(args[++i].c_str());
-    } else {
-      return Usage();
-    }
-  }
+  CLI::App parser;
+  // --scenario and --busy set the scenario in the order they are given.
+  parser
+      .add_option_function<std::string>(
+          "--scenario",
+          [&options](const std::string& name) { options.scenario = *ScenarioNamed(name); })
+      ->check([](const std::string& name) {
+        return ScenarioNamed(name) ? std::string() : std::string("no such scenario");
+      })
+      ->trigger_on_parse();
+  AddCountOption(parser, "--busy", std::numeric_limits<int>::max(),
+                 [&options](std::uint64_t busy_dials) {
+                   options.scenario = SimScenario::kBusy;
+                   options.busy_count = static_cast<int>(busy_dials);
+                 })
+      ->trigger_on_parse();
+  parser.add_option("--id", options.submitter_id);
+  parser.add_option("--password", options.password);
+  parser.add_option("--mailbox", options.mailbox);
+  parser.add_option("--transcript", transcript_path);
+  AddSpeedOption(parser, speed);
+  parser.add_flag("--ta1", options.interchange_ack_only);
+  if (!ParseOptions(parser, args, kReceiverSimUsage, "receiver_sim [OPTIONS]")) return 2;
   if (options.password.empty()) options.password = RandomPassword();
   if (options.mailbox.empty()) {
     std::string folder = (std::filesystem::temp_directory_path() / "receiver-mailbox-XXXXXX").string();
