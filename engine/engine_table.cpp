@@ -98,6 +98,12 @@ struct Table::Impl {
   size_t ahead_next = 0;
   std::int64_t ahead_changes = -1;
   std::uint64_t ahead_epoch = 0;
+  // A key search that read fewer rows than it asked for read every row of
+  // its key: the rows read ahead end with the last of them. Past that row
+  // no row shares its first `ahead_whole_key` key values, while the read
+  // snapshot `ahead_snapshot` holds.
+  size_t ahead_whole_key = 0;
+  std::uint64_t ahead_snapshot = 0;
   int batch = kFirstBatch;
   // The row of a search (first, last, key, rowid).
   RowBuffer found;
@@ -309,6 +315,7 @@ struct Table::Impl {
   }
 
   void DropAhead() {
+    ahead_whole_key = 0;
     ahead.Clear();
     ahead_next = 0;
     batch = kFirstBatch;
@@ -563,10 +570,14 @@ void Table::Next() {
   const std::uint64_t epoch = d.connection.impl().epoch;
   if (changes != d.ahead_changes || epoch != d.ahead_epoch) d.DropAhead();
   if (d.ahead_next >= d.ahead.size()) {
+    const bool whole_key_known =
+        d.ahead_whole_key > 0 && d.ahead_snapshot != 0 && d.ahead_snapshot == db.read_snapshot();
+    const size_t last_of_key = whole_key_known ? d.ahead_whole_key : 0;
+    d.ahead_whole_key = 0;
     d.ahead.Clear();
     d.ahead_next = 0;
     d.ChooseColumns();
-    d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead);
+    d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead, last_of_key);
     d.ahead_changes = changes;
     d.ahead_epoch = epoch;
     d.batch = std::min(d.batch * 4, kLargestBatch);
@@ -634,6 +645,8 @@ bool Table::FindKey(const std::vector<Value>& key) {
     d.ahead_next = 0;
     d.ahead_changes = d.Db().TotalChanges();
     d.ahead_epoch = d.connection.impl().epoch;
+    d.ahead_whole_key = d.ahead.size() < static_cast<size_t>(kFirstBatch) ? key_count : 0;
+    d.ahead_snapshot = read_at.snapshot;
     d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
     d.Land(d.ahead, d.ahead_next++);
     d.KnowFirst(read_at, false, key_count);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "engine/sqlite_database.h"
 
 namespace emc::db {
@@ -197,12 +199,24 @@ void TableCursor::Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
 }
 
 void TableCursor::FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit,
-                             RowBuffer* out) {
-  std::vector<Seek> seeks{{KeyCount(), Bound::kRowidGreater, false}};
-  for (int equal = KeyCount() - 1; equal >= 0; --equal) {
+                             RowBuffer* out, size_t last_of_key) {
+  const int kept = last_of_key > 0 ? static_cast<int>(last_of_key) : KeyCount() + 1;
+  std::vector<Seek> seeks;
+  if (KeyCount() < kept) seeks.push_back({KeyCount(), Bound::kRowidGreater, false});
+  for (int equal = std::min(KeyCount(), kept) - 1; equal >= 0; --equal) {
+    // Past the range's end: the seek would find nothing.
+    if (EndsRange(from, equal)) continue;
     seeks.push_back({equal, Bound::kGreater, false});
   }
   Run(db, seeks.data(), seeks.size(), from.key, from.rowid, limit, out);
+}
+
+bool TableCursor::EndsRange(const CursorPlace& from, int equal) const {
+  if (equal >= static_cast<int>(range_end_.size())) return false;
+  for (int k = 0; k <= equal; ++k) {
+    if (from.key[k] != range_end_[k]) return false;
+  }
+  return true;
 }
 
 bool TableCursor::FetchFirst(SqliteDatabase& db, RowBuffer* out) {

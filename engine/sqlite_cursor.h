@@ -91,8 +91,12 @@ class TableCursor {
   // the rows the cursor would read now.
   std::uint64_t shape() const { return shape_; }
 
-  // Appends up to `limit` rows that follow `from` to `out`.
-  void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out);
+  // Appends up to `limit` rows that follow `from` to `out`. A caller that
+  // knows `from` to be the last row whose first `last_of_key` key values
+  // are its own passes that count (0 when it knows nothing), and the seeks
+  // that keep those values are left out.
+  void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out,
+                  size_t last_of_key = 0);
   // Each of these clears `out` and puts at most one row there: the first
   // row (from the range's start), the last row (up to its end), and the row
   // with `rowid` whatever the range and filter. They return false when
@@ -120,6 +124,10 @@ class TableCursor {
   void Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
            const std::vector<Value>& key, std::int64_t rowid, int limit, RowBuffer* out);
   sqlite3_stmt* Statement(SqliteDatabase& db, const Seek& seek);
+  // Whether rows after `from` whose first `equal` key values are its own
+  // and whose next key value is greater lie past the range's end: `from`
+  // holds the end's values in all of those keys.
+  bool EndsRange(const CursorPlace& from, int equal) const;
   std::string SeekSql(const Seek& seek) const;
   std::string SelectList(const ColumnSet* columns) const;
   std::string RangeSql(bool first_key_fixed) const;

@@ -117,6 +117,28 @@ TEST_F(SnapshotTest, FirstAndASearchOnTheFirstRecordOfARangeSeeTheConnectionsOwn
   EXPECT_EQ(Receiver(claims_), "RIR0");
 }
 
+TEST_F(SnapshotTest, AWalkFromASearchMeetsEveryRecordOfItsKeyAndThoseAfter) {
+  for (int n = 0; n < 6; ++n) Add(claims_, {{"Chart Number", "D"}, {"Case Number", std::to_string(n)}});
+  Add(claims_, {{"Chart Number", "E"}});
+  ReadSnapshot snapshot(connection_);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(claims_.FindKey({std::string("A")}));  // all of its records read at once
+    EXPECT_EQ(Walk(claims_, "Chart Number"), (Strings{"A", "A", "B", "C", "D", "D", "D", "D",
+                                                      "D", "D", "E"}));
+    ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+    ASSERT_TRUE(claims_.FindKey({std::string("D")}));  // more than one read
+    EXPECT_EQ(Walk(claims_, "Case Number"), (Strings{"0", "1", "2", "3", "4", "5", ""}));
+    ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+    claims_.Next();
+    EXPECT_EQ(claims_.FieldByName("Chart Number").AsString(), "C");
+  }
+  // A range ends the walk at its last record.
+  claims_.SetRange({std::string("D")}, {std::string("D")});
+  EXPECT_EQ(Walk(claims_, "Case Number"), (Strings{"0", "1", "2", "3", "4", "5"}));
+  ASSERT_TRUE(claims_.FindKey({std::string("D")}));
+  EXPECT_EQ(Walk(claims_, "Chart Number").size(), 6u);
+}
+
 TEST_F(SnapshotTest, ANewRangeOrFilterIsSearchedAfresh) {
   ReadSnapshot snapshot(connection_);
   claims_.SetFilter("[EMC Receiver 1] = 'RIR2'");
