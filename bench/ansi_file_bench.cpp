@@ -41,9 +41,9 @@ void WriteClaim(emc::x12::TANSIFile& file, int claim) {
     file.WriteSegment(Target::StageC, emc::x12::LoopLabel("2400", chart), sv1);
     file.WriteSegment(Target::StageC, emc::x12::LoopLabel("2400", chart),
                       "DTP*472*D8*" + emc::x12::DateCCYYMMDD(emc::base::Date{2024, 3, line}));
-    file.ClaimTotalCharge += 85.5 * line;
+    file.ClaimTotalCharge += emc::base::Cents(8550 * line);
   }
-  file.WriteUnterminated(Target::MainFile, "", emc::x12::AmountText(file.ClaimTotalCharge));
+  file.WriteUnterminated(Target::MainFile, "", file.ClaimTotalCharge.Text());
   file.CopyStage(Target::StageA);
   file.WriteSegment(Target::MainFile, emc::x12::LoopLabel("2300", chart), "AMT*F5*0");
   file.CopyStage(Target::StageB);

@@ -6,13 +6,6 @@ namespace emc::remittance {
 
 namespace {
 
-// The parts of a number in the accepted form, or nullopt.
-struct DecimalParts {
-  bool negative = false;
-  std::string_view whole;
-  std::string_view fraction;
-};
-
 bool AllDigits(std::string_view s) {
   for (char c : s) {
     if (c < '0' || c > '9') return false;
@@ -20,46 +13,27 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-std::optional<DecimalParts> SplitDecimal(std::string_view text) {
-  DecimalParts parts;
-  if (!text.empty() && text.front() == '-') {
-    parts.negative = true;
-    text.remove_prefix(1);
-  }
+// An optional minus, digits, an optional point with more digits, and at
+// least one digit in all.
+bool IsDecimal(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   const std::size_t point = text.find('.');
-  parts.whole = text.substr(0, point);
-  if (point != std::string_view::npos) parts.fraction = text.substr(point + 1);
-  if (parts.whole.empty() && parts.fraction.empty()) return std::nullopt;
-  if (!AllDigits(parts.whole) || !AllDigits(parts.fraction)) return std::nullopt;
-  return parts;
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  return !(whole.empty() && fraction.empty()) && AllDigits(whole) && AllDigits(fraction);
 }
-
-// More digits than any amount a claim can carry would overflow the cents.
-constexpr std::size_t kMaxWholeDigits = 15;
 
 }  // namespace
 
-std::optional<std::int64_t> ParseCents(std::string_view text) {
-  const std::optional<DecimalParts> parts = SplitDecimal(text);
-  if (!parts || parts->whole.size() > kMaxWholeDigits) return std::nullopt;
-  std::int64_t cents = 0;
-  for (char c : parts->whole) cents = cents * 10 + (c - '0');
-  for (std::size_t n = 0; n < 2; ++n) {
-    cents = cents * 10 + (n < parts->fraction.size() ? parts->fraction[n] - '0' : 0);
-  }
-  if (parts->fraction.size() > 2 && parts->fraction[2] >= '5') ++cents;
-  return parts->negative ? -cents : cents;
-}
-
 std::optional<double> ParseQuantity(std::string_view text) {
-  if (!SplitDecimal(text)) return std::nullopt;
+  if (!IsDecimal(text)) return std::nullopt;
   const std::string copy(text);
   return std::strtod(copy.c_str(), nullptr);
 }
 
-double DollarsOf(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
-
-std::string FixedTwoDecimals(std::int64_t cents) {
+std::string FixedTwoDecimals(base::Cents amount) {
+  const std::int64_t cents = amount.count();
   const std::int64_t magnitude = cents < 0 ? -cents : cents;
   std::string fraction = std::to_string(magnitude % 100);
   if (fraction.size() < 2) fraction.insert(0, "0");

@@ -4,33 +4,25 @@
 // blanks, no plus sign, no exponent, no thousands separator, so that a
 // garbled element is refused instead of read as part of itself.
 //
-// Money is kept in whole cents from the moment it is read, so that sums and
-// comparisons are exact; the practice tables store dollars, which cents
-// give back exactly (see DollarsOf).
+// Amounts are read in whole cents by base::Cents::Parse, which takes the
+// same form.
 
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace emc::remittance {
+#include "base/cents.h"
 
-// The amount in whole cents; digits past the second decimal round to the
-// nearest cent, halves away from zero. nullopt when `text` is not a number.
-std::optional<std::int64_t> ParseCents(std::string_view text);
+namespace emc::remittance {
 
 // A quantity or rate (units, a percentage): the same form, any number of
 // decimals. nullopt when `text` is not a number.
 std::optional<double> ParseQuantity(std::string_view text);
 
-// The amount in dollars, as the tables store it: the double nearest to
-// cents / 100, which is also what the text "12.34" reads as.
-double DollarsOf(std::int64_t cents);
-
 // "12.34", "-0.05", "0.00": the amount with two decimals (the tracker's
 // fixed format).
-std::string FixedTwoDecimals(std::int64_t cents);
+std::string FixedTwoDecimals(base::Cents amount);
 
 }  // namespace emc::remittance

@@ -1,6 +1,5 @@
 #include "remittance/claim_boxes.h"
 
-#include <cmath>
 
 #include "remittance/amount_text.h"
 
@@ -111,8 +110,8 @@ std::optional<db::Value> BoxValue(BoxKind kind, std::string_view text) {
     case BoxKind::kText:
       return db::Value{std::string(text)};
     case BoxKind::kAmount:
-      if (const std::optional<std::int64_t> cents = ParseCents(text)) {
-        return db::Value{DollarsOf(*cents)};
+      if (const std::optional<base::Cents> amount = base::Cents::Parse(text)) {
+        return db::Value{amount->Dollars()};
       }
       return std::nullopt;
     case BoxKind::kNumber:
@@ -135,7 +134,7 @@ std::string NotANumberMessage(BoxKind kind, std::string_view label, std::string_
 std::string BoxText(BoxKind kind, const db::Field& field) {
   if (field.IsNull()) return {};
   if (kind == BoxKind::kAmount) {
-    return FixedTwoDecimals(static_cast<std::int64_t>(std::llround(field.AsFloat() * 100)));
+    return FixedTwoDecimals(base::Cents::OfAmount(field.AsFloat()));
   }
   return field.AsString();
 }

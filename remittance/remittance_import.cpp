@@ -74,8 +74,8 @@ class RecordValues {
   }
   void Money(const std::string& field, const std::string& element, std::string_view value) {
     if (value.empty()) return;
-    if (const std::optional<std::int64_t> cents = ParseCents(value)) {
-      values_.emplace_back(field, DollarsOf(*cents));
+    if (const std::optional<base::Cents> amount = base::Cents::Parse(value)) {
+      values_.emplace_back(field, amount->Dollars());
     } else {
       Refuse(element, value, field);
     }

@@ -1,6 +1,5 @@
 #include "remittance/remittance_tracker.h"
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -128,10 +127,9 @@ void RemittanceTracker::SetClaimText(std::string text) {
   paid.SetSql(kPaidQuery);
   paid.Bind(1, *claim_number);
   paid.Open();
-  const double sum = paid.FieldByName("PAID").AsFloat();
-  if (std::trunc(sum) != 0) {
-    boxes_["edInsPaid"] = FixedTwoDecimals(static_cast<std::int64_t>(std::llround(sum * 100)));
-  }
+  // Less than a whole dollar either way shows no payment.
+  const base::Cents sum = base::Cents::OfAmount(paid.FieldByName("PAID").AsFloat());
+  if (sum.Abs() >= base::Cents(100)) boxes_["edInsPaid"] = FixedTwoDecimals(sum);
 }
 
 bool RemittanceTracker::LeaveClaimBox() {

@@ -86,11 +86,11 @@ int Make835Command(const std::vector<std::string>& args) {
       std::fprintf(stderr, "emctool make-835: cannot write %s\n", parsed->out.c_str());
       return 1;
     }
-    Cents total = 0;
+    base::Cents total;
     for (const Payment& payment : remittance->payments) total += TotalPaid(payment);
     std::printf("835 written to %s: %d claims in %zu payments, %s paid\n", parsed->out.c_str(),
                 ClaimCount(remittance->payments), remittance->payments.size(),
-                AmountText(total).c_str());
+                total.Text().c_str());
     return 0;
   } catch (...) {
     return ExitCodeOfFailure("make-835");

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/cents.h"
+
 namespace emc::x12 {
 
 // Whether the rows of a claim without a received remittance itemise the
@@ -20,23 +22,11 @@ namespace emc::x12 {
 // carrier is Medicare, at both levels too.)
 bool ItemisesAdjudication(std::string_view billed_type, std::string_view other_type);
 
-// The amount rounded to whole cents, halves away from zero. (Rounding a
-// credit by adding half a cent and cutting toward zero, as charges are
-// rounded, would take a cent off -12.34, whose binary value lies a hair
-// above it.)
-double RoundedToCents(double amount);
-
-// True when the two amounts are equal to the cent.
-bool SameCents(double a, double b);
-
-// AmountText of the amount without its minus sign.
-std::string UnsignedAmountText(double amount);
-
 // The non-covered amount (adjustment reason "96") of a charge: what the
-// allowed amount and the contractual adjustment leave of it, rounded to
-// cents and without sign; empty when they account for all of it. The
-// adjustment counts with its size whatever its sign, since the practice
-// stores adjustments as credits (negative) as often as as amounts applied.
-std::string NonCoveredAmount(double charge, double allowed, double adjustment);
+// allowed amount and the contractual adjustment leave of it, without sign;
+// empty when they account for all of it. The adjustment counts with its
+// size whatever its sign, since the practice stores adjustments as credits
+// (negative) as often as as amounts applied.
+std::string NonCoveredAmount(base::Cents charge, base::Cents allowed, base::Cents adjustment);
 
 }  // namespace emc::x12

@@ -244,15 +244,15 @@ void TANSIFile::Clear() {
 }
 
 void TANSIFile::ClearClaimMoney() {
-  ClaimTotalCharge = 0;
-  ClaimPatientPaid = 0;
-  ClaimPurchasedCost = 0;
-  ClaimPurchasedAmount = 0;
-  ClaimPrimaryPaid = 0;
-  ClaimAllowed = 0;
-  ClaimDeductible = 0;
-  ClaimCopay = 0;
-  ClaimAdjustment = 0;
+  ClaimTotalCharge = {};
+  ClaimPatientPaid = {};
+  ClaimPurchasedCost = {};
+  ClaimPurchasedAmount = {};
+  ClaimPrimaryPaid = {};
+  ClaimAllowed = {};
+  ClaimDeductible = {};
+  ClaimCopay = {};
+  ClaimAdjustment = {};
   ClaimAdjudicationDate.clear();
 }
 

@@ -22,7 +22,7 @@
 // order (the writers between the copies put the segments that only the
 // claim's totals allow in their places):
 //
-//   WriteUnterminated(MainFile, "", AmountText(ClaimTotalCharge))  // CLM02
+//   WriteUnterminated(MainFile, "", ClaimTotalCharge.Text())  // CLM02
 //   CopyStage(StageA)        CLM (rest), claim dates, PWK, CN1
 //   claim AMT segments       -> MainFile
 //   CopyStage(StageB)        2300 references and notes .. 2310E, 2320 SBR
@@ -49,6 +49,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cents.h"
 #include "x12_837/segment_fit.h"
 
 namespace emc::x12 {
@@ -184,15 +185,15 @@ class TANSIFile {
 
   // Claim money: totals of the current claim, added to by the service
   // lines and read by the claim-level amount and adjustment segments.
-  double ClaimTotalCharge = 0;
-  double ClaimPatientPaid = 0;
-  double ClaimPurchasedCost = 0;
-  double ClaimPurchasedAmount = 0;
-  double ClaimPrimaryPaid = 0;
-  double ClaimAllowed = 0;
-  double ClaimDeductible = 0;
-  double ClaimCopay = 0;
-  double ClaimAdjustment = 0;
+  base::Cents ClaimTotalCharge;
+  base::Cents ClaimPatientPaid;
+  base::Cents ClaimPurchasedCost;
+  base::Cents ClaimPurchasedAmount;
+  base::Cents ClaimPrimaryPaid;
+  base::Cents ClaimAllowed;
+  base::Cents ClaimDeductible;
+  base::Cents ClaimCopay;
+  base::Cents ClaimAdjustment;
   // "yyyymmdd", the latest line adjudication date (DTP*573) of the claim
   // in a secondary run; "" before its first line.
   std::string ClaimAdjudicationDate;

@@ -1,6 +1,5 @@
 #include "x12_837/claim_adjustment_builder.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,23 +17,23 @@ namespace {
 // A group of the row to append: its code and its reasons with amounts.
 struct AdjustmentGroup {
   std::string_view group_code;
-  std::vector<std::pair<std::string_view, double>> reasons;
+  std::vector<std::pair<std::string_view, base::Cents>> reasons;
 
-  // Adds the reason when its amount is not zero to the cent.
-  void Add(std::string_view reason, double amount) {
-    if (!SameCents(amount, 0)) reasons.emplace_back(reason, RoundedToCents(amount));
+  // Adds the reason when it has an amount.
+  void Add(std::string_view reason, base::Cents amount) {
+    if (!amount.IsZero()) reasons.emplace_back(reason, amount);
   }
 };
 
-void AppendRow(LoopContext& context, double payer_paid,
-               std::optional<double> patient_responsible,
+void AppendRow(LoopContext& context, base::Cents payer_paid,
+               std::optional<base::Cents> patient_responsible,
                const std::vector<AdjustmentGroup>& groups) {
   db::TdmOrvaneCurrent& dm = context.practice;
   db::Table& row = dm.tblEOBClaimLevel;
   row.Append();
   row.FieldByName("Chart Number").SetString(FieldText(dm.tblClaim, "Chart Number"));
   row.FieldByName("Claim Number").SetInteger(db::CurrentClaimNumber(dm));
-  row.FieldByName("Payer Amount Paid").SetFloat(payer_paid);
+  row.FieldByName("Payer Amount Paid").SetFloat(payer_paid.Dollars());
   // The tracker and later runs read the date the lines were sent with.
   const std::string& adjudicated = context.file.ClaimAdjudicationDate;
   if (adjudicated.size() == 8) {
@@ -42,7 +41,7 @@ void AppendRow(LoopContext& context, double payer_paid,
         .SetDate(base::Date{std::stoi(adjudicated.substr(0, 4)), std::stoi(adjudicated.substr(4, 2)),
                           std::stoi(adjudicated.substr(6, 2))});
   }
-  if (patient_responsible) row.FieldByName("Patient Responsible").SetFloat(*patient_responsible);
+  if (patient_responsible) row.FieldByName("Patient Responsible").SetFloat(patient_responsible->Dollars());
   int number = 0;
   for (const AdjustmentGroup& group : groups) {
     if (group.reasons.empty()) continue;
@@ -52,7 +51,7 @@ void AppendRow(LoopContext& context, double payer_paid,
     for (const auto& [reason, amount] : group.reasons) {
       const std::string suffix = " " + std::to_string(++n);
       row.FieldByName(prefix + "Reason Code" + suffix).SetString(reason);
-      row.FieldByName(prefix + "Amount" + suffix).SetFloat(amount);
+      row.FieldByName(prefix + "Amount" + suffix).SetFloat(amount.Dollars());
     }
   }
   row.Post();
@@ -69,21 +68,21 @@ bool BuildClaimAdjustments(LoopContext& context) {
 
   // Payments and the sums of payment applications may be stored as credits
   // (negative) or as amounts applied; what counts is their size.
-  const double paid = std::fabs(file.ClaimPrimaryPaid);
-  const double deductible = std::fabs(file.ClaimDeductible);
-  const double adjustment = std::fabs(file.ClaimAdjustment);
-  double copay = std::fabs(file.ClaimCopay);
+  const base::Cents paid = file.ClaimPrimaryPaid.Abs();
+  const base::Cents deductible = file.ClaimDeductible.Abs();
+  const base::Cents adjustment = file.ClaimAdjustment.Abs();
+  base::Cents copay = file.ClaimCopay.Abs();
   // The patient's share of the allowed amount that the deductible does not
   // explain is the copay; the deductible is not counted in it a second
   // time.
-  if (itemised && SameCents(copay, 0) && !SameCents(file.ClaimAllowed, 0)) {
-    copay = RoundedToCents(file.ClaimAllowed - paid - deductible);
+  if (itemised && copay.IsZero() && !file.ClaimAllowed.IsZero()) {
+    copay = file.ClaimAllowed - paid - deductible;
     file.ClaimCopay = copay;
   }
 
-  std::optional<double> patient_responsible;
-  if (billed_type == "Medicare" && !(SameCents(deductible, 0) && SameCents(copay, 0))) {
-    patient_responsible = RoundedToCents(deductible + copay);
+  std::optional<base::Cents> patient_responsible;
+  if (billed_type == "Medicare" && !(deductible.IsZero() && copay.IsZero())) {
+    patient_responsible = deductible + copay;
   }
 
   std::vector<AdjustmentGroup> groups;
@@ -101,7 +100,7 @@ bool BuildClaimAdjustments(LoopContext& context) {
     }
     groups = {std::move(patient), std::move(contractual)};
   }
-  AppendRow(context, RoundedToCents(paid), patient_responsible, groups);
+  AppendRow(context, paid, patient_responsible, groups);
   return true;
 }
 

@@ -323,7 +323,8 @@ class Builder {
   }
 
   void WriteClaimLoops() {
-    WriteSubscriberLoops(context_);
+    WriteSubscriberLoops(file_, outcome_.conditions,
+                         ReadBilledClaim(dm_, run_.kind, run_.clock.Now().date.year));
     WriteClaimHeader(context_);
     WriteClaimDetails(context_);
     if (IsFound(file_.ReferringProviderState)) WriteReferringProvider(context_);
@@ -388,7 +389,7 @@ class Builder {
     file_.CurrentClaimNumber = static_cast<std::int32_t>(claim_number);
     file_.LineNumber = 0;
     file_.ClaimLineCount = 0;
-    file_.WriteUnterminated(Target::MainFile, "", AmountText(file_.ClaimTotalCharge));
+    file_.WriteUnterminated(Target::MainFile, "", file_.ClaimTotalCharge.Text());
     file_.CopyStage(Target::StageA);
     WriteClaimAmounts(context_);
     file_.CopyStage(Target::StageB);

@@ -327,20 +327,17 @@ class ClaimInformation {
         (!dm_.tblClaimsProvider.FieldByName("Medicare Particp Provider").AsBoolean() &&
          !AcceptsAssignment() && base::UpperCaseAscii(FieldText(carrier_, "Type")) == "MEDICARE");
     if (!wanted) return;
-    std::string paid = AmountText(file_.ClaimPatientPaid);
-    if (paid == "0") return;
-    if (paid.front() == '-') paid.erase(0, 1);  // payments are stored negative
-    WriteAmount("F5", paid);
+    // Payments are stored negative.
+    if (!file_.ClaimPatientPaid.IsZero()) WriteAmount("F5", file_.ClaimPatientPaid.Abs().Text());
   }
 
   // The cost of the purchased services; else the case's lab charges; else
   // the charges of the purchased services.
   void WritePurchasedServiceAmount() {
-    for (double amount : {file_.ClaimPurchasedCost, kase_.FieldByName("Lab Charges").AsFloat(),
-                          file_.ClaimPurchasedAmount}) {
-      const std::string text = AmountText(amount);
-      if (text != "0") {
-        WriteAmount("NE", text);
+    for (base::Cents amount :
+         {file_.ClaimPurchasedCost, FieldCents(kase_, "Lab Charges"), file_.ClaimPurchasedAmount}) {
+      if (!amount.IsZero()) {
+        WriteAmount("NE", amount.Text());
         return;
       }
     }

@@ -1,8 +1,7 @@
 #include "x12_837/claims_of_run.h"
 
-#include <cmath>
-
 #include "base/ascii_text.h"
+#include "base/cents.h"
 #include "practice_db/claim_selection.h"
 
 namespace emc::x12 {
@@ -12,10 +11,6 @@ namespace {
 std::string ProgramPrefix(std::string_view program_file) {
   return base::UpperCaseAscii(program_file.substr(0, 7));
 }
-
-// Whole currency units, rounded as the practice program rounds (halves to
-// even).
-double WholeUnits(double amount) { return std::nearbyint(amount); }
 
 }  // namespace
 
@@ -72,8 +67,10 @@ bool LineGoesIntoFile(db::DataSet& line, db::PolicySlot billed) {
       return false;
     }
     // The primary payment is stored negative.
-    if (WholeUnits(-line.FieldByName("Insurance 1 Amount Paid").AsFloat()) >=
-        WholeUnits(line.FieldByName("Amount").AsFloat())) {
+    const base::Cents paid =
+        -base::Cents::OfAmount(line.FieldByName("Insurance 1 Amount Paid").AsFloat());
+    const base::Cents charge = base::Cents::OfAmount(line.FieldByName("Amount").AsFloat());
+    if (paid.WholeUnits() >= charge.WholeUnits()) {
       return false;
     }
   }

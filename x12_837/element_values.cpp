@@ -12,6 +12,10 @@ std::string FieldText(db::DataSet& record, std::string_view field) {
   return record.FieldByName(field).AsString();
 }
 
+base::Cents FieldCents(db::DataSet& record, std::string_view field) {
+  return base::Cents::OfAmount(record.FieldByName(field).AsFloat());
+}
+
 bool ReadsTrue(db::DataSet& record, std::string_view field) {
   return FieldText(record, field) == "True";
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/cents.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::x12 {
@@ -23,6 +24,9 @@ namespace emc::x12 {
 // The field's value as text ("" for an empty field; logicals read "True"
 // or "False").
 std::string FieldText(db::DataSet& record, std::string_view field);
+
+// The amount a money field holds, in cents (base::Cents::OfAmount).
+base::Cents FieldCents(db::DataSet& record, std::string_view field);
 
 // True when the field reads "True" (a logical that is set; an empty one
 // reads "").

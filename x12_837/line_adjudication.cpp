@@ -1,5 +1,6 @@
 #include "x12_837/line_adjudication.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,9 +80,9 @@ bool ClaimHasInsurancePayment(db::TdmOrvaneCurrent& dm, std::int64_t claim_numbe
 
 // The payments applied to one charge, summed by what they paid.
 struct AppliedPayments {
-  double deductible = 0;
-  double copay = 0;
-  double adjustment = 0;
+  base::Cents deductible;
+  base::Cents copay;
+  base::Cents adjustment;
 };
 
 AppliedPayments PaymentsAppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
@@ -94,7 +95,8 @@ AppliedPayments PaymentsAppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_n
       continue;
     }
     const std::string type = Text(dm.tblTrnBill, "Transaction Type");
-    const double amount = applications.FieldByName("Payment Amount").AsFloat();
+    const base::Cents amount =
+        base::Cents::OfAmount(applications.FieldByName("Payment Amount").AsFloat());
     switch (type.empty() ? '\0' : type[0]) {
       case 'P':
         sums.deductible += amount;
@@ -126,11 +128,11 @@ void AddReason(AdjustmentGroup& group, std::string_view reason, const std::strin
 }
 
 // A line sum as the Medicare adjustment of `reason`: added, with its sign,
-// to the claim's total, and its amount text. Empty when zero to the cent.
-std::string MedicareAmount(double sum, double& claim_total) {
-  if (SameCents(sum, 0)) return {};
+// to the claim's total, and its amount text without sign. Empty when zero.
+std::string MedicareAmount(base::Cents sum, base::Cents& claim_total) {
+  if (sum.IsZero()) return {};
   claim_total += sum;
-  return UnsignedAmountText(sum);
+  return sum.Abs().Text();
 }
 
 void AppendAdjustmentRow(db::TdmOrvaneCurrent& dm, std::int64_t claim_number,
@@ -166,7 +168,7 @@ void WriteServiceAdjudication(LoopContext& context, std::string_view chart) {
 
   std::string svd = BeginSegment("SVD");
   AddElement(svd, WithoutSeparators(payer));
-  AddElement(svd, UnsignedAmountText(line.FieldByName("Insurance 1 Amount Paid").AsFloat()));
+  AddElement(svd, AmountText(std::fabs(line.FieldByName("Insurance 1 Amount Paid").AsFloat())));
   AddElement(svd, std::string("HC") + kComponentSeparator + CleanAlphaNumeric(procedure) +
                       ModifierComponents(line));
   AddElement(svd, "");
@@ -262,8 +264,9 @@ bool BuildLineAdjustments(LoopContext& context) {
     adjustment = MedicareAmount(paid.adjustment, file.ClaimAdjustment);
   }
   if (Text(dm.tblOtherInsurance, "Type") == "Medicare") {
-    non_covered = NonCoveredAmount(line.FieldByName("Amount").AsFloat(),
-                                   line.FieldByName("Allowed Amount").AsFloat(), paid.adjustment);
+    non_covered = NonCoveredAmount(base::Cents::OfAmount(line.FieldByName("Amount").AsFloat()),
+                                   base::Cents::OfAmount(line.FieldByName("Allowed Amount").AsFloat()),
+                                   paid.adjustment);
   }
 
   AdjustmentGroup patient{"PR", {}};

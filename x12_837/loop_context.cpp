@@ -7,9 +7,14 @@
 namespace emc::x12 {
 
 void HaltRun(LoopContext& context, std::string message) {
-  context.conditions.push_back(
-      {base::MessageKind::kError, std::move(message), db::CurrentClaimNumber(context.practice)});
-  context.file.Halted = true;
+  HaltRun(context.file, context.conditions, db::CurrentClaimNumber(context.practice),
+          std::move(message));
+}
+
+void HaltRun(TANSIFile& file, base::RunConditions& conditions, std::int64_t claim_number,
+             std::string message) {
+  conditions.push_back({base::MessageKind::kError, std::move(message), claim_number});
+  file.Halted = true;
 }
 
 }  // namespace emc::x12

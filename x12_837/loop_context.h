@@ -1,13 +1,16 @@
-// What every loop writer of the claim file works with: the run's claim-file
+// What the loop writers of the claim file work with: the run's claim-file
 // object, the practice data module whose data sets the claim file builder
 // has positioned on the claim being written, the run's conditions (where a
 // missing required value is recorded for the person) and the clock (dates
 // of the file, and the century of two-digit years in text dates).
 //
-// The builder makes one LoopContext per run and hands it to every writer.
+// The builder makes one LoopContext per run and hands it to the writers
+// that read the data sets. (The subscriber and patient loops work from the
+// claim value instead, billed_claim.h.)
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/platform.h"
@@ -33,5 +36,10 @@ struct LoopContext {
 // to its end, so that the person learns of every such value at once, but
 // keeps no file.
 void HaltRun(LoopContext& context, std::string message);
+
+// The same for a writer that works from a claim value, which names the
+// claim (claim_number).
+void HaltRun(TANSIFile& file, base::RunConditions& conditions, std::int64_t claim_number,
+             std::string message);
 
 }  // namespace emc::x12

@@ -1,13 +1,11 @@
 #include "x12_837/other_subscriber_loops.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "practice_db/claim_selection.h"
-#include "x12_837/adjustment_amounts.h"
 #include "x12_837/adjustment_segment.h"
 #include "x12_837/claim_adjustment_builder.h"
 #include "x12_837/element_text.h"
@@ -65,10 +63,10 @@ std::string_view InsuranceTypeOfPrimaryPayer(std::string_view carrier_type) {
   return "OT";
 }
 
-std::string AmountSegment(std::string_view qualifier, double amount) {
+std::string AmountSegment(std::string_view qualifier, std::string_view amount) {
   std::string amt = BeginSegment("AMT");
   AddElement(amt, qualifier);
-  AddLastElement(amt, AmountText(amount));
+  AddLastElement(amt, amount);
   return amt;
 }
 
@@ -100,13 +98,15 @@ class OtherSubscriberLoops {
       const auto cas = AdjustmentSegment(row, std::to_string(group) + " ");
       if (cas) Write(Target::MainFile, "2320", *cas);
     }
-    Write(Target::MainFile, "2320", AmountSegment("D", PayerPaid(row)));
-    if (FieldText(dm_.tblInsurance, "Type") == "Medicare" && file_.ClaimAllowed != 0) {
-      Write(Target::MainFile, "2320", AmountSegment("B6", file_.ClaimAllowed));
+    Write(Target::MainFile, "2320", AmountSegment("D", PayerPaid(row).Text()));
+    if (FieldText(dm_.tblInsurance, "Type") == "Medicare" && !file_.ClaimAllowed.IsZero()) {
+      Write(Target::MainFile, "2320", AmountSegment("B6", file_.ClaimAllowed.Text()));
     }
     for (const OtherPayerAmount& amount : kOtherPayerAmounts) {
       const double value = Amount(row, amount.field);
-      if (value != 0) Write(Target::MainFile, "2320", AmountSegment(amount.qualifier, value));
+      if (value != 0) {
+        Write(Target::MainFile, "2320", AmountSegment(amount.qualifier, AmountText(value)));
+      }
     }
   }
 
@@ -137,15 +137,16 @@ class OtherSubscriberLoops {
   // less the claim-level adjustments it reports, so that it balances:
   // CLM02 = AMT*D + claim CAS + line CAS. For an unsplit claim whose
   // remittance balances this is the row's "Payer Amount Paid".
-  double PayerPaid(db::DataSet& row) {
-    if (file_.RemittanceState != kFound) return Amount(row, "Payer Amount Paid");
-    double claim_adjustments = 0;
+  base::Cents PayerPaid(db::DataSet& row) {
+    if (file_.RemittanceState != kFound) return FieldCents(row, "Payer Amount Paid");
+    base::Cents claim_adjustments;
     for (int group = 1; group <= kClaimAdjustmentGroups; ++group) {
       for (int reason = 1; reason <= kReasonsPerGroup; ++reason) {
-        claim_adjustments += Amount(row, std::to_string(group) + " Amount " + std::to_string(reason));
+        claim_adjustments +=
+            FieldCents(row, std::to_string(group) + " Amount " + std::to_string(reason));
       }
     }
-    return RoundedToCents(std::fabs(file_.ClaimPrimaryPaid) - claim_adjustments);
+    return file_.ClaimPrimaryPaid.Abs() - claim_adjustments;
   }
 
   static double Amount(db::DataSet& row, std::string_view field) {

@@ -7,6 +7,7 @@
 #include "practice_db/claim_selection.h"
 #include "x12_837/code_sets.h"
 #include "x12_837/element_text.h"
+#include "x12_837/element_values.h"
 #include "x12_837/line_adjudication.h"
 #include "x12_837/line_documentation.h"
 #include "x12_837/line_provider_loops.h"
@@ -120,13 +121,13 @@ class ServiceLineWriter {
   }
 
   void AddLineMoney() {
-    const double amount = line_.FieldByName("Amount").AsFloat();
+    const base::Cents amount = FieldCents(line_, "Amount");
     file_.ClaimTotalCharge += amount;
-    file_.ClaimPatientPaid += line_.FieldByName("Guarantor Amount Paid").AsFloat();
-    file_.ClaimPrimaryPaid += line_.FieldByName("Insurance 1 Amount Paid").AsFloat();
-    file_.ClaimAllowed += line_.FieldByName("Allowed Amount").AsFloat();
+    file_.ClaimPatientPaid += FieldCents(line_, "Guarantor Amount Paid");
+    file_.ClaimPrimaryPaid += FieldCents(line_, "Insurance 1 Amount Paid");
+    file_.ClaimAllowed += FieldCents(line_, "Allowed Amount");
     if (purchase_.IsPurchasedServiceLine()) {
-      file_.ClaimPurchasedCost += dm_.tblProcedure.FieldByName("Cost of Service/Product").AsFloat();
+      file_.ClaimPurchasedCost += FieldCents(dm_.tblProcedure, "Cost of Service/Product");
       file_.ClaimPurchasedAmount += amount;
     }
   }

@@ -1,13 +1,15 @@
 #include "x12_837/subscriber_loops.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/ascii_text.h"
 #include "x12_837/element_text.h"
 #include "x12_837/element_values.h"
-#include "x12_837/provider_identity.h"
+#include "x12_837/loop_context.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
@@ -37,22 +39,36 @@ CommaParts SplitAtComma(std::string_view name) {
   return {std::string(name.substr(0, comma)), std::string(name.substr(comma + 1))};
 }
 
-// "EntityType" 2 is an organisation. Any other value is a person, an empty
-// one of an older record too, as the name elements and NM102
-// (EntityTypeQualifier) treat it.
-bool IsOrganisation(db::DataSet& record) { return FieldText(record, "EntityType") == "2"; }
+// NM102 of a person or organisation record.
+std::string_view EntityTypeQualifier(const PersonRecord& person) {
+  return person.IsOrganisation() ? "2" : "1";
+}
+
+// N3 and N4 of an address: street (and street 2 when there is one to
+// send), city, state, zip code.
+struct Address {
+  std::string_view street_1;
+  std::optional<std::string_view> street_2;
+  std::string_view city;
+  std::string_view state;
+  std::string_view zip;
+};
+
+Address PersonAddress(const PersonRecord& person, bool with_street_2) {
+  return {person.street_1,
+          with_street_2 ? std::optional<std::string_view>(person.street_2) : std::nullopt,
+          person.city, person.state, person.zip};
+}
 
 class SubscriberLoops {
  public:
-  explicit SubscriberLoops(LoopContext& context)
-      : context_(context),
-        file_(context.file),
-        dm_(context.practice),
-        carrier_(dm_.tblInsurance),
-        policy_(context.run.billed_fields()),
-        secondary_(context.run.bills_second_policy()),
-        carrier_type_(FieldText(carrier_, "Type")),
-        current_year_(context.clock.Now().date.year) {}
+  SubscriberLoops(TANSIFile& file, base::RunConditions& conditions, const BilledClaim& claim)
+      : file_(file),
+        conditions_(conditions),
+        claim_(claim),
+        carrier_(claim.carrier),
+        kase_(claim.kase),
+        secondary_(claim.secondary) {}
 
   void Write() {
     file_.CurrentClaimNumber = -1;
@@ -69,22 +85,23 @@ class SubscriberLoops {
   }
 
  private:
-  bool PatientIsSubscriber() {
-    db::Table& insured = dm_.tblInsured;
-    db::Table& patient = dm_.tblPatient;
-    const std::string insured_chart = FieldText(insured, "Chart Number");
-    return insured_chart.empty() ||
-           (insured_chart == PatientChart() &&
-            FieldText(insured, "Last Name") == FieldText(patient, "Last Name") &&
-            FieldText(insured, "First Name") == FieldText(patient, "First Name"));
+  bool PatientIsSubscriber() const {
+    const PersonRecord& insured = claim_.insured;
+    const PersonRecord& patient = claim_.patient;
+    return insured.chart.empty() ||
+           (insured.chart == patient.chart && insured.last_name == patient.last_name &&
+            insured.first_name == patient.first_name);
   }
 
-  std::string PatientChart() { return FieldText(dm_.tblPatient, "Chart Number"); }
-  std::string CaseNumber() { return FieldText(dm_.tblClaim, "Case Number"); }
-  bool IsMedicare() const { return carrier_type_ == "Medicare"; }
+  const std::string& PatientChart() const { return claim_.patient.chart; }
+  bool IsMedicare() const { return carrier_.type == "Medicare"; }
 
   void Write(std::string_view loop, const std::string& text) {
-    file_.WriteSegment(Target::MainFile, PatientLabel(dm_, loop), text);
+    file_.WriteSegment(Target::MainFile, LoopLabel(loop, PatientChart()), text);
+  }
+
+  void Halt(std::string message) {
+    HaltRun(file_, conditions_, claim_.number, std::move(message));
   }
 
   // --- 2000B -------------------------------------------------------------
@@ -97,38 +114,34 @@ class SubscriberLoops {
     AddElement(hl, "22");
     AddLastElement(hl, self_ ? "0" : "1");
     // The subscriber's level is traced by the insured's chart number.
-    file_.WriteSegment(Target::MainFile,
-                       LoopLabel("2000B", FieldText(dm_.tblInsured, "Chart Number")), hl);
+    file_.WriteSegment(Target::MainFile, LoopLabel("2000B", claim_.insured.chart), hl);
 
     WriteSubscriberInformation();
-    if (self_ && IsDeceased()) WritePatientInformation("2000B", "");
+    if (self_ && kase_.deceased) WritePatientInformation("2000B", "");
   }
 
   void WriteSubscriberInformation() {
-    db::Table& kase = dm_.tblCase;
-    std::string group = WithoutSeparators(FieldText(kase, policy_.group));
+    std::string group = WithoutSeparators(kase_.group);
     if (IsMedicare() && (secondary_ || base::EqualsIgnoringCase(group, "NONE"))) {
       group.clear();
     }
     std::string insurance_type;
     if (secondary_) {
-      insurance_type = WithoutSeparators(FieldText(kase, "Insurance_Type_Code"));
+      insurance_type = WithoutSeparators(kase_.insurance_type_code);
       if (insurance_type == "0") insurance_type = IsMedicare() ? "47" : "";
     }
     std::string sbr = BeginSegment("SBR");
     AddElement(sbr, secondary_ ? "S" : "P");
     AddElement(sbr, self_ ? kSelf : "");
     AddElement(sbr, group);
-    AddElement(sbr, WithoutSeparators(FieldText(carrier_, "Plan Name")));
+    AddElement(sbr, WithoutSeparators(carrier_.plan_name));
     AddElement(sbr, insurance_type);
     AddElement(sbr, "");
     AddElement(sbr, "");
     AddElement(sbr, "");
-    AddLastElement(sbr, ClaimFilingIndicator(carrier_type_));
+    AddLastElement(sbr, ClaimFilingIndicator(carrier_.type));
     Write("2000B", sbr);
   }
-
-  bool IsDeceased() { return FieldText(dm_.tblCase, "Death Indicator") == "Dead"; }
 
   // PAT of the subscriber (a deceased patient who is the subscriber) or of
   // the patient: the relationship, the date of death of a deceased patient
@@ -136,12 +149,12 @@ class SubscriberLoops {
   void WritePatientInformation(std::string_view loop, const std::string& relationship) {
     std::string death_qualifier;
     std::string death_date;
-    if (IsDeceased()) {
+    if (kase_.deceased) {
       death_qualifier = "D8";
-      death_date = UsableDate(dm_.tblCase, "Date Tot Disability From", current_year_);
+      death_date = kase_.death_date;
       if (death_date.empty()) {
-        HaltRun(context_, "Date Total Disability From is required for " + PatientChart() +
-                              ", creation halted.");
+        Halt("Date Total Disability From is required for " + PatientChart() +
+             ", creation halted.");
       }
     }
     std::string pat = BeginSegment("PAT");
@@ -153,30 +166,29 @@ class SubscriberLoops {
     AddElement(pat, death_date);
     AddElement(pat, "");
     AddElement(pat, "");
-    AddLastElement(pat, ReadsTrue(dm_.tblCase, "Pregnancy Indicator") ? "Y" : "");
+    AddLastElement(pat, kase_.pregnant ? "Y" : "");
     Write(loop, StripTrailingDelimiters(pat));
   }
 
   // --- 2010BA ------------------------------------------------------------
 
   void WriteSubscriberName() {
-    db::Table& insured = dm_.tblInsured;
-    const bool organisation = IsOrganisation(insured);
-    const CommaParts last = SplitAtComma(FieldText(insured, "Last Name"));
-    const CommaParts first = SplitAtComma(FieldText(insured, "First Name"));
+    const PersonRecord& insured = claim_.insured;
+    const bool organisation = insured.IsOrganisation();
+    const CommaParts last = SplitAtComma(insured.last_name);
+    const CommaParts first = SplitAtComma(insured.first_name);
     std::string last_name = last.before;
-    if (organisation) last_name += FieldText(insured, "First Name");
-    const std::string policy = FieldText(dm_.tblCase, policy_.policy);
-    const std::string member_id = FieldText(carrier_, "EMC Payor Number") == "WA00"
-                                      ? WithoutSeparators(policy)
-                                      : CleanAlphaNumeric(policy);
+    if (organisation) last_name += insured.first_name;
+    const std::string member_id = carrier_.payer_number == "WA00"
+                                      ? WithoutSeparators(kase_.policy)
+                                      : CleanAlphaNumeric(kase_.policy);
 
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "IL");
     AddElement(nm1, EntityTypeQualifier(insured));
     AddElement(nm1, WithoutSeparators(last_name));
     AddElement(nm1, organisation ? "" : WithoutSeparators(first.before));
-    AddElement(nm1, organisation ? "" : CleanAlphaNumeric(FieldText(insured, "Middle Initial")));
+    AddElement(nm1, organisation ? "" : CleanAlphaNumeric(insured.middle_initial));
     // NM106, the name prefix, is not used by the claim file's version: the
     // part of "First Name" after its comma is not sent.
     AddElement(nm1, "");
@@ -189,12 +201,12 @@ class SubscriberLoops {
     Write("2010BA", StripTrailingDelimiters(nm1));
 
     if (self_) {
-      WriteAddress("2010BA", insured, false);
+      WriteAddress("2010BA", PersonAddress(insured, false));
       WriteDemographics("2010BA", insured,
-                        "Date of Birth is required for patient/guarantor " +
-                            FieldText(insured, "Chart Number") + ", creation halted.");
+                        "Date of Birth is required for patient/guarantor " + insured.chart +
+                            ", creation halted.");
     }
-    const std::string casualty_claim = FieldText(dm_.tblCase, policy_.casualty_claim);
+    const std::string& casualty_claim = kase_.casualty_claim;
     if (!casualty_claim.empty()) {
       std::string ref = BeginSegment("REF");
       AddElement(ref, "Y4");
@@ -204,45 +216,45 @@ class SubscriberLoops {
     }
   }
 
-  // N3 and N4 of a person or carrier record, each value cleaned. A segment
-  // whose every element is empty is left out: it would carry nothing but
+  // N3 and N4 of a person or carrier, each value cleaned. A segment whose
+  // every element is empty is left out: it would carry nothing but
   // separators. A partly filled one is written, so that the receiver's
   // report names the missing part.
-  void WriteAddress(std::string_view loop, db::DataSet& record, bool with_street_2) {
+  void WriteAddress(std::string_view loop, const Address& address) {
     std::string n3 = BeginSegment("N3");
-    AddElement(n3, CleanAlphaNumeric(FieldText(record, "Street 1")));
-    if (with_street_2) AddElement(n3, CleanAlphaNumeric(FieldText(record, "Street 2")));
+    AddElement(n3, CleanAlphaNumeric(address.street_1));
+    if (address.street_2) AddElement(n3, CleanAlphaNumeric(*address.street_2));
     n3 = StripTrailingDelimiters(n3);
     if (n3 != "N3") Write(loop, n3);
 
     std::string n4 = BeginSegment("N4");
-    AddElement(n4, CleanAlphaNumeric(FieldText(record, "City")));
-    AddElement(n4, CleanAlphaNumeric(FieldText(record, "State")));
-    AddElement(n4, CleanAlphaNumeric(FieldText(record, "Zip Code")));
+    AddElement(n4, CleanAlphaNumeric(address.city));
+    AddElement(n4, CleanAlphaNumeric(address.state));
+    AddElement(n4, CleanAlphaNumeric(address.zip));
     n4 = StripTrailingDelimiters(n4);
     if (n4 != "N4") Write(loop, n4);
   }
 
   // DMG of a person record; a date of birth that cannot be written halts
   // the run with `message` and leaves DMG02 empty.
-  void WriteDemographics(std::string_view loop, db::DataSet& person, const std::string& message) {
-    const std::string birth_date = UsableDate(person, "Date of Birth", current_year_);
-    if (birth_date.empty()) HaltRun(context_, message);
+  void WriteDemographics(std::string_view loop, const PersonRecord& person,
+                         const std::string& message) {
+    if (person.birth_date.empty()) Halt(message);
     std::string dmg = BeginSegment("DMG");
     AddElement(dmg, "D8");
-    AddElement(dmg, birth_date);
-    AddLastElement(dmg, GenderCode(FieldText(person, "Sex")));
+    AddElement(dmg, person.birth_date);
+    AddLastElement(dmg, GenderCode(person.sex));
     Write(loop, dmg);
   }
 
   // --- 2010BB ------------------------------------------------------------
 
   void WritePayer() {
-    const std::string payer_number = FieldText(carrier_, "EMC Payor Number");
+    const std::string& payer_number = carrier_.payer_number;
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "PR");
     AddElement(nm1, "2");
-    AddElement(nm1, TextPart(CleanAlphaNumeric(FieldText(carrier_, "Name")), 0, kPayerNameLength));
+    AddElement(nm1, TextPart(CleanAlphaNumeric(carrier_.name), 0, kPayerNameLength));
     AddElement(nm1, "");
     AddElement(nm1, "");
     AddElement(nm1, "");
@@ -252,9 +264,12 @@ class SubscriberLoops {
     Write("2010BB", StripTrailingDelimiters(nm1));
 
     for (std::string_view listed : kPayersWithAddress) {
-      if (payer_number == listed) WriteAddress("2010BB", carrier_, false);
+      if (payer_number == listed) {
+        WriteAddress("2010BB",
+                     {carrier_.street_1, std::nullopt, carrier_.city, carrier_.state, carrier_.zip});
+      }
     }
-    const std::string sub_id = CleanAlphaNumeric(FieldText(carrier_, "EMC Sub ID"));
+    const std::string sub_id = CleanAlphaNumeric(carrier_.sub_id);
     if (!sub_id.empty()) {
       std::string ref = BeginSegment("REF");
       AddElement(ref, "FY");
@@ -267,23 +282,19 @@ class SubscriberLoops {
 
   // The guarantor, when the case names one other than the patient.
   void WriteResponsibleParty() {
-    const std::string guarantor_chart = FieldText(dm_.tblCase, "Guarantor");
-    db::Table& guarantor = dm_.tblGuarantor;
-    if (guarantor_chart.empty() || guarantor_chart == PatientChart() ||
-        !guarantor.FindKey({guarantor_chart})) {
-      return;
-    }
-    const bool organisation = IsOrganisation(guarantor);
-    std::string last_name = FieldText(guarantor, "Last Name");
-    if (organisation) last_name += FieldText(guarantor, "First Name");
+    if (!claim_.guarantor) return;
+    const PersonRecord& guarantor = *claim_.guarantor;
+    const bool organisation = guarantor.IsOrganisation();
+    std::string last_name = guarantor.last_name;
+    if (organisation) last_name += guarantor.first_name;
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "QD");
     AddElement(nm1, EntityTypeQualifier(guarantor));
     AddElement(nm1, WithoutSeparators(last_name));
-    AddElement(nm1, organisation ? "" : WithoutSeparators(FieldText(guarantor, "First Name")));
-    AddElement(nm1, organisation ? "" : WithoutSeparators(FieldText(guarantor, "Middle Initial")));
+    AddElement(nm1, organisation ? "" : WithoutSeparators(guarantor.first_name));
+    AddElement(nm1, organisation ? "" : WithoutSeparators(guarantor.middle_initial));
     Write("2010BC", StripTrailingDelimiters(nm1));
-    WriteAddress("2010BC", guarantor, false);
+    WriteAddress("2010BC", PersonAddress(guarantor, false));
   }
 
   // --- 2000C -------------------------------------------------------------
@@ -292,12 +303,13 @@ class SubscriberLoops {
   // the policy holder's self, and a Medicare claim must be the insured's own.
   void CheckPolicyHolder() {
     const std::string where =
-        "please check chart number " + PatientChart() + " in Case number " + CaseNumber() + ".  ";
-    if (FieldText(dm_.tblCase, policy_.relationship) == kSelf) {
+        "please check chart number " + PatientChart() + " in Case number " + claim_.case_number +
+        ".  ";
+    if (kase_.relationship == kSelf) {
       throw InvalidPolicyHolder(
           "Invalid relationship to insured, " + where +
           "The relationship to insured cannot be \"Self\" or the chart number " +
-          FieldText(dm_.tblInsured, "Chart Number") +
+          claim_.insured.chart +
           " listed as policy holder is invalid for this Case.");
     }
     if (IsMedicare()) {
@@ -314,31 +326,30 @@ class SubscriberLoops {
     AddElement(hl, "23");
     AddLastElement(hl, "0");
     Write("2000C", hl);
-    WritePatientInformation("2000C",
-                            WithoutSeparators(FieldText(dm_.tblCase, policy_.relationship)));
+    WritePatientInformation("2000C", WithoutSeparators(kase_.relationship));
   }
 
   // --- 2010CA ------------------------------------------------------------
 
   void WritePatientName() {
-    db::Table& patient = dm_.tblPatient;
-    const bool organisation = IsOrganisation(patient);
-    std::string last_name = FieldText(patient, "Last Name");
-    if (organisation) last_name += FieldText(patient, "First Name");
+    const PersonRecord& patient = claim_.patient;
+    const bool organisation = patient.IsOrganisation();
+    std::string last_name = patient.last_name;
+    if (organisation) last_name += patient.first_name;
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "QC");
     AddElement(nm1, "1");
     AddElement(nm1, WithoutSeparators(last_name));
-    AddElement(nm1, organisation ? "" : WithoutSeparators(FieldText(patient, "First Name")));
-    AddElement(nm1, organisation ? "" : CleanAlphaNumeric(FieldText(patient, "Middle Initial")));
+    AddElement(nm1, organisation ? "" : WithoutSeparators(patient.first_name));
+    AddElement(nm1, organisation ? "" : CleanAlphaNumeric(patient.middle_initial));
     Write("2010CA", StripTrailingDelimiters(nm1));
 
-    WriteAddress("2010CA", patient, true);
+    WriteAddress("2010CA", PersonAddress(patient, true));
     WriteDemographics(
         "2010CA", patient,
         "Date of Birth is required for patient " + PatientChart() + ", creation halted.");
 
-    const std::string ssn = CleanAlphaNumeric(FieldText(patient, "Social Security Number"));
+    const std::string ssn = CleanAlphaNumeric(patient.ssn);
     if (!IsMedicare() && !RemoveBlanks(ssn).empty()) {
       std::string ref = BeginSegment("REF");
       AddElement(ref, "SY");
@@ -347,20 +358,20 @@ class SubscriberLoops {
     }
   }
 
-  LoopContext& context_;
   TANSIFile& file_;
-  db::TdmOrvaneCurrent& dm_;
-  db::Table& carrier_;
-  // The case's fields of the billed policy.
-  const db::PolicySlotFields& policy_;
+  base::RunConditions& conditions_;
+  const BilledClaim& claim_;
+  const CarrierRecord& carrier_;
+  const CaseRecord& kase_;
   const bool secondary_;
-  const std::string carrier_type_;
-  const int current_year_;
   bool self_ = false;
 };
 
 }  // namespace
 
-void WriteSubscriberLoops(LoopContext& context) { SubscriberLoops(context).Write(); }
+void WriteSubscriberLoops(TANSIFile& file, base::RunConditions& conditions,
+                          const BilledClaim& claim) {
+  SubscriberLoops(file, conditions, claim).Write();
+}
 
 }  // namespace emc::x12

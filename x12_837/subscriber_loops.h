@@ -2,13 +2,12 @@
 // payer and responsible party, and, when the patient is not the
 // subscriber, the patient level with the patient's name. Written to
 // MainFile right after the claim's transaction set is chosen, before the
-// claim loop, while the builder's data sets stand on the claim: tblPatient,
-// tblCase, tblInsured (holder of the billed policy), tblOtherInsured,
-// tblInsurance (the billed carrier).
+// claim loop, from the claim as the run bills it (billed_claim.h); no data
+// set is read.
 //
-// The patient is the subscriber when tblInsured "Chart Number" is empty, or
-// when it is the patient's and the insured's last and first names are the
-// patient's.
+// The patient is the subscriber when the insured's chart number is empty,
+// or when it is the patient's and the insured's last and first names are
+// the patient's.
 //
 // A missing date of birth or date of death shows its own message ending in
 // ", creation halted." and sets Halted: the claim is still written (with
@@ -22,7 +21,9 @@
 
 #include <stdexcept>
 
-#include "x12_837/loop_context.h"
+#include "base/run_condition.h"
+#include "x12_837/ansi_file.h"
+#include "x12_837/billed_claim.h"
 
 namespace emc::x12 {
 
@@ -36,6 +37,7 @@ class InvalidPolicyHolder : public std::runtime_error {
 // Sets CurrentClaimNumber to -1, then writes 2000B HL, SBR and PAT, 2010BA,
 // 2010BB, 2010BC and, when the patient is not the subscriber, 2000C HL and
 // PAT and 2010CA. Throws InvalidPolicyHolder (above).
-void WriteSubscriberLoops(LoopContext& context);
+void WriteSubscriberLoops(TANSIFile& file, base::RunConditions& conditions,
+                          const BilledClaim& claim);
 
 }  // namespace emc::x12

@@ -35,7 +35,7 @@ namespace {
 using ::testing::IsEmpty;
 
 std::string Amount(double dollars) {
-  return FixedTwoDecimals(static_cast<std::int64_t>(std::llround(dollars * 100)));
+  return FixedTwoDecimals(base::Cents::OfAmount(dollars));
 }
 
 std::string Joined(const std::vector<std::string>& lines) {

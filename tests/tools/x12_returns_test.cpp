@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "tests/support/x12_return_checks.h"
-#include "tools/x12_returns/cents.h"
 #include "tools/x12_returns/interchange_writer.h"
 #include "tools/x12_returns/return_files.h"
+#include "tools/x12_returns/uploaded_claim_file.h"
 
 namespace emc::tools {
 namespace {
@@ -366,26 +366,20 @@ TEST(InterchangeWriterTest, WritesValuesAsDataAndKeepsTheEnvelope) {
 
 struct AmountCase {
   const char* text;
-  std::optional<Cents> cents;
+  std::optional<std::int64_t> cents;
 };
 
 TEST(CentsTest, ReadsX12Amounts) {
   const AmountCase cases[] = {{"95", 9500},   {"95.5", 9550}, {"95.55", 9555}, {"-3.2", -320},
                               {".5", 50},     {"0.005", 1},   {"1.004", 100},  {"+7", 700},
                               {"", {}},       {"-", {}},      {"1.2.3", {}},   {"12a", {}}};
-  for (const AmountCase& c : cases) EXPECT_EQ(ParseAmount(c.text), c.cents) << c.text;
-}
-
-TEST(CentsTest, WritesTheShortestForm) {
-  EXPECT_EQ(AmountText(9500), "95");
-  EXPECT_EQ(AmountText(9550), "95.5");
-  EXPECT_EQ(AmountText(9505), "95.05");
-  EXPECT_EQ(AmountText(0), "0");
-  EXPECT_EQ(AmountText(-320), "-3.2");
-  EXPECT_EQ(AmountText(-5), "-0.05");
-  EXPECT_EQ(PercentOf(5801, 80), 4641);
-  EXPECT_EQ(PercentOf(4641, 80), 3713);
-  EXPECT_EQ(PercentOf(-5801, 80), -4641);
+  for (const AmountCase& c : cases) {
+    const std::optional<base::Cents> amount = ParseAmount(c.text);
+    ASSERT_EQ(amount.has_value(), c.cents.has_value()) << c.text;
+    if (amount) {
+      EXPECT_EQ(amount->count(), *c.cents) << c.text;
+    }
+  }
 }
 
 }  // namespace

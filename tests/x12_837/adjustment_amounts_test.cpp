@@ -7,25 +7,6 @@
 namespace emc::x12 {
 namespace {
 
-TEST(AdjustmentAmountsTest, RoundsHalvesAwayFromZeroForChargesAndCredits) {
-  EXPECT_DOUBLE_EQ(RoundedToCents(12.345000001), 12.35);
-  EXPECT_DOUBLE_EQ(RoundedToCents(-12.34), -12.34);  // binary value a hair above -12.34
-  EXPECT_DOUBLE_EQ(RoundedToCents(-12.346), -12.35);
-  EXPECT_DOUBLE_EQ(RoundedToCents(0.1 + 0.2), 0.3);
-}
-
-TEST(AdjustmentAmountsTest, SameCentsIgnoresBinaryNoise) {
-  EXPECT_TRUE(SameCents(0.1 + 0.2, 0.3));
-  EXPECT_TRUE(SameCents(80.1 + 19.9, 100));
-  EXPECT_FALSE(SameCents(99.99, 100));
-}
-
-TEST(AdjustmentAmountsTest, UnsignedAmountText) {
-  EXPECT_EQ(UnsignedAmountText(-20), "20");
-  EXPECT_EQ(UnsignedAmountText(12.5), "12.5");
-  EXPECT_EQ(UnsignedAmountText(0), "0");
-}
-
 struct NonCoveredCase {
   double charge, allowed, adjustment;
   const char* expected;
@@ -43,7 +24,9 @@ TEST(AdjustmentAmountsTest, NonCoveredAmount) {
       {100.006, 70, 20, "10.01"},
   };
   for (const NonCoveredCase& c : cases) {
-    EXPECT_EQ(NonCoveredAmount(c.charge, c.allowed, c.adjustment), c.expected)
+    EXPECT_EQ(NonCoveredAmount(base::Cents::OfAmount(c.charge), base::Cents::OfAmount(c.allowed),
+                               base::Cents::OfAmount(c.adjustment)),
+              c.expected)
         << c.charge << " " << c.allowed << " " << c.adjustment;
   }
 }

@@ -107,12 +107,12 @@ TEST(Counters, ClearResetsTheSetAndKeepsTheInterchange) {
   file.SetNumberInInterchange = 2;
   file.InterchangeControlNumber = 712;
   file.GroupControlPrefix = "712";
-  double* const money[] = {&file.ClaimTotalCharge,     &file.ClaimPatientPaid,
+  base::Cents* const money[] = {&file.ClaimTotalCharge,     &file.ClaimPatientPaid,
                            &file.ClaimPurchasedCost,   &file.ClaimPurchasedAmount,
                            &file.ClaimPrimaryPaid,     &file.ClaimAllowed,
                            &file.ClaimDeductible,      &file.ClaimCopay,
                            &file.ClaimAdjustment};
-  for (double* m : money) *m = 12.5;
+  for (base::Cents* m : money) *m = base::Cents(1250);
 
   file.Clear();
 
@@ -120,7 +120,7 @@ TEST(Counters, ClearResetsTheSetAndKeepsTheInterchange) {
   EXPECT_EQ(file.LineNumber, 0);
   EXPECT_EQ(file.HLCount, 0);
   EXPECT_EQ(file.SegmentCount, 0);
-  for (double* m : money) EXPECT_EQ(*m, 0);
+  for (base::Cents* m : money) EXPECT_TRUE(m->IsZero());
   EXPECT_EQ(file.GroupCount, 2);
   EXPECT_EQ(file.SetNumberInInterchange, 2);
   EXPECT_EQ(file.InterchangeControlNumber, 712);

@@ -707,9 +707,9 @@ TEST_P(ClaimAmountsTest, ComeFromTheClaimsMoney) {
   std::filesystem::create_directories(p.emc_folder());
   TANSIFile file(false, p.emc_folder());
   file.OpenMainFile();
-  file.ClaimPatientPaid = c.patient_paid;
-  file.ClaimPurchasedCost = c.purchased_cost;
-  file.ClaimPurchasedAmount = c.purchased_amount;
+  file.ClaimPatientPaid = base::Cents::OfAmount(c.patient_paid);
+  file.ClaimPurchasedCost = base::Cents::OfAmount(c.purchased_cost);
+  file.ClaimPurchasedAmount = base::Cents::OfAmount(c.purchased_amount);
   const db::ClaimRunKind run = testing::PrimaryRun();
   base::RunConditions conditions;
   LoopContext context{file, dm, conditions, p.clock(), run};

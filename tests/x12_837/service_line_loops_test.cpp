@@ -427,7 +427,7 @@ TEST_F(ServiceLineTest, PurchasedServices) {
       for (const std::string& segment : Written(prefix)) purchase.push_back(segment);
     }
     EXPECT_THAT(purchase, ElementsAreArray(c.segments));
-    EXPECT_DOUBLE_EQ(file->ClaimPurchasedAmount, c.purchased_amount);
+    EXPECT_EQ(file->ClaimPurchasedAmount, base::Cents::OfAmount(c.purchased_amount));
   }
 }
 
@@ -547,15 +547,15 @@ TEST_F(ServiceLineTest, LinesAddTheirMoneyToTheClaimTotals) {
                                           {"Allowed Amount", 45.5}});
   UpdateFacility({{"Purchased_Services", false}});
   Write({visit, purchased});
-  EXPECT_EQ(AmountText(file->ClaimTotalCharge), "160.3");
-  EXPECT_EQ(AmountText(file->ClaimPatientPaid), "-15");
-  EXPECT_EQ(AmountText(file->ClaimPrimaryPaid), "-70.05");
-  EXPECT_EQ(AmountText(file->ClaimAllowed), "125.5");
-  EXPECT_EQ(AmountText(file->ClaimPurchasedCost), "40.25");
-  EXPECT_EQ(AmountText(file->ClaimPurchasedAmount), "60.2");
-  EXPECT_EQ(file->ClaimDeductible, 0);
-  EXPECT_EQ(file->ClaimCopay, 0);
-  EXPECT_EQ(file->ClaimAdjustment, 0);
+  EXPECT_EQ(file->ClaimTotalCharge.Text(), "160.3");
+  EXPECT_EQ(file->ClaimPatientPaid.Text(), "-15");
+  EXPECT_EQ(file->ClaimPrimaryPaid.Text(), "-70.05");
+  EXPECT_EQ(file->ClaimAllowed.Text(), "125.5");
+  EXPECT_EQ(file->ClaimPurchasedCost.Text(), "40.25");
+  EXPECT_EQ(file->ClaimPurchasedAmount.Text(), "60.2");
+  EXPECT_TRUE(file->ClaimDeductible.IsZero());
+  EXPECT_TRUE(file->ClaimCopay.IsZero());
+  EXPECT_TRUE(file->ClaimAdjustment.IsZero());
 }
 
 TEST_F(ServiceLineTest, EveryLineWrittenIsRememberedAsBilled) {
@@ -729,9 +729,9 @@ TEST_F(SecondaryLineTest, LineAdjustmentBuilder) {
     }
     EXPECT_THAT(rows, ElementsAreArray(c.rows));
     EXPECT_EQ(file->RemittanceState, c.rows.empty() ? kNotFound : kCreated);
-    EXPECT_DOUBLE_EQ(file->ClaimDeductible, c.deductible);
-    EXPECT_DOUBLE_EQ(file->ClaimCopay, c.copay);
-    EXPECT_DOUBLE_EQ(file->ClaimAdjustment, c.adjustment);
+    EXPECT_EQ(file->ClaimDeductible, base::Cents::OfAmount(c.deductible));
+    EXPECT_EQ(file->ClaimCopay, base::Cents::OfAmount(c.copay));
+    EXPECT_EQ(file->ClaimAdjustment, base::Cents::OfAmount(c.adjustment));
     // Derived or not, the line's adjudication is dated by the payment.
     EXPECT_THAT(Written("DTP*573"), ElementsAreArray(std::vector<std::string>{"DTP*573*D8*20240305"}));
   }
@@ -767,7 +767,7 @@ TEST_F(SecondaryLineTest, ARunAfterOneThatStoppedInTheClaimDoesNotDoubleTheRows)
   Write({entry});
   EXPECT_THAT(Written("CAS"), ElementsAre("CAS*PR*1*20"));
   EXPECT_EQ(AdjustmentRows().size(), 1u);
-  EXPECT_DOUBLE_EQ(file->ClaimDeductible, 20);
+  EXPECT_EQ(file->ClaimDeductible, base::Cents(2000));
 }
 
 }  // namespace

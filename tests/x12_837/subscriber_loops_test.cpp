@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "tests/support/case_name.h"
 #include "tests/support/claim_loop_practice.h"
+#include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
+#include "x12_837/subscriber_loops.h"
 
 namespace emc::x12 {
 namespace {
@@ -62,6 +66,76 @@ class SubscriberLoopsTest : public ::testing::Test {
   ClaimLoopPractice p;
 };
 
+// The loops written from a claim value alone, without a practice database:
+// ANN DOE (chart CH1), holder of her own policy XYZ-123 of group GRP 7 with
+// the carrier CAR1.
+class SubscriberLoopsOfAValueTest : public ::testing::Test {
+ protected:
+  SubscriberLoopsOfAValueTest() {
+    claim.number = 1;
+    claim.case_number = "1";
+    PersonRecord& patient = claim.patient;
+    patient.chart = "CH1";
+    patient.entity_type = "1";
+    patient.last_name = "Doe";
+    patient.first_name = "Ann";
+    patient.street_1 = "12 Elm St.";
+    patient.city = "Indianapolis";
+    patient.state = "IN";
+    patient.zip = "46204-1234";
+    patient.birth_date = "19600402";
+    patient.sex = "Female";
+    patient.ssn = "123-45-6789";
+    claim.insured = patient;
+    claim.carrier.type = "Commercial";
+    claim.carrier.name = "Carrier CAR1";
+    claim.carrier.plan_name = "Gold Plan";
+    claim.carrier.payer_number = "PAY01";
+    claim.kase.group = "GRP 7";
+    claim.kase.policy = "XYZ-123";
+  }
+
+  // The segments written, upper-cased as sent, behind a billing provider
+  // level numbered 1.
+  Segments Write() {
+    TANSIFile file(false, folder.path());
+    file.OpenMainFile();
+    file.HLCount = 1;
+    WriteSubscriberLoops(file, conditions, claim);
+    file.Close();
+    Segments segments;
+    const std::string text = testing::ReadFile(folder.path() / kWorkingFileName);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      const std::string line = text.substr(start, end - start);
+      segments.push_back(base::UpperCaseAscii(line.substr(line.find('\f') + 1)));
+    }
+    return segments;
+  }
+
+  testing::ScratchFolder folder;
+  base::RunConditions conditions;
+  BilledClaim claim;
+};
+
+TEST_F(SubscriberLoopsOfAValueTest, PatientWhoIsTheSubscriber) {
+  EXPECT_EQ(Write(), (Segments{"HL*2*1*22*0", "SBR*P*18*GRP 7*GOLD PLAN*****CI",
+                               "NM1*IL*1*DOE*ANN****MI*XYZ123", "N3*12 ELM ST",
+                               "N4*INDIANAPOLIS*IN*462041234", "DMG*D8*19600402*F",
+                               "NM1*PR*2*CARRIER CAR1*****PI*PAY01"}));
+  EXPECT_TRUE(conditions.empty());
+}
+
+TEST_F(SubscriberLoopsOfAValueTest, AMissingDateOfBirthHaltsTheRunAndLeavesTheDateEmpty) {
+  claim.patient.birth_date.clear();
+  claim.insured = claim.patient;
+  EXPECT_EQ(Write().at(5), "DMG*D8**F");
+  ASSERT_EQ(conditions.size(), 1u);
+  EXPECT_EQ(conditions[0].message,
+            "Date of Birth is required for patient/guarantor CH1, creation halted.");
+  EXPECT_EQ(conditions[0].claim, 1);
+}
+
 TEST_F(SubscriberLoopsTest, PatientWhoIsTheSubscriber) {
   AddClaim();
   ASSERT_TRUE(p.Build()) << p.Shown();
@@ -107,15 +181,12 @@ struct FilingCase {
   const char* code;
 };
 
-class FilingIndicatorTest : public SubscriberLoopsTest,
+class FilingIndicatorTest : public SubscriberLoopsOfAValueTest,
                             public ::testing::WithParamInterface<FilingCase> {};
 
 TEST_P(FilingIndicatorTest, FollowsTheCarrierType) {
-  p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Type", S(GetParam().carrier_type)}});
-  AddClaim();
-  ASSERT_TRUE(p.Build()) << p.Shown();
-  EXPECT_EQ(p.SubscriberSegments().at(1),
-            std::string("SBR*P*18*GRP 7*GOLD PLAN*****") + GetParam().code);
+  claim.carrier.type = GetParam().carrier_type;
+  EXPECT_EQ(Write().at(1), std::string("SBR*P*18*GRP 7*GOLD PLAN*****") + GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(CarrierTypes, FilingIndicatorTest,
@@ -140,14 +211,13 @@ struct GroupCase {
   const char* sbr;
 };
 
-class GroupNumberTest : public SubscriberLoopsTest,
+class GroupNumberTest : public SubscriberLoopsOfAValueTest,
                         public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(GroupNumberTest, IsSentUnlessMedicareHasNone) {
-  p.Update("qzins", "PRIMARY", {S("CAR1")}, {{"Type", S(GetParam().carrier_type)}});
-  AddClaim({{"Group Number #1", S(GetParam().group)}});
-  ASSERT_TRUE(p.Build()) << p.Shown();
-  EXPECT_EQ(p.SubscriberSegments().at(1), GetParam().sbr);
+  claim.carrier.type = GetParam().carrier_type;
+  claim.kase.group = GetParam().group;
+  EXPECT_EQ(Write().at(1), GetParam().sbr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

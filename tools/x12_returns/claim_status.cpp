@@ -74,14 +74,14 @@ class StatusWriter {
     const PaidClaim& paid = payments_.Of(place);
     const std::string& check = payments_.payments[place.payment].check_number;
     writer_.Add({"TRN", "2", claim.patient_control});
-    writer_.Add({"STC", Composite({"F1", "65"}), date_, "", AmountText(ChargeOf(paid)),
-                 AmountText(PaidOf(paid)), date_, "CHK", date_, check});
+    writer_.Add({"STC", Composite({"F1", "65"}), date_, "", ChargeOf(paid).Text(),
+                 PaidOf(paid).Text(), date_, "CHK", date_, check});
     writer_.Add({"REF", "1K", paid.payer_claim_control});
     writer_.Add({"REF", "EJ", claim.patient_control});
     const std::string period = ServicePeriod(claim);
     if (!period.empty()) writer_.Add({"DTP", "232", "RD8", period});
     for (const PaidLine& line : paid.lines) {
-      writer_.Add({"SVC", line.procedure, AmountText(line.charge), AmountText(line.paid)});
+      writer_.Add({"SVC", line.procedure, line.charge.Text(), line.paid.Text()});
       writer_.Add({"STC", Composite({"F1", "65"}), date_});
       if (!line.line_control.empty()) writer_.Add({"REF", "FJ", line.line_control});
       if (!line.service_date.empty()) {

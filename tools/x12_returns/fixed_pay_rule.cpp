@@ -20,8 +20,8 @@ PaidLine PayLine(const UploadedLine& line) {
   PaidLine paid;
   paid.procedure = line.procedure;
   paid.charge = line.charge;
-  const Cents allowed = PercentOf(line.charge, kAllowedPercent);
-  paid.paid = PercentOf(allowed, kPaidPercent);
+  const base::Cents allowed = line.charge.PercentOf(kAllowedPercent);
+  paid.paid = allowed.PercentOf(kPaidPercent);
   paid.allowed = allowed;
   paid.units = line.units;
   paid.date_format = line.date_format;
@@ -46,7 +46,7 @@ PaidClaim PayClaim(const UploadedClaim& claim, std::string payer_claim_control) 
     paid.patient = claim.subscriber;
   }
   if (paid.filing_indicator == "MB") paid.remark_codes.push_back(kMedicareAppealRemark);
-  Cents coverage = 0;
+  base::Cents coverage;
   for (const UploadedLine& line : claim.lines) {
     paid.lines.push_back(PayLine(line));
     coverage += *paid.lines.back().allowed;

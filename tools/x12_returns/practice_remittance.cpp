@@ -42,9 +42,9 @@ NamedParty PersonOf(db::Table& patients, std::string_view chart, std::string_vie
 
 // The sums of the payments applied to one charge, by what they paid.
 struct AppliedAmounts {
-  Cents deductible = 0;
-  Cents coinsurance = 0;
-  Cents write_off = 0;
+  base::Cents deductible;
+  base::Cents coinsurance;
+  base::Cents write_off;
 };
 
 AppliedAmounts AppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
@@ -58,7 +58,7 @@ AppliedAmounts AppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) {
       continue;
     }
     const std::string type = Text(dm.tblTrnBill, "Transaction Type");
-    const Cents amount = CentsOf(applications.FieldByName("Payment Amount").AsFloat());
+    const base::Cents amount = base::Cents::OfAmount(applications.FieldByName("Payment Amount").AsFloat());
     switch (type.empty() ? '\0' : type[0]) {
       case 'P': sums.deductible += amount; break;
       case 'J':
@@ -131,7 +131,7 @@ class SecondaryReadyClaims {
     if (paid.filing_indicator == "MB") paid.remark_codes.push_back(kMedicareAppealRemark);
 
     db::Table& line = dm_.tblTransaction;
-    Cents coverage = 0;
+    base::Cents coverage;
     bool every_line_allowed = true;
     for (; !line.Eof() && line.FieldByName("Claim Number").AsInteger() == claim_number;
          line.Next()) {
@@ -143,7 +143,7 @@ class SecondaryReadyClaims {
         every_line_allowed = false;
       }
     }
-    if (every_line_allowed && coverage != 0) paid.coverage = coverage;
+    if (every_line_allowed && !coverage.IsZero()) paid.coverage = coverage;
 
     Payment& payment = PaymentOf(carrier_code, payment_date);
     payment.claims.push_back(std::move(paid));
@@ -159,8 +159,8 @@ class SecondaryReadyClaims {
                                  ? x12::ProcedureCodeForCarrier(dm_, carrier_code)
                                  : procedure.substr(0, 5);
     paid.procedure = "HC:" + code + x12::ModifierComponents(line);
-    paid.charge = CentsOf(line.FieldByName("Amount").AsFloat());
-    paid.paid = -CentsOf(line.FieldByName("Insurance 1 Amount Paid").AsFloat());
+    paid.charge = base::Cents::OfAmount(line.FieldByName("Amount").AsFloat());
+    paid.paid = -base::Cents::OfAmount(line.FieldByName("Insurance 1 Amount Paid").AsFloat());
     paid.units = x12::QuantityOfLine(line).quantity;
     const base::Date from = line.FieldByName("Date From").AsDate();
     const base::Date to = line.FieldByName("Date To").AsDate();
@@ -173,15 +173,15 @@ class SecondaryReadyClaims {
     }
     const std::int64_t entry_number = line.FieldByName("Entry Number").AsInteger();
     paid.line_control = std::to_string(entry_number);
-    const Cents allowed = CentsOf(line.FieldByName("Allowed Amount").AsFloat());
-    if (allowed != 0) paid.allowed = allowed;
+    const base::Cents allowed = base::Cents::OfAmount(line.FieldByName("Allowed Amount").AsFloat());
+    if (!allowed.IsZero()) paid.allowed = allowed;
 
     const AppliedAmounts applied = AppliedTo(dm_, entry_number);
-    const Cents unexplained =
+    const base::Cents unexplained =
         paid.charge - paid.paid - applied.deductible - applied.coinsurance - applied.write_off;
-    if (applied.deductible != 0) paid.adjustments.push_back({"PR", "1", applied.deductible});
-    if (applied.coinsurance != 0) paid.adjustments.push_back({"PR", "2", applied.coinsurance});
-    if (applied.write_off + unexplained != 0) {
+    if (!applied.deductible.IsZero()) paid.adjustments.push_back({"PR", "1", applied.deductible});
+    if (!applied.coinsurance.IsZero()) paid.adjustments.push_back({"PR", "2", applied.coinsurance});
+    if (!(applied.write_off + unexplained).IsZero()) {
       paid.adjustments.push_back({"CO", "45", applied.write_off + unexplained});
     }
     return paid;

@@ -26,14 +26,14 @@ void WriteAdjustments(InterchangeWriter& writer, const std::vector<Adjustment>& 
         writer.Add(cas);
         cas = {"CAS", group};
       }
-      cas.insert(cas.end(), {adjustment.reason, AmountText(adjustment.amount), ""});
+      cas.insert(cas.end(), {adjustment.reason, adjustment.amount.Text(), ""});
     }
     writer.Add(cas);
   }
 }
 
 void WriteLine(InterchangeWriter& writer, const PaidLine& line) {
-  writer.Add({"SVC", line.procedure, AmountText(line.charge), AmountText(line.paid), "",
+  writer.Add({"SVC", line.procedure, line.charge.Text(), line.paid.Text(), "",
               line.units});
   if (line.date_format == "RD8") {
     const std::string_view range = line.service_date;
@@ -45,7 +45,7 @@ void WriteLine(InterchangeWriter& writer, const PaidLine& line) {
   }
   WriteAdjustments(writer, line.adjustments);
   if (!line.line_control.empty()) writer.Add({"REF", "6R", line.line_control});
-  if (line.allowed) writer.Add({"AMT", "B6", AmountText(*line.allowed)});
+  if (line.allowed) writer.Add({"AMT", "B6", line.allowed->Text()});
 }
 
 void WriteName(InterchangeWriter& writer, std::string_view entity, const NamedParty& party) {
@@ -55,8 +55,8 @@ void WriteName(InterchangeWriter& writer, std::string_view entity, const NamedPa
 }
 
 void WriteClaim(InterchangeWriter& writer, const PaidClaim& claim) {
-  writer.Add({"CLP", claim.patient_control, claim.status, AmountText(ChargeOf(claim)),
-              AmountText(PaidOf(claim)), AmountText(PatientResponsibilityOf(claim)),
+  writer.Add({"CLP", claim.patient_control, claim.status, ChargeOf(claim).Text(),
+              PaidOf(claim).Text(), PatientResponsibilityOf(claim).Text(),
               claim.filing_indicator, claim.payer_claim_control});
   WriteName(writer, "QC", claim.patient);
   if (claim.insured) WriteName(writer, "IL", *claim.insured);
@@ -67,26 +67,26 @@ void WriteClaim(InterchangeWriter& writer, const PaidClaim& claim) {
     }
     writer.Add(moa);
   }
-  if (claim.coverage) writer.Add({"AMT", "AU", AmountText(*claim.coverage)});
+  if (claim.coverage) writer.Add({"AMT", "AU", claim.coverage->Text()});
   for (const PaidLine& line : claim.lines) WriteLine(writer, line);
 }
 
 }  // namespace
 
-Cents ChargeOf(const PaidClaim& claim) {
-  Cents total = 0;
+base::Cents ChargeOf(const PaidClaim& claim) {
+  base::Cents total;
   for (const PaidLine& line : claim.lines) total += line.charge;
   return total;
 }
 
-Cents PaidOf(const PaidClaim& claim) {
-  Cents total = 0;
+base::Cents PaidOf(const PaidClaim& claim) {
+  base::Cents total;
   for (const PaidLine& line : claim.lines) total += line.paid;
   return total;
 }
 
-Cents PatientResponsibilityOf(const PaidClaim& claim) {
-  Cents total = 0;
+base::Cents PatientResponsibilityOf(const PaidClaim& claim) {
+  base::Cents total;
   for (const PaidLine& line : claim.lines) {
     for (const Adjustment& adjustment : line.adjustments) {
       if (adjustment.group == "PR") total += adjustment.amount;
@@ -95,18 +95,18 @@ Cents PatientResponsibilityOf(const PaidClaim& claim) {
   return total;
 }
 
-Cents TotalPaid(const Payment& payment) {
-  Cents total = 0;
+base::Cents TotalPaid(const Payment& payment) {
+  base::Cents total;
   for (const PaidClaim& claim : payment.claims) total += PaidOf(claim);
   return total;
 }
 
 void WriteRemittanceAdvice(InterchangeWriter& writer, const Payment& payment) {
-  const Cents total = TotalPaid(payment);
+  const base::Cents total = TotalPaid(payment);
   writer.BeginSet("835");
   // A check of nothing is a notice only: no payment method then.
-  const bool pays = total != 0;
-  writer.Add({"BPR", pays ? "I" : "H", AmountText(total), "C", pays ? "CHK" : "NON", "", "", "",
+  const bool pays = !total.IsZero();
+  writer.Add({"BPR", pays ? "I" : "H", total.Text(), "C", pays ? "CHK" : "NON", "", "", "",
               "", "", "", "", "", "", "", "", payment.payment_date});
   writer.Add({"TRN", "1", payment.check_number, "1" + payment.payer_tax_id});
   writer.Add({"DTM", "405", payment.payment_date});

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/x12_returns/cents.h"
+#include "base/cents.h"
 #include "tools/x12_returns/interchange_writer.h"
 #include "tools/x12_returns/uploaded_claim_file.h"
 
@@ -26,18 +26,18 @@ namespace emc::tools {
 struct Adjustment {
   std::string group;   // CAS01: "CO", "PR", "OA", ...
   std::string reason;  // claim adjustment reason code
-  Cents amount = 0;
+  base::Cents amount;
 };
 
 struct PaidLine {
   std::string procedure;     // SVC01, components joined by ":" ("HC:99213:25")
-  Cents charge = 0;          // SVC02
-  Cents paid = 0;            // SVC03
+  base::Cents charge;          // SVC02
+  base::Cents paid;            // SVC03
   std::string units;         // SVC05, units paid ("" leaves it off)
   std::string date_format;   // "D8", or "RD8" for a range "CCYYMMDD-CCYYMMDD"
   std::string service_date;
   std::string line_control;  // REF*6R, "" for none
-  std::optional<Cents> allowed;  // AMT*B6
+  std::optional<base::Cents> allowed;  // AMT*B6
   std::vector<Adjustment> adjustments;
 };
 
@@ -49,7 +49,7 @@ struct PaidClaim {
   NamedParty patient;            // NM1*QC
   std::optional<NamedParty> insured;  // NM1*IL, when not the patient
   std::vector<std::string> remark_codes;  // MOA03 to MOA07
-  std::optional<Cents> coverage;  // AMT*AU
+  std::optional<base::Cents> coverage;  // AMT*AU
   std::vector<PaidLine> lines;
 };
 
@@ -64,10 +64,10 @@ struct Payment {
 };
 
 // The claim's totals as the writer computes them.
-Cents ChargeOf(const PaidClaim& claim);
-Cents PaidOf(const PaidClaim& claim);
-Cents PatientResponsibilityOf(const PaidClaim& claim);
-Cents TotalPaid(const Payment& payment);
+base::Cents ChargeOf(const PaidClaim& claim);
+base::Cents PaidOf(const PaidClaim& claim);
+base::Cents PatientResponsibilityOf(const PaidClaim& claim);
+base::Cents TotalPaid(const Payment& payment);
 
 // One 835 transaction set for `payment` in the open group of `writer`.
 void WriteRemittanceAdvice(InterchangeWriter& writer, const Payment& payment);

@@ -10,7 +10,7 @@ NamedParty PartyOf(const Segment& nm1) {
   return NamedParty{nm1[2], nm1[3], nm1[4], nm1[5], nm1[8], nm1[9]};
 }
 
-Cents AmountOf(const std::string& text) { return ParseAmount(text).value_or(0); }
+base::Cents AmountOf(const std::string& text) { return ParseAmount(text).value_or(base::Cents()); }
 
 // Walks the segments of one interchange. The loops of an 837 are known by
 // the segments that open them: HL opens a level (20 billing provider, 22
@@ -145,6 +145,14 @@ std::optional<UploadedInterchange> ReadUploadedClaimFile(std::string_view claim_
   const std::optional<std::vector<Segment>> segments = ReadInterchange(claim_file);
   if (!segments) return std::nullopt;
   return ClaimFileReader().Read(*segments);
+}
+
+std::optional<base::Cents> ParseAmount(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
+  return base::Cents::Parse(text);
 }
 
 }  // namespace emc::tools

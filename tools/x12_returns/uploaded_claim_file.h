@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/x12_returns/cents.h"
+#include "base/cents.h"
 
 namespace emc::tools {
 
@@ -38,7 +38,7 @@ struct PostalAddress {
 
 struct UploadedLine {
   std::string procedure;     // SV101, components joined by ":"
-  Cents charge = 0;          // SV102
+  base::Cents charge;          // SV102
   std::string units;         // SV104
   std::string date_format;   // DTP*472 DTP02: "D8" or "RD8"
   std::string service_date;  // DTP*472 DTP03
@@ -47,7 +47,7 @@ struct UploadedLine {
 
 struct UploadedClaim {
   std::string patient_control;   // CLM01
-  Cents charge = 0;              // CLM02
+  base::Cents charge;              // CLM02
   std::string payer_responsibility;  // SBR01 of loop 2000B: "P", "S" or "T"
   std::string filing_indicator;  // SBR09 of loop 2000B
   NamedParty subscriber;         // loop 2010BA
@@ -56,6 +56,11 @@ struct UploadedClaim {
   std::optional<PostalAddress> payer_address;
   std::vector<UploadedLine> lines;
 };
+
+// An amount element of the file (SV102, CLM02) in cents: the decimal forms
+// base::Cents::Parse reads, and a leading plus sign, which the X12 decimal
+// form allows. Nothing for text that is not such a number.
+std::optional<base::Cents> ParseAmount(std::string_view text);
 
 struct UploadedTransactionSet {
   std::string control_number;  // ST02
