@@ -8,10 +8,20 @@
 // The batch grows from small (a key search usually reads a few records) to
 // large (a walk reads them all). A key search reads the first few records
 // of its key at once and keeps them as the batch.
+//
+// A table of the practice has up to a few hundred fields, and a walk over
+// it reads a few dozen of them. The table notes which fields the program
+// reads; after its first records, the fetches read those fields alone. A
+// record that was read so and then asked for another field is read whole
+// by its rowid at that moment, and the fetches from then on read that
+// field too. The fields read only grow: the set settles after the first
+// records of each kind of walk.
 
 #include "engine/engine_table.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/dataset_record.h"
 #include "engine/engine_error.h"
@@ -28,8 +38,38 @@ namespace {
 constexpr int kFirstBatch = 4;
 constexpr int kLargestBatch = 256;
 // Key searches that a table remembers inside a read snapshot: enough for
-// the patients, diagnoses and procedures of one claim.
-constexpr size_t kRememberedSearches = 16;
+// the diagnosis and procedure codes, carriers and providers a practice
+// uses, which claim after claim looks up again.
+constexpr size_t kRememberedSearches = 64;
+
+// A hash of key values, for finding a remembered search.
+struct KeyPartHash {
+  std::size_t operator()(std::monostate) const { return 0; }
+  std::size_t operator()(std::int64_t i) const { return std::hash<std::int64_t>()(i); }
+  std::size_t operator()(double d) const { return std::hash<double>()(d); }
+  std::size_t operator()(const std::string& text) const { return std::hash<std::string>()(text); }
+  std::size_t operator()(bool b) const { return b ? 1 : 2; }
+  std::size_t operator()(const base::Date& d) const {
+    return static_cast<std::size_t>((d.year * 13 + d.month) * 32 + d.day);
+  }
+  std::size_t operator()(const base::DateTime& t) const {
+    return (*this)(t.date) * 86'400'000u +
+           static_cast<std::size_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 +
+                                    t.millisecond);
+  }
+};
+
+std::size_t KeyHash(const std::vector<Value>& key) {
+  std::size_t hash = key.size();
+  for (const Value& part : key) {
+    hash ^= std::visit(KeyPartHash(), part) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+  }
+  return hash;
+}
+// Records a table lands on, reading every field, before its fetches read
+// only the fields read so far: a short walk (and a small table) never
+// narrows.
+constexpr int kLandingsBeforeNarrowing = 64;
 
 }  // namespace
 
@@ -58,20 +98,38 @@ struct Table::Impl {
   size_t ahead_next = 0;
   std::int64_t ahead_changes = -1;
   std::uint64_t ahead_epoch = 0;
+  // A key search that read fewer rows than it asked for read every row of
+  // its key: the rows read ahead end with the last of them. Past that row
+  // no row shares its first `ahead_whole_key` key values, while the read
+  // snapshot `ahead_snapshot` holds.
+  size_t ahead_whole_key = 0;
+  std::uint64_t ahead_snapshot = 0;
   int batch = kFirstBatch;
   // The row of a search (first, last, key, rowid).
   RowBuffer found;
 
-  // Key searches made inside a read snapshot, the newest last: searching
-  // one of these keys again lands on the record read then (or fails again)
-  // without reading. They hold while the same snapshot is open, the cursor
-  // keeps its index, range and filter, and nothing changed through the
-  // connection.
+  // The fields the program has read (stored fields, by position), whether
+  // that set grew since the fetches last chose their fields, and how many
+  // records the table landed on since it was opened.
+  std::vector<bool> read;
+  bool read_grew = true;
+  int landings = 0;
+  // The fields the current record holds; nullptr when it holds all.
+  std::shared_ptr<const ColumnSet> record_columns;
+  // The whole current record, when a field it lacks is read.
+  RowBuffer whole;
+
+  // Key searches made inside a read snapshot: searching one of these keys
+  // again lands on the record read then (or fails again) without reading.
+  // They hold while the same snapshot is open, the cursor keeps its index,
+  // range and filter, and nothing changed through the connection. The
+  // slots are reused in turn, their storage with them.
   struct RememberedSearch {
     std::vector<Value> key;
     bool found = false;
     CursorPlace place;
     std::vector<Value> record;  // the stored fields
+    std::shared_ptr<const ColumnSet> columns;  // those of them read
   };
   struct SearchValidity {
     std::uint64_t snapshot = 0;
@@ -81,35 +139,93 @@ struct Table::Impl {
     bool operator==(const SearchValidity&) const = default;
   };
   std::vector<RememberedSearch> searches;
+  size_t searches_held = 0;  // slots [0, searches_held) hold searches
+  size_t next_search_slot = 0;
+  std::unordered_map<std::size_t, size_t> search_slots;  // by KeyHash
   SearchValidity searches_validity;
+
+  SearchValidity Now() {
+    return {Db().read_snapshot(), cursor->shape(), Db().TotalChanges(), connection.impl().epoch};
+  }
+
+  // What the current record is known to be under the range and filter: the
+  // first record of the data set, or the first of its leading
+  // `first_of_key` key values. Like a remembered search, this holds inside
+  // a read snapshot while the shape and the data stay; First, or a key
+  // search for that key, then stays on the record without reading.
+  bool first_of_all = false;
+  size_t first_of_key = 0;
+  SearchValidity first_validity;
+
+  // After landing on a record read with the validity `read_at`.
+  void KnowFirst(const SearchValidity& read_at, bool of_all, size_t key_count) {
+    first_of_all = of_all;
+    first_of_key = key_count;
+    first_validity = read_at;
+  }
+
+  bool FirstKnown() {
+    return has_current && first_validity.snapshot != 0 && first_validity == Now();
+  }
+
+  // Whether the current record is known to be the first with `key` (in
+  // key form).
+  bool KnownFirstOfKey(const std::vector<Value>& key) {
+    if (key.size() > first_of_key || !FirstKnown()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+      const int field = index->keys[i];
+      if (KeyValue(layout->fields[field].type, self.Get(field)) != key[i]) return false;
+    }
+    return true;
+  }
+
+  // Stays on the current record as though the cursor had just landed there.
+  void StayOnCurrent() {
+    self.record().eof = false;
+    self.RecomputeCalculated();
+    NotifyDetails();
+  }
 
   // The remembered search of `key`; nullptr when there is none or none may
   // be trusted now (which forgets them all).
   const RememberedSearch* Remembered(const std::vector<Value>& key) {
-    const SearchValidity now{Db().read_snapshot(), cursor->shape(), Db().TotalChanges(),
-                             connection.impl().epoch};
+    const SearchValidity now = Now();
     if (now != searches_validity) {
-      searches.clear();
+      ForgetSearches();
       searches_validity = now;
     }
     if (now.snapshot == 0) return nullptr;
-    for (const RememberedSearch& search : searches) {
-      if (search.key == key) return &search;
-    }
-    return nullptr;
+    const auto slot = search_slots.find(KeyHash(key));
+    if (slot == search_slots.end() || searches[slot->second].key != key) return nullptr;
+    return &searches[slot->second];
+  }
+
+  void ForgetSearches() {
+    searches_held = 0;
+    next_search_slot = 0;
+    search_slots.clear();
   }
 
   // Remembers a search just made (after Remembered found nothing for it).
   void Remember(std::vector<Value> key, bool found_it) {
     if (searches_validity.snapshot == 0) return;
-    if (searches.size() >= kRememberedSearches) searches.erase(searches.begin());
-    RememberedSearch& search = searches.emplace_back();
+    const size_t slot = next_search_slot;
+    next_search_slot = (slot + 1) % kRememberedSearches;
+    if (slot == searches.size()) searches.emplace_back();
+    RememberedSearch& search = searches[slot];
+    if (slot < searches_held) {
+      const auto old = search_slots.find(KeyHash(search.key));
+      if (old != search_slots.end() && old->second == slot) search_slots.erase(old);
+    }
+    searches_held = std::max(searches_held, slot + 1);
+    search_slots[KeyHash(key)] = slot;
     search.key = std::move(key);
     search.found = found_it;
     if (found_it) {
       search.place = place;
-      const std::vector<Value>& values = self.record().values;
-      search.record.assign(values.begin(), values.begin() + StoredCount());
+      search.columns = record_columns;
+      search.record.resize(StoredCount());
+      CopyFields(self.record().values, search.record, record_columns.get());
     }
   }
 
@@ -139,6 +255,53 @@ struct Table::Impl {
 
   int StoredCount() const { return self.record().stored_field_count; }
 
+  // Copies the stored fields of `columns` (all when nullptr).
+  void CopyFields(const std::vector<Value>& from, std::vector<Value>& to,
+                  const ColumnSet* columns) const {
+    if (columns == nullptr) {
+      std::copy(from.begin(), from.begin() + StoredCount(), to.begin());
+    } else {
+      for (int field : columns->fields) to[field] = from[field];
+    }
+  }
+
+  // Before a fetch: once the table has landed on enough records, the
+  // fetches read the fields read so far (all of them when that is all).
+  void ChooseColumns() {
+    if (!read_grew || landings < kLandingsBeforeNarrowing) return;
+    read_grew = false;
+    auto columns = std::make_shared<ColumnSet>();
+    columns->includes = read;
+    for (int i = 0; i < StoredCount(); ++i) {
+      if (read[i]) columns->fields.push_back(i);
+    }
+    if (columns->fields.size() == static_cast<size_t>(StoredCount())) columns.reset();
+    cursor->SetColumns(std::move(columns));
+  }
+
+  // Notes that field `index` is read, and reads the rest of the current
+  // record when it lacks that field. A record gone meanwhile reads as
+  // empty in the fields not read before.
+  void Reading(int index) {
+    if (index >= static_cast<int>(read.size())) return;  // calculated, or closed
+    if (!read[index]) {
+      read[index] = true;
+      read_grew = true;
+    }
+    if (record_columns == nullptr || record_columns->includes[index]) return;
+    std::vector<Value>& values = self.record().values;
+    const bool found_row = cursor->FetchRowid(Db(), place.rowid, &whole);
+    for (int i = 0; i < StoredCount(); ++i) {
+      if (record_columns->includes[i]) continue;
+      if (found_row) {
+        std::swap(values[i], whole.value(0, i));
+      } else {
+        values[i] = Value{};
+      }
+    }
+    record_columns.reset();
+  }
+
   // Moving the cursor while editing posts the record first when a field was
   // set, and cancels the edit otherwise, as the platform does.
   void CheckBrowseMode() {
@@ -152,6 +315,7 @@ struct Table::Impl {
   }
 
   void DropAhead() {
+    ahead_whole_key = 0;
     ahead.Clear();
     ahead_next = 0;
     batch = kFirstBatch;
@@ -161,7 +325,15 @@ struct Table::Impl {
   // with the record's old ones, whose storage the buffer then reuses.
   void Land(RowBuffer& rows, size_t row) {
     std::vector<Value>& values = self.record().values;
-    for (int i = 0; i < StoredCount(); ++i) std::swap(values[i], rows.value(row, i));
+    first_of_all = false;
+    first_of_key = 0;
+    record_columns = rows.columns(row);
+    if (record_columns == nullptr) {
+      for (int i = 0; i < StoredCount(); ++i) std::swap(values[i], rows.value(row, i));
+    } else {
+      for (int field : record_columns->fields) std::swap(values[field], rows.value(row, field));
+    }
+    ++landings;
     place = rows.place(row);
     has_current = true;
     self.record().eof = false;
@@ -173,8 +345,11 @@ struct Table::Impl {
   // stands on it already keeps its record and the rows read ahead of it.
   void LandOn(const RememberedSearch& search) {
     if (!has_current || place.rowid != search.place.rowid) {
+      first_of_all = false;
+      first_of_key = 0;
       DropAhead();
-      std::copy(search.record.begin(), search.record.end(), self.record().values.begin());
+      CopyFields(search.record, self.record().values, search.columns.get());
+      record_columns = search.columns;
       place = search.place;
       has_current = true;
     }
@@ -185,6 +360,9 @@ struct Table::Impl {
 
   void LandNowhere() {
     for (int i = 0; i < StoredCount(); ++i) self.record().values[i] = Value{};
+    record_columns.reset();
+    first_of_all = false;
+    first_of_key = 0;
     has_current = false;
     self.record().eof = true;
     self.RecomputeCalculated();
@@ -198,8 +376,11 @@ struct Table::Impl {
 
   void GoFirst() {
     DropAhead();
+    ChooseColumns();
+    const SearchValidity read_at = Now();
     if (cursor->FetchFirst(Db(), &found)) {
       Land(found, 0);
+      KnowFirst(read_at, true, index != nullptr ? index->keys.size() : 0);
     } else {
       LandNowhere();
     }
@@ -307,6 +488,9 @@ void Table::Open() {
   }
   SetFieldDefs(layout->fields);
   impl_->assigned.assign(layout->fields.size(), false);
+  impl_->read.assign(layout->fields.size(), false);
+  impl_->read_grew = true;
+  impl_->landings = 0;
   c.open_data_sets.push_back(this);
   record().state = DataSetState::kBrowse;
   if (impl_->master != nullptr && impl_->master->active()) {
@@ -326,8 +510,10 @@ void Table::Close() {
   record().state = DataSetState::kInactive;
   record().eof = true;
   impl_->has_current = false;
+  impl_->record_columns.reset();
+  impl_->read.clear();
   impl_->DropAhead();
-  impl_->searches.clear();
+  impl_->ForgetSearches();
   impl_->searches_validity = {};
   impl_->cursor.reset();
   impl_->layout.reset();
@@ -364,6 +550,10 @@ std::vector<std::string> Table::IndexFields() const {
 void Table::First() {
   impl_->RequireActive("First");
   impl_->CheckBrowseMode();
+  if (impl_->first_of_all && impl_->FirstKnown()) {
+    impl_->StayOnCurrent();
+    return;
+  }
   impl_->GoFirst();
 }
 
@@ -380,9 +570,14 @@ void Table::Next() {
   const std::uint64_t epoch = d.connection.impl().epoch;
   if (changes != d.ahead_changes || epoch != d.ahead_epoch) d.DropAhead();
   if (d.ahead_next >= d.ahead.size()) {
+    const bool whole_key_known =
+        d.ahead_whole_key > 0 && d.ahead_snapshot != 0 && d.ahead_snapshot == db.read_snapshot();
+    const size_t last_of_key = whole_key_known ? d.ahead_whole_key : 0;
+    d.ahead_whole_key = 0;
     d.ahead.Clear();
     d.ahead_next = 0;
-    d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead);
+    d.ChooseColumns();
+    d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead, last_of_key);
     d.ahead_changes = changes;
     d.ahead_epoch = epoch;
     d.batch = std::min(d.batch * 4, kLargestBatch);
@@ -398,6 +593,7 @@ void Table::Last() {
   impl_->RequireActive("Last");
   impl_->CheckBrowseMode();
   impl_->DropAhead();
+  impl_->ChooseColumns();
   if (impl_->cursor->FetchLast(impl_->Db(), &impl_->found)) {
     impl_->Land(impl_->found, 0);
   } else {
@@ -422,8 +618,18 @@ bool Table::FindKey(const std::vector<Value>& key) {
   impl_->CheckBrowseMode();
   Impl& d = *impl_;
   std::vector<Value> key_values = d.KeyOf(key);
+  const size_t key_count = key_values.size();
+  if (d.KnownFirstOfKey(key_values)) {
+    if (d.Remembered(key_values) == nullptr) d.Remember(std::move(key_values), true);
+    d.StayOnCurrent();
+    return true;
+  }
   if (const Impl::RememberedSearch* search = d.Remembered(key_values)) {
-    if (search->found) d.LandOn(*search);
+    const Impl::SearchValidity read_at = d.Now();
+    if (search->found) {
+      d.LandOn(*search);
+      d.KnowFirst(read_at, false, key_count);
+    }
     return search->found;
   }
   // The search reads the records that follow under the same key too: a walk
@@ -431,14 +637,19 @@ bool Table::FindKey(const std::vector<Value>& key) {
   // means the record after them has another key, where such a walk ends:
   // the first read past them fetches that one record alone. Else the walk
   // reads on in small batches first, as after First.
+  d.ChooseColumns();
+  const Impl::SearchValidity read_at = d.Now();
   const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
   if (found) {
     std::swap(d.ahead, d.found);
     d.ahead_next = 0;
     d.ahead_changes = d.Db().TotalChanges();
     d.ahead_epoch = d.connection.impl().epoch;
+    d.ahead_whole_key = d.ahead.size() < static_cast<size_t>(kFirstBatch) ? key_count : 0;
+    d.ahead_snapshot = read_at.snapshot;
     d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
     d.Land(d.ahead, d.ahead_next++);
+    d.KnowFirst(read_at, false, key_count);
   }
   d.Remember(std::move(key_values), found);
   return found;
@@ -503,6 +714,11 @@ void Table::SetFiltered(bool on) {
 
 bool Table::filtered() const { return impl_->filtered; }
 
+const Value& Table::Get(int index) {
+  impl_->Reading(index);
+  return DataSet::Get(index);
+}
+
 void Table::Set(int index, Value v) {
   DataSet::Set(index, std::move(v));
   if (index < record().stored_field_count) impl_->assigned[index] = true;
@@ -534,6 +750,7 @@ void Table::Append() {
   impl_->CheckBrowseMode();
   Record& r = record();
   for (int i = 0; i < r.stored_field_count; ++i) r.values[i] = Value{};
+  impl_->record_columns.reset();
   impl_->assigned.assign(r.stored_field_count, false);
   r.state = DataSetState::kInsert;
   r.eof = false;

@@ -129,6 +129,7 @@ class Table : public DataSet {
 
  protected:
   std::string DisplayName() const override;
+  const Value& Get(int index) override;   // notes which fields the program reads
   void Set(int index, Value v) override;  // notes which fields an edit changes
 
  private:

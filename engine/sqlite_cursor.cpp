@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "engine/sqlite_database.h"
 
 namespace emc::db {
@@ -42,14 +44,23 @@ void TableCursor::SetFilter(std::string sql, std::vector<Value> params) {
   Reshaped();
 }
 
+void TableCursor::SetColumns(std::shared_ptr<const ColumnSet> columns) {
+  columns_ = std::move(columns);
+  Reshaped();
+}
+
 void TableCursor::Reshaped() { statements_.clear(); }
 
-std::string TableCursor::SelectList() const {
+std::string TableCursor::SelectList(const ColumnSet* columns) const {
   std::string list = "rowid";
   for (int k = 0; k < KeyCount(); ++k) {
     list += ", " + KeyExpression(layout_->fields[index_->keys[k]]);
   }
-  for (const std::string& column : layout_->quoted_fields) list += ", " + column;
+  if (columns == nullptr) {
+    for (const std::string& column : layout_->quoted_fields) list += ", " + column;
+  } else {
+    for (int field : columns->fields) list += ", " + layout_->quoted_fields[field];
+  }
   return list;
 }
 
@@ -85,7 +96,7 @@ std::string TableCursor::RangeSql(bool first_key_fixed) const {
 }
 
 std::string TableCursor::SeekSql(const Seek& seek) const {
-  std::string sql = "SELECT " + SelectList() + " FROM " + layout_->qualified;
+  std::string sql = "SELECT " + SelectList(columns_.get()) + " FROM " + layout_->qualified;
   sql += index_ ? " INDEXED BY " + QuoteIdentifier(index_->sql_name) : " NOT INDEXED";
   sql += " WHERE 1";
   for (int k = 0; k < seek.equal; ++k) {
@@ -128,12 +139,16 @@ sqlite3_stmt* TableCursor::Statement(SqliteDatabase& db, const Seek& seek) {
 size_t RowBuffer::Add(size_t fields) {
   field_count_ = fields;
   const size_t row = rows_++;
-  if (places_.size() < rows_) places_.resize(rows_);
+  if (places_.size() < rows_) {
+    places_.resize(rows_);
+    columns_.resize(rows_);
+  }
   if (values_.size() < rows_ * fields) values_.resize(rows_ * fields);
   return row;
 }
 
-void TableCursor::ReadRow(sqlite3_stmt* stmt, RowBuffer* out) const {
+void TableCursor::ReadRow(sqlite3_stmt* stmt, const std::shared_ptr<const ColumnSet>& columns,
+                          RowBuffer* out) const {
   const int keys = KeyCount();
   const size_t fields = layout_->fields.size();
   const size_t row = out->Add(fields);
@@ -141,8 +156,18 @@ void TableCursor::ReadRow(sqlite3_stmt* stmt, RowBuffer* out) const {
   place.rowid = sqlite3_column_int64(stmt, 0);
   place.key.resize(keys);
   for (int k = 0; k < keys; ++k) ReadRawValueInto(stmt, 1 + k, &place.key[k]);
-  for (size_t i = 0; i < fields; ++i) {
-    ReadFieldValueInto(stmt, 1 + keys + static_cast<int>(i), layout_->fields[i], &out->value(row, i));
+  out->columns_[row] = columns;
+  const int first = 1 + keys;
+  if (columns == nullptr) {
+    for (size_t i = 0; i < fields; ++i) {
+      ReadFieldValueInto(stmt, first + static_cast<int>(i), layout_->fields[i], &out->value(row, i));
+    }
+    return;
+  }
+  for (size_t i = 0; i < columns->fields.size(); ++i) {
+    const int field = columns->fields[i];
+    ReadFieldValueInto(stmt, first + static_cast<int>(i), layout_->fields[field],
+                       &out->value(row, field));
   }
 }
 
@@ -169,17 +194,29 @@ void TableCursor::Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
     }
     const Value limit_value{static_cast<std::int64_t>(wanted - out->size())};
     BindValue(stmt, LimitSlot(), limit_value);
-    while (use.Step(read_context_)) ReadRow(stmt, out);
+    while (use.Step(read_context_)) ReadRow(stmt, columns_, out);
   }
 }
 
 void TableCursor::FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit,
-                             RowBuffer* out) {
-  std::vector<Seek> seeks{{KeyCount(), Bound::kRowidGreater, false}};
-  for (int equal = KeyCount() - 1; equal >= 0; --equal) {
+                             RowBuffer* out, size_t last_of_key) {
+  const int kept = last_of_key > 0 ? static_cast<int>(last_of_key) : KeyCount() + 1;
+  std::vector<Seek> seeks;
+  if (KeyCount() < kept) seeks.push_back({KeyCount(), Bound::kRowidGreater, false});
+  for (int equal = std::min(KeyCount(), kept) - 1; equal >= 0; --equal) {
+    // Past the range's end: the seek would find nothing.
+    if (EndsRange(from, equal)) continue;
     seeks.push_back({equal, Bound::kGreater, false});
   }
   Run(db, seeks.data(), seeks.size(), from.key, from.rowid, limit, out);
+}
+
+bool TableCursor::EndsRange(const CursorPlace& from, int equal) const {
+  if (equal >= static_cast<int>(range_end_.size())) return false;
+  for (int k = 0; k <= equal; ++k) {
+    if (from.key[k] != range_end_[k]) return false;
+  }
+  return true;
 }
 
 bool TableCursor::FetchFirst(SqliteDatabase& db, RowBuffer* out) {
@@ -215,14 +252,14 @@ bool TableCursor::FetchRowid(SqliteDatabase& db, std::int64_t rowid, RowBuffer* 
   }
   sqlite3_stmt*& stmt = statements_[kRowidStatement];
   if (stmt == nullptr) {
-    stmt = db.Cached("SELECT " + SelectList() + " FROM " + layout_->qualified +
+    stmt = db.Cached("SELECT " + SelectList(nullptr) + " FROM " + layout_->qualified +
                      " WHERE rowid = ?1");
   }
   StatementUse use(db, stmt);
   BindValue(stmt, 1, Value{rowid});
   out->Clear();
   if (!use.Step(read_context_)) return false;
-  ReadRow(stmt, out);
+  ReadRow(stmt, nullptr, out);
   return true;
 }
 

@@ -33,6 +33,13 @@ namespace emc::db {
 
 class SqliteDatabase;
 
+// The stored fields a cursor reads, by position: a walk over a wide table
+// that uses a few of its fields leaves the others in the file.
+struct ColumnSet {
+  std::vector<int> fields;      // in position order
+  std::vector<bool> includes;   // by position, for every stored field
+};
+
 // A record's place in the order of an index: its key (the values of the
 // index's key expressions, as SQLite gives them) and its rowid.
 struct CursorPlace {
@@ -49,6 +56,8 @@ class RowBuffer {
   bool empty() const { return rows_ == 0; }
   void Clear() { rows_ = 0; }
   const CursorPlace& place(size_t row) const { return places_[row]; }
+  // The fields row `row` holds; nullptr when it holds all of them.
+  const std::shared_ptr<const ColumnSet>& columns(size_t row) const { return columns_[row]; }
   Value& value(size_t row, size_t field) { return values_[row * field_count_ + field]; }
 
  private:
@@ -59,6 +68,7 @@ class RowBuffer {
   size_t field_count_ = 0;
   size_t rows_ = 0;
   std::vector<CursorPlace> places_;
+  std::vector<std::shared_ptr<const ColumnSet>> columns_;
   std::vector<Value> values_;
 };
 
@@ -74,12 +84,19 @@ class TableCursor {
   void SetRange(std::vector<Value> start, std::vector<Value> end);
   // A condition from filter_sql.h with ?1..?N; "" for none.
   void SetFilter(std::string sql, std::vector<Value> params);
+  // The fields the fetches read (nullptr: all of them); the others of a
+  // row fetched come back as they were in the buffer. FetchRowid reads all.
+  void SetColumns(std::shared_ptr<const ColumnSet> columns);
   // Grows with every call of the three above: rows read before may not be
   // the rows the cursor would read now.
   std::uint64_t shape() const { return shape_; }
 
-  // Appends up to `limit` rows that follow `from` to `out`.
-  void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out);
+  // Appends up to `limit` rows that follow `from` to `out`. A caller that
+  // knows `from` to be the last row whose first `last_of_key` key values
+  // are its own passes that count (0 when it knows nothing), and the seeks
+  // that keep those values are left out.
+  void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out,
+                  size_t last_of_key = 0);
   // Each of these clears `out` and puts at most one row there: the first
   // row (from the range's start), the last row (up to its end), and the row
   // with `rowid` whatever the range and filter. They return false when
@@ -107,10 +124,15 @@ class TableCursor {
   void Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
            const std::vector<Value>& key, std::int64_t rowid, int limit, RowBuffer* out);
   sqlite3_stmt* Statement(SqliteDatabase& db, const Seek& seek);
+  // Whether rows after `from` whose first `equal` key values are its own
+  // and whose next key value is greater lie past the range's end: `from`
+  // holds the end's values in all of those keys.
+  bool EndsRange(const CursorPlace& from, int equal) const;
   std::string SeekSql(const Seek& seek) const;
-  std::string SelectList() const;
+  std::string SelectList(const ColumnSet* columns) const;
   std::string RangeSql(bool first_key_fixed) const;
-  void ReadRow(sqlite3_stmt* stmt, RowBuffer* out) const;
+  void ReadRow(sqlite3_stmt* stmt, const std::shared_ptr<const ColumnSet>& columns,
+               RowBuffer* out) const;
   void Reshaped();  // the SQL of every seek changes
 
   std::shared_ptr<const TableLayout> layout_;
@@ -119,6 +141,7 @@ class TableCursor {
   std::vector<Value> range_start_, range_end_;
   std::string filter_sql_;
   std::vector<Value> filter_params_;
+  std::shared_ptr<const ColumnSet> columns_;
   std::uint64_t shape_ = 0;
 
   // Parameter numbers: the filter's first, then the key, rowid, range

@@ -244,15 +244,19 @@ bool SplitOversizedClaims(TdmOrvaneCurrent& dm, const ClaimRunKind& run,
 // engine numbers the copy. Returns the copy's "Claim Number". Only stored
 // fields are copied: the calculated ones follow from them.
 std::int64_t AppendClaimCopy(TdmOrvaneCurrent& dm) {
-  Table& source = dm.tblClaim;
   Table& copy = dm.tblClaimSplit;
   const TableDef* stored = FindPracticeTable(copy.table_name());
   if (stored == nullptr) throw std::logic_error("claim table missing from the catalogue");
-  copy.Append();
+  // The claim is read whole through the copy's data set: tblClaim, which
+  // the walk goes on with, then keeps reading only the fields the walk reads.
+  copy.GotoCurrent(dm.tblClaim);
+  std::vector<std::pair<std::string_view, Value>> fields;
   for (const FieldDef& def : stored->fields) {
-    if (EqualsIgnoringCase(def.name, "Claim Number") || !source.HasField(def.name)) continue;
-    copy.FieldByName(def.name).Assign(source.FieldByName(def.name));
+    if (EqualsIgnoringCase(def.name, "Claim Number") || !copy.HasField(def.name)) continue;
+    fields.emplace_back(def.name, copy.FieldByName(def.name).AsValue());
   }
+  copy.Append();
+  for (const auto& [name, value] : fields) copy.FieldByName(name).SetValue(value);
   copy.Post();
   return copy.FieldByName("Claim Number").AsInteger();
 }

@@ -134,6 +134,7 @@ class BandedReport::Preparer {
   void Emit(const Band& band, int top) {
     const PageSetup& page = report_.page;
     PrintedBand printed{band.name(), page.margin_top + top, band.height, {}, {}};
+    printed.texts.reserve(band.texts().size());
     for (const BandText& text : band.texts()) {
       // An empty text draws nothing; a large report has many.
       if (!text.visible || text.text.empty() || text.y >= band.height) continue;

@@ -75,6 +75,16 @@ constexpr std::array<std::string_view, kDiagnosisRows> kDiagnosisFields = {
     "Diagnosis Code 1", "Diagnosis Code 2", "Diagnosis Code 3", "Diagnosis Code 4",
     "Diagnosis_Code5",  "Diagnosis_Code6",  "Diagnosis_Code7",  "Diagnosis_Code8"};
 
+// The names of the numbered fields and texts a line and a claim show, made
+// once rather than on every line.
+constexpr std::array<std::string_view, 4> kModifierFields = {"Modifier 1", "Modifier 2",
+                                                             "Modifier 3", "Modifier 4"};
+constexpr std::array<std::string_view, 4> kModifierTexts = {"lblModifier1", "lblModifier2",
+                                                            "lblModifier3", "lblModifier4"};
+constexpr std::array<std::string_view, 8> kPointerFields = {
+    "Diagnosis Pointer 1", "Diagnosis Pointer 2", "Diagnosis Pointer 3", "Diagnosis Pointer 4",
+    "Diagnosis Pointer 5", "Diagnosis Pointer 6", "Diagnosis Pointer 7", "Diagnosis Pointer 8"};
+
 std::string Text(db::DataSet& data_set, std::string_view field) {
   return data_set.FieldByName(field).AsString();
 }
@@ -286,9 +296,9 @@ class TformVerRep {
     constexpr int kY = 1;
     AddColumnText(line, "lblDateFrom", kDateFromColumn, kY);
     AddColumnText(line, "lblProcedure", kProcedureColumn, kY);
-    for (int n = 1; n <= 4; ++n) {
-      line.AddText("lblModifier" + std::to_string(n), kModifiersColumn.x + 18 * (n - 1), kY, 18,
-                   15, Points(8));
+    for (std::size_t n = 0; n < kModifierTexts.size(); ++n) {
+      line.AddText(std::string(kModifierTexts[n]), kModifiersColumn.x + 18 * static_cast<int>(n),
+                   kY, 18, 15, Points(8));
     }
     AddColumnText(line, "lblPlace", kPlaceColumn, kY);
     AddColumnText(line, "lblType", kTypeColumn, kY);
@@ -480,9 +490,8 @@ class TformVerRep {
     if (!ClaimPrinted || Text(line, "Claim Number") != Text(dm_.tblClaim, "Claim Number")) {
       return false;
     }
-    for (int n = 1; n <= 4; ++n) {
-      const std::string field = "Modifier " + std::to_string(n);
-      band.Text("lblModifier" + std::to_string(n)).text = Text(line, field);
+    for (std::size_t n = 0; n < kModifierFields.size(); ++n) {
+      band.Text(kModifierTexts[n]).text = Text(line, kModifierFields[n]);
     }
     band.Text("lblDateFrom").text = Text(line, "Date From");
     band.Text("lblType").text = Text(line, "Type of Service");
@@ -502,8 +511,8 @@ class TformVerRep {
     band.Text("lblProcedure").text = shown;
 
     std::string pointers;
-    for (int n = 1; n <= 8; ++n) {
-      const std::string pointer = Text(line, "Diagnosis Pointer " + std::to_string(n));
+    for (const std::string_view field : kPointerFields) {
+      const std::string pointer = Text(line, field);
       if (pointer.empty()) continue;
       if (!pointers.empty()) pointers += ", ";
       pointers += pointer;

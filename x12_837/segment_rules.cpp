@@ -1,6 +1,8 @@
 #include "x12_837/segment_rules.h"
 
-#include <map>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace emc::x12 {
 
@@ -76,9 +78,17 @@ std::vector<Component> ReferenceIdentifier() {  // C040
           {Type::kAN, 1, 30, O}, {Type::kID, 2, 3, O}, {Type::kAN, 1, 30, O}};
 }
 
-const std::map<std::string, Segment, std::less<>>& Segments() {
-  static const std::map<std::string, Segment, std::less<>> segments = [] {
-    std::map<std::string, Segment, std::less<>> s;
+// Segment ids looked up without making a string: every element written
+// and every element checked asks for its segment's rules.
+struct SegmentIdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+};
+using SegmentTable = std::unordered_map<std::string, Segment, SegmentIdHash, std::equal_to<>>;
+
+const SegmentTable& Segments() {
+  static const SegmentTable segments = [] {
+    SegmentTable s;
     s["GS"] = {ID(2, 2, M), AN(2, 15, M), AN(2, 15, M), DT(8, 8, M),
                TM(4, 8, M), N0(1, 9, M),  ID(1, 2, M),  AN(1, 12, M)};
     s["GE"] = {N0(1, 6, M), N0(1, 9, M)};
@@ -218,44 +228,59 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 std::string Quoted(std::string_view value) { return "\"" + std::string(value) + "\""; }
 
-// Findings of one simple value (element or component) named `name`.
-void CheckValue(const std::string& name, Type type, int min, int max, bool required,
+std::string ElementName(std::string_view id, std::size_t n) {
+  return std::string(id) + (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The name of a simple value, "NM103" or "SV101-2", made only when a
+// finding needs it: most values have none.
+struct ValueName {
+  std::string_view id;
+  std::size_t element = 0;
+  std::size_t component = 0;  // 0 for an element that is not composite
+
+  std::string Text() const {
+    std::string name = ElementName(id, element);
+    if (component > 0) name += "-" + std::to_string(component);
+    return name;
+  }
+};
+
+// Findings of one simple value (element or component).
+void CheckValue(const ValueName& name, Type type, int min, int max, bool required,
                 std::string_view value, std::vector<std::string>& findings) {
+  const auto find = [&](const std::string& what) { findings.push_back(name.Text() + what); };
   if (value.empty()) {
-    if (required) findings.push_back(name + " is required but empty");
+    if (required) find(" is required but empty");
     return;
   }
   if (value.find_first_not_of(' ') == std::string_view::npos) {
-    findings.push_back(name + " holds only blanks");
+    find(" holds only blanks");
     return;
   }
   const int length = CountedLength(type, value);
   if (length < min || length > max) {
-    findings.push_back(name + " " + Quoted(value) + " has length " + std::to_string(length) +
-                       ", allowed " + std::to_string(min) + " to " + std::to_string(max));
+    find(" " + Quoted(value) + " has length " + std::to_string(length) + ", allowed " +
+         std::to_string(min) + " to " + std::to_string(max));
   }
   switch (type) {
     case Type::kN0:
       if (!IsDigits(value.starts_with('-') ? value.substr(1) : value)) {
-        findings.push_back(name + " " + Quoted(value) + " is not a whole number");
+        find(" " + Quoted(value) + " is not a whole number");
       }
       break;
     case Type::kR:
-      if (!IsDecimal(value)) findings.push_back(name + " " + Quoted(value) + " is not a decimal number");
+      if (!IsDecimal(value)) find(" " + Quoted(value) + " is not a decimal number");
       break;
     case Type::kDT:
-      if (!IsDateValue(value)) findings.push_back(name + " " + Quoted(value) + " is not a date");
+      if (!IsDateValue(value)) find(" " + Quoted(value) + " is not a date");
       break;
     case Type::kTM:
-      if (!IsTimeValue(value)) findings.push_back(name + " " + Quoted(value) + " is not a time");
+      if (!IsTimeValue(value)) find(" " + Quoted(value) + " is not a time");
       break;
     default:
       break;
   }
-}
-
-std::string ElementName(std::string_view id, std::size_t n) {
-  return std::string(id) + (n < 10 ? "0" : "") + std::to_string(n);
 }
 
 }  // namespace
@@ -295,31 +320,34 @@ std::vector<std::string> CheckElements(std::string_view segment_text) {
   }
   for (std::size_t n = 1; n <= rules.size(); ++n) {
     const Element& rule = rules[n - 1];
-    const std::string name = ElementName(id, n);
+    const ValueName name{id, n};
     const std::string_view value = n <= count ? elements[n] : std::string_view();
     if (rule.type != Type::kComposite) {
       if (value.find(':') != std::string_view::npos) {
-        findings.push_back(name + " " + Quoted(value) + " holds the component separator");
+        findings.push_back(name.Text() + " " + Quoted(value) + " holds the component separator");
         continue;
       }
       CheckValue(name, rule.type, rule.min, rule.max, rule.required, value, findings);
       continue;
     }
     if (value.empty()) {
-      if (rule.required) findings.push_back(name + " is required but empty");
+      if (rule.required) findings.push_back(name.Text() + " is required but empty");
       continue;
     }
-    if (value.ends_with(':')) findings.push_back(name + " " + Quoted(value) + " ends with a separator");
+    if (value.ends_with(':')) {
+      findings.push_back(name.Text() + " " + Quoted(value) + " ends with a separator");
+    }
     const std::vector<std::string_view> components = Split(value, ':');
     if (components.size() > rule.components.size()) {
-      findings.push_back(name + " " + Quoted(value) + " has " + std::to_string(components.size()) +
-                         " components, at most " + std::to_string(rule.components.size()));
+      findings.push_back(name.Text() + " " + Quoted(value) + " has " +
+                         std::to_string(components.size()) + " components, at most " +
+                         std::to_string(rule.components.size()));
     }
     for (std::size_t c = 0; c < rule.components.size(); ++c) {
       const Component& component = rule.components[c];
-      CheckValue(name + "-" + std::to_string(c + 1), component.type, component.min,
-                 component.max, component.required,
-                 c < components.size() ? components[c] : std::string_view(), findings);
+      CheckValue({id, n, c + 1}, component.type, component.min, component.max,
+                 component.required, c < components.size() ? components[c] : std::string_view(),
+                 findings);
     }
   }
   return findings;

@@ -93,6 +93,52 @@ TEST_F(SnapshotTest, TheConnectionsOwnChangesShowAtOnce) {
   EXPECT_FALSE(claims_.FindKey({std::string("E")}));
 }
 
+TEST_F(SnapshotTest, FirstAndASearchOnTheFirstRecordOfARangeSeeTheConnectionsOwnAppends) {
+  ReadSnapshot snapshot(connection_);
+  claims_.SetRange({std::string("B")}, {std::string("C")});
+  EXPECT_EQ(Receiver(claims_), "RIR1");
+  ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+  claims_.Next();
+  claims_.First();  // stays on the first record, and walks on from there
+  EXPECT_EQ(Walk(claims_, "Chart Number"), (Strings{"B", "C"}));
+
+  Table other_view(connection_);
+  OpenByChart(other_view);
+  Add(other_view, {{"Chart Number", "B"}, {"EMC Receiver 1", "RIR0"}});
+  Add(other_view, {{"Chart Number", "BA"}, {"EMC Receiver 1", "RIR7"}});
+  claims_.First();
+  EXPECT_EQ(Walk(claims_, "EMC Receiver 1"), (Strings{"RIR1", "RIR0", "RIR7", "RIR3"}));
+  claims_.First();
+  other_view.SetRange({std::string("B")}, {std::string("B")});
+  other_view.Delete();  // the first record of the range
+  ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+  EXPECT_EQ(Receiver(claims_), "RIR0");
+  claims_.First();
+  EXPECT_EQ(Receiver(claims_), "RIR0");
+}
+
+TEST_F(SnapshotTest, AWalkFromASearchMeetsEveryRecordOfItsKeyAndThoseAfter) {
+  for (int n = 0; n < 6; ++n) Add(claims_, {{"Chart Number", "D"}, {"Case Number", std::to_string(n)}});
+  Add(claims_, {{"Chart Number", "E"}});
+  ReadSnapshot snapshot(connection_);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(claims_.FindKey({std::string("A")}));  // all of its records read at once
+    EXPECT_EQ(Walk(claims_, "Chart Number"), (Strings{"A", "A", "B", "C", "D", "D", "D", "D",
+                                                      "D", "D", "E"}));
+    ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+    ASSERT_TRUE(claims_.FindKey({std::string("D")}));  // more than one read
+    EXPECT_EQ(Walk(claims_, "Case Number"), (Strings{"0", "1", "2", "3", "4", "5", ""}));
+    ASSERT_TRUE(claims_.FindKey({std::string("B")}));
+    claims_.Next();
+    EXPECT_EQ(claims_.FieldByName("Chart Number").AsString(), "C");
+  }
+  // A range ends the walk at its last record.
+  claims_.SetRange({std::string("D")}, {std::string("D")});
+  EXPECT_EQ(Walk(claims_, "Case Number"), (Strings{"0", "1", "2", "3", "4", "5"}));
+  ASSERT_TRUE(claims_.FindKey({std::string("D")}));
+  EXPECT_EQ(Walk(claims_, "Chart Number").size(), 6u);
+}
+
 TEST_F(SnapshotTest, ANewRangeOrFilterIsSearchedAfresh) {
   ReadSnapshot snapshot(connection_);
   claims_.SetFilter("[EMC Receiver 1] = 'RIR2'");
