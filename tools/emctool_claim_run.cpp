@@ -56,6 +56,9 @@ const char kSendPrimaryUsage[] =
     "      first. A file an earlier run made and did not send is kept; --resend\n"
     "      sends it, --discard-unsent drops it and selects its claims again.\n"
     "      --timings writes on standard error how long each step took.\n"
+    "      Selection answers, in place of the selection questions:\n"
+    "      [--chart FROM:TO] [--created FROM:TO] [--billing-code FROM:TO]\n"
+    "      [--provider P] [--carrier C] (the billed payer's carrier).\n"
     "      Exits 1 when the run failed, when a file to transmit was not sent\n"
     "      (it waits for the next run), or when another run holds the practice.\n";
 const char kSendSecondaryUsage[] =

@@ -21,10 +21,6 @@ class App;
 
 namespace emc::tools {
 
-inline constexpr char kSelectionOptionsUsage[] =
-    "[--chart FROM:TO] [--created FROM:TO] [--billing-code FROM:TO]\n"
-    "      [--provider P] [--carrier C]";
-
 class SelectionAnswers {
  public:
   // Declares the options on `options`. The parse writes what it finds into
