@@ -771,22 +771,26 @@ void Table::Post() {
   if (stamp >= 0) {
     r.values[stamp] = ToFieldValue(r.fields[stamp], Value{d.connection.Now()}).value_or(Value{});
   }
-  std::vector<ColumnValue> set, expected;
-  for (int i = 0; i < r.stored_field_count; ++i) {
-    if (d.assigned[i] || i == stamp) set.push_back({i, r.values[i]});
-    // Another user's stamp is no conflict: every post changes it.
-    if (r.state == DataSetState::kEdit && d.assigned[i] && i != stamp) {
-      expected.push_back({i, d.original[i]});
-    }
-  }
-  SqliteDatabase& db = d.Db();
   std::int64_t rowid = d.place.rowid;
-  if (r.state == DataSetState::kInsert) {
-    rowid = InsertRow(db, *d.layout, set);
-  } else if (!set.empty() && !UpdateRow(db, *d.layout, rowid, set, expected)) {
-    throw EngineError(kErrRecordChanged, 0,
-                      "The record of table " + d.table_name +
-                          " was changed by another user since it was read for editing");
+  {
+    // The copies of the values go before the row is read back, so that a
+    // long text (a run's billed lines) is not held once more meanwhile.
+    std::vector<ColumnValue> set, expected;
+    for (int i = 0; i < r.stored_field_count; ++i) {
+      if (d.assigned[i] || i == stamp) set.push_back({i, r.values[i]});
+      // Another user's stamp is no conflict: every post changes it.
+      if (r.state == DataSetState::kEdit && d.assigned[i] && i != stamp) {
+        expected.push_back({i, d.original[i]});
+      }
+    }
+    SqliteDatabase& db = d.Db();
+    if (r.state == DataSetState::kInsert) {
+      rowid = InsertRow(db, *d.layout, set);
+    } else if (!set.empty() && !UpdateRow(db, *d.layout, rowid, set, expected)) {
+      throw EngineError(kErrRecordChanged, 0,
+                        "The record of table " + d.table_name +
+                            " was changed by another user since it was read for editing");
+    }
   }
   r.state = DataSetState::kBrowse;
   d.assigned.assign(r.stored_field_count, false);

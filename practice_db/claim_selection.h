@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,11 +152,13 @@ bool SecondaryClaimOpen(TdmOrvaneCurrent& dm);
 // Appends the current tblTransaction "Entry Number" to BilledEntryList.
 void RememberBilledEntry(TdmOrvaneCurrent& dm);
 
-// Where marking the lines of a claim file stands.
+// Where marking the lines of a claim file stands. `entries` views the
+// caller's list, which must outlive the marking: a file can hold hundreds of
+// thousands of lines, and each batch starts from a copy of its BillingMarks.
 struct BillingMarks {
-  std::vector<std::int64_t> entries;  // transaction "Entry Number"s, in file order
-  std::size_t done = 0;               // entries[0, done) are marked
-  std::int64_t batch_number = 0;      // the claims' batch number; 0 until the first batch
+  std::span<const std::int64_t> entries;  // transaction "Entry Number"s, in file order
+  std::size_t done = 0;                   // entries[0, done) are marked
+  std::int64_t batch_number = 0;          // the claims' batch number; 0 until the first batch
 };
 
 // Called inside the transaction of each batch of marks with the progress
