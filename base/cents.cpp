@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "base/ascii_digits.h"
+
 namespace emc::base {
 
 namespace {
-
-bool AllDigits(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // More whole digits than any amount a claim can carry would overflow.
 constexpr std::size_t kMaxWholeDigits = 15;
@@ -28,7 +23,7 @@ std::optional<Cents> Cents::Parse(std::string_view text) {
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (!AllDigits(whole) || !AllDigits(fraction) || whole.size() > kMaxWholeDigits) {
+  if (!AllAsciiDigits(whole) || !AllAsciiDigits(fraction) || whole.size() > kMaxWholeDigits) {
     return std::nullopt;
   }
   std::int64_t count = 0;

@@ -2,16 +2,11 @@
 
 #include <cstdlib>
 
+#include "base/ascii_digits.h"
+
 namespace emc::remittance {
 
 namespace {
-
-bool AllDigits(std::string_view s) {
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // An optional minus, digits, an optional point with more digits, and at
 // least one digit in all.
@@ -21,7 +16,7 @@ bool IsDecimal(std::string_view text) {
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  return !(whole.empty() && fraction.empty()) && AllDigits(whole) && AllDigits(fraction);
+  return !(whole.empty() && fraction.empty()) && base::AllAsciiDigits(whole) && base::AllAsciiDigits(fraction);
 }
 
 }  // namespace

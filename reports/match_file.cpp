@@ -1,7 +1,7 @@
 #include "reports/match_file.h"
 
-#include <algorithm>
 
+#include "base/ascii_digits.h"
 #include "reports/received_segments.h"
 
 namespace emc::reports {
@@ -9,10 +9,7 @@ namespace {
 
 constexpr char kFormFeed = '\f';
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
-}
+bool AllDigits(std::string_view text) { return !text.empty() && base::AllAsciiDigits(text); }
 
 // The label before the form feed; a line without one keeps the fixed
 // layout (a 20-character label, the form feed in column 21).

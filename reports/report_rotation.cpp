@@ -1,12 +1,12 @@
 #include "reports/report_rotation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "base/ascii_digits.h"
 #include "base/ascii_text.h"
 #include "reports/file_moves.h"
 
@@ -24,10 +24,7 @@ struct ReportGeneration {
   int generation;
 };
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
+bool AllDigits(std::string_view text) { return !text.empty() && base::AllAsciiDigits(text); }
 
 std::optional<ReportGeneration> ParseReportName(const fs::path& path, std::string_view code) {
   const std::string name = path.filename().string();

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/ascii_digits.h"
+
 namespace emc::x12 {
 
 namespace {
@@ -156,13 +158,7 @@ const SegmentTable& Segments() {
   return segments;
 }
 
-bool IsDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+bool IsDigits(std::string_view s) { return !s.empty() && base::AllAsciiDigits(s); }
 
 int Number(std::string_view digits) {
   int n = 0;
