@@ -220,7 +220,7 @@ bool ClaimCommands::FinishSentRun(const db::JournalRun& run) {
 
 void ClaimCommands::MarkSentRun(const db::JournalRun& run) {
   comm::SentClaimsFile sent{env_.emc_folder.string(), env_.receiver_code, env_.claims_file_name,
-                            run.mode != "SEC", env_.mark_the_test};
+                            db::PolicySlotOfPayerMode(run.mode), env_.mark_the_test};
   sent.journal_run = run.id;
   comm::MarkAndArchiveSent(env_.practice, sent);
 }
@@ -247,7 +247,7 @@ bool ClaimCommands::ResolveUnsentFile(db::RunJournal& journal, db::JournalRun& r
     }
     case UnsentFileChoice::kSend:
       prepared_ = {run.match_file, run.send_file};
-      if (windows_.transmit) windows_.transmit(run.mode != "SEC", run.id);
+      if (windows_.transmit) windows_.transmit(db::PolicySlotOfPayerMode(run.mode), run.id);
       return false;
     case UnsentFileChoice::kKeep:
       prepared_ = {run.match_file, run.send_file};
@@ -328,7 +328,7 @@ void ClaimCommands::ClaimRun(const db::ClaimRunKind& run) {
     if (!dialog_->ClaimFileCreated) return;
     if (windows_.restore_main_window) windows_.restore_main_window();
   }
-  SendClaimsFile(!run.bills_second_policy());
+  SendClaimsFile(run.billed);
 }
 
 void ClaimCommands::Rebill() {
@@ -351,10 +351,10 @@ void ClaimCommands::Rebill() {
     if (!windows_.send_later()) return;
     if (windows_.restore_main_window) windows_.restore_main_window();
   }
-  SendClaimsFile(!run.bills_second_policy());
+  SendClaimsFile(run.billed);
 }
 
-void ClaimCommands::SendClaimsFile(bool primary_claims) {
+void ClaimCommands::SendClaimsFile(db::PolicySlot billed) {
   prepared_ = comm::RenameClaimsFile(env_.emc_folder, env_.receiver_code, env_.practice.tblEMCReceiverX12);
   // Without a session, a no-dial mode's file is delivered by being made.
   const bool delivered =
@@ -364,16 +364,16 @@ void ClaimCommands::SendClaimsFile(bool primary_claims) {
   StepDone("conversion");
   db::KillPoint("file");
   if (windows_.transmit) {
-    windows_.transmit(primary_claims, run_.id);
+    windows_.transmit(billed, run_.id);
   } else {
-    DeliverWithoutSession(primary_claims);
+    DeliverWithoutSession(billed);
   }
 }
 
-void ClaimCommands::DeliverWithoutSession(bool primary_claims) {
+void ClaimCommands::DeliverWithoutSession(db::PolicySlot billed) {
   if (run_.state != db::RunState::kSent) return;
   comm::SentClaimsFile sent{env_.emc_folder.string(), env_.receiver_code, env_.claims_file_name,
-                            primary_claims, env_.mark_the_test};
+                            billed, env_.mark_the_test};
   sent.journal_run = run_.id;
   comm::MarkAndArchiveSent(env_.practice, sent);
   StepDone("marks");

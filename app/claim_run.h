@@ -111,11 +111,11 @@ struct ClaimRunWindows {
   // Brings the main window back to its normal size after the wait.
   std::function<void()> restore_main_window{};
   // The transmission session for the file just prepared, a claims session
-  // (not a report download), with the primary flag. Once the receiver has
+  // (not a report download), with the policy whose payer the file bills. Once the receiver has
   // the file, the session records it (db::RunJournal::RecordSent with
   // ClaimCommands::journal_run()) and marks it through
   // comm::MarkAndArchiveSent with that journal run.
-  std::function<void(bool primary_claims, std::int64_t journal_run)> transmit{};
+  std::function<void(db::PolicySlot billed, std::int64_t journal_run)> transmit{};
   // The choice for a file an earlier run made and did not send. Without
   // it the person is asked (Yes sends, No drops, Cancel keeps).
   std::function<UnsentFileChoice(const db::JournalRun&)> unsent_file{};
@@ -171,8 +171,8 @@ class ClaimCommands {
   bool Build(const db::ClaimRunKind& run);
   void ClaimRun(const db::ClaimRunKind& run);
   void Rebill();
-  void SendClaimsFile(bool primary_claims);
-  void DeliverWithoutSession(bool primary_claims);
+  void SendClaimsFile(db::PolicySlot billed);
+  void DeliverWithoutSession(db::PolicySlot billed);
   // Runs a command; shows a failure as an error message.
   void Guarded(const std::function<void()>& command);
   void StepDone(std::string_view step) const;

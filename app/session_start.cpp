@@ -40,11 +40,11 @@ bool ReceiverHasModem(MainWindowState& state) {
 
 comm::TransmitResult StartSession(MainWindowState& state, comm::EventLoop& loop,
                                   comm::SessionView& view, comm::SessionMode mode,
-                                  bool primary_claims, SessionHooks hooks) {
+                                  db::PolicySlot billed, SessionHooks hooks) {
   comm::SessionEnvironment env = SessionEnvironmentOf(state, std::move(hooks));
   comm::TransmitRequest request;
   request.mode = mode;
-  request.primary_claims = primary_claims;
+  request.billed = billed;
   request.claims_file_name = state.claims_file_name();
   return comm::TransmitEMC(env, loop, view, request);
 }

@@ -44,6 +44,6 @@ bool ReceiverHasModem(MainWindowState& state);
 // Runs TransmitEMC for the main window's receiver.
 comm::TransmitResult StartSession(MainWindowState& state, comm::EventLoop& loop,
                                   comm::SessionView& view, comm::SessionMode mode,
-                                  bool primary_claims, SessionHooks hooks);
+                                  db::PolicySlot billed, SessionHooks hooks);
 
 }  // namespace emc::app

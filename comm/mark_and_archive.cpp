@@ -73,7 +73,7 @@ void MarkAndArchiveSent(db::TdmOrvaneCurrent& dm, const SentClaimsFile& sent) {
       if (run) {
         db::MarkRunBilled(dm, *journal, *run);
       } else {
-        db::MarkClaimsBilled(dm, sent.primary_claims ? "PRI" : "SEC");
+        db::MarkClaimsBilled(dm, sent.billed);
       }
     } catch (...) {
       // The file has gone to the receiver all the same; keep it in the

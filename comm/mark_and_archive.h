@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::comm {
@@ -17,14 +18,14 @@ struct SentClaimsFile {
   std::string emc_folder;        // the receiver's EMC folder
   std::string receiver_code;     // "RIR1"; names the archive generations
   std::string claims_file_name;  // the file just sent, e.g. "RIR1.xmt" (any case on disk)
-  bool primary_claims = true;    // the run sent primary claims
+  db::PolicySlot billed = db::PolicySlot::kFirst;  // the policy whose payer the file bills
   bool mark_the_test = false;    // the last command-line argument is "MarkTheTest"
   // The run journal's record of the run that made the file (0: none; the
   // lines are then those of BilledEntryList).
   std::int64_t journal_run = 0;
 };
 
-// 1. Billing marks (db::MarkClaimsBilled, "PRI" or "SEC"), unless the run
+// 1. Billing marks (db::MarkClaimsBilled of the billed policy), unless the run
 //    receiver's "Transmission Mode" is "TEST" (any case) and the command line
 //    does not end in "MarkTheTest".
 // 2. The archive moves up one generation; the tenth is dropped.

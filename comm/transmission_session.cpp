@@ -108,10 +108,10 @@ class TransmissionSession::Capture : public LineRecorder {
 };
 
 TransmissionSession::TransmissionSession(SessionEnvironment& env, EventLoop& loop, SessionView& view,
-                                         SessionMode mode, bool primary_claims,
+                                         SessionMode mode, db::PolicySlot billed,
                                          std::string claims_file_name, int failed_downloads)
     : env_(env), loop_(loop), view_(view), mode_(mode), claims_file_name_(std::move(claims_file_name)) {
-  state_.primary_claims = primary_claims;
+  state_.billed = billed;
   state_.failed_downloads = failed_downloads;
   state_.report_mode = mode == SessionMode::kReports;
   state_.remittance_mode = mode == SessionMode::kRemittance;
@@ -145,7 +145,7 @@ bool TransmissionSession::PrepareSession() {
   state_ = SessionState{};
   state_.report_mode = kept.report_mode;
   state_.remittance_mode = kept.remittance_mode;
-  state_.primary_claims = kept.primary_claims;
+  state_.billed = kept.billed;
   state_.activity_only = kept.activity_only;
   state_.match_index = kept.match_index;
   state_.failed_downloads = kept.failed_downloads;
@@ -515,7 +515,7 @@ void TransmissionSession::CommonTail(bool offer_no_reports_notice) {
 void TransmissionSession::MarkAndArchive() {
   MarkAndArchiveSent(env_.practice,
                      SentClaimsFile{env_.emc_folder, env_.receiver_code, claims_file_name_,
-                                    state_.primary_claims, env_.mark_the_test, env_.journal_run});
+                                    state_.billed, env_.mark_the_test, env_.journal_run});
 }
 
 void TransmissionSession::OfferSessionLog() {

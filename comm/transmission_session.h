@@ -36,6 +36,7 @@
 #include "comm/hayes_modem.h"
 #include "comm/serial_line.h"
 #include "comm/session_view.h"
+#include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::comm {
@@ -105,7 +106,7 @@ struct SessionState {
   int match_index = 0;
   std::string html_files;
   std::string pdf_files;
-  bool primary_claims = true;
+  db::PolicySlot billed = db::PolicySlot::kFirst;
   std::string dial_string;
 };
 
@@ -113,7 +114,7 @@ class TransmissionSession {
  public:
   // `failed_downloads` carries the count over from earlier attempts.
   TransmissionSession(SessionEnvironment& env, EventLoop& loop, SessionView& view, SessionMode mode,
-                      bool primary_claims, std::string claims_file_name, int failed_downloads);
+                      db::PolicySlot billed, std::string claims_file_name, int failed_downloads);
   ~TransmissionSession();
   TransmissionSession(const TransmissionSession&) = delete;
   TransmissionSession& operator=(const TransmissionSession&) = delete;

@@ -14,7 +14,7 @@ TransmitResult TransmitEMC(SessionEnvironment& env, EventLoop& loop, SessionView
     std::unique_ptr<TransmissionSession> session;
     try {
       session = std::make_unique<TransmissionSession>(env, loop, view, request.mode,
-                                                      request.primary_claims, claims_file_name,
+                                                      request.billed, claims_file_name,
                                                       failed_downloads);
       if (env.practice.tblEMCReceiverX12.FieldByName("Dialing Suffix").AsString() == "AVAILITY") {
         claims_file_name = "AVAILITY.XMT";

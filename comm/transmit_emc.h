@@ -14,7 +14,7 @@ namespace emc::comm {
 
 struct TransmitRequest {
   SessionMode mode = SessionMode::kClaims;
-  bool primary_claims = true;
+  db::PolicySlot billed = db::PolicySlot::kFirst;
   // The main window's name of the file to send, "RIR1.xmt".
   std::string claims_file_name;
 };

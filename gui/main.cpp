@@ -72,9 +72,8 @@ int main(int argc, char* argv[]) {
       return tracker.Execute();
     };
     using emc::comm::SessionMode;
-    windows.transmit = [&](bool primary_claims, std::int64_t journal_run) {
-      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kClaims, primary_claims,
-                                 journal_run);
+    windows.transmit = [&](emc::db::PolicySlot billed, std::int64_t journal_run) {
+      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kClaims, billed, journal_run);
     };
     windows.send_later = [&] {
       emc::app::TformLater later(clock, ui);
@@ -86,7 +85,7 @@ int main(int argc, char* argv[]) {
     emc::app::ClaimCommands claims(emc::app::ClaimRunEnvironmentOf(state), std::move(windows));
     using emc::app::MainCommand;
     window.SetCommandHandler(MainCommand::kReceiveReports, [&] {
-      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kReports, true);
+      emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kReports);
     });
     window.SetCommandHandler(MainCommand::kSendPrimaryClaims, [&] { claims.btnSendNowClick(); });
     window.SetCommandHandler(MainCommand::kSendSecondaryClaims, [&] { claims.btnSecondaryClick(); });
@@ -97,7 +96,7 @@ int main(int argc, char* argv[]) {
       // session ends the program; the quit takes effect once the remittance
       // program has run and this handler has returned.
       hooks.download_session = [&] {
-        emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kRemittance, true);
+        emc::gui::RunSessionWindow(state, filing, &window, SessionMode::kRemittance);
         return false;
       };
       hooks.hide_main_window = [&window] { window.hide(); };

@@ -13,7 +13,7 @@
 namespace emc::gui {
 
 void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing, QWidget* parent,
-                      comm::SessionMode mode, bool primary_claims, std::int64_t journal_run) {
+                      comm::SessionMode mode, db::PolicySlot billed, std::int64_t journal_run) {
   comm::PollEventLoop loop;
   TformProgress window(loop, parent);
   app::SessionHooks hooks;
@@ -30,7 +30,7 @@ void RunSessionWindow(app::MainWindowState& state, reports::FilingPorts& filing,
   };
   app::FileReportsThrough(hooks, state, filing);
   const comm::TransmitResult result =
-      app::StartSession(state, loop, window, mode, primary_claims, std::move(hooks));
+      app::StartSession(state, loop, window, mode, billed, std::move(hooks));
   if (result.end_program) QApplication::quit();
 }
 

@@ -1,5 +1,6 @@
 #include "practice_db/claim_run_kind.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace emc::db {
@@ -46,8 +47,14 @@ const PolicySlotFields& ClaimRunKind::other_fields() const {
   return FieldsOf(billed == PolicySlot::kFirst ? PolicySlot::kSecond : PolicySlot::kFirst);
 }
 
-std::string_view ClaimRunKind::payer_mode() const {
-  return billed == PolicySlot::kSecond ? "SEC" : "PRI";
+std::string_view PayerModeOf(PolicySlot slot) { return slot == PolicySlot::kSecond ? "SEC" : "PRI"; }
+
+PolicySlot PolicySlotOfPayerMode(std::string_view mode) {
+  if (mode == "PRI") return PolicySlot::kFirst;
+  if (mode == "SEC") return PolicySlot::kSecond;
+  throw std::invalid_argument("The payer mode must be PRI or SEC, not \"" + std::string(mode) + "\"");
 }
+
+std::string_view ClaimRunKind::payer_mode() const { return PayerModeOf(billed); }
 
 }  // namespace emc::db

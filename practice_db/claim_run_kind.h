@@ -47,6 +47,13 @@ struct PolicySlotFields {
 
 const PolicySlotFields& FieldsOf(PolicySlot slot);
 
+// The billing marks' and the run journal's name of the payer of a policy:
+// "PRI" for the first, "SEC" for the second; and back. A journal written by
+// anything else holds a name that is neither, which is refused
+// (std::invalid_argument) rather than guessed.
+std::string_view PayerModeOf(PolicySlot slot);
+PolicySlot PolicySlotOfPayerMode(std::string_view mode);
+
 // The run's kind, as the main window's commands start it.
 enum class ClaimRunType { kPrimary, kSecondary, kRebill };
 
@@ -72,8 +79,7 @@ struct ClaimRunKind {
   // The fields of the billed policy and of the other one.
   const PolicySlotFields& billed_fields() const { return FieldsOf(billed); }
   const PolicySlotFields& other_fields() const;
-  // The billing marks' and the run journal's name of the billed payer:
-  // "PRI" or "SEC".
+  // PayerModeOf(billed).
   std::string_view payer_mode() const;
 };
 

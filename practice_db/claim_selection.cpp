@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "base/ascii_text.h"
+#include "base/cents.h"
 #include "practice_db/catalogue.h"
 #include "practice_db/kill_point.h"
 #include "practice_db/run_number.h"
@@ -29,15 +29,17 @@ void UseIndex(Table& table, std::string_view index_name) {
   if (!EqualsIgnoringCase(table.index_name(), index_name)) table.SetIndexName(index_name);
 }
 
-// Whole currency units, rounded as the practice program rounds them
-// (halves to even).
-double WholeUnits(double amount) { return std::nearbyint(amount); }
+// A stored amount in whole currency units, rounded as the practice program
+// rounds them (halves to even).
+base::Cents WholeUnits(const Field& amount) {
+  return base::Cents::OfAmount(amount.AsFloat()).WholeUnits();
+}
 
 // Whether the primary payment (stored negative) left part of the line's
 // charge for the secondary payer.
 bool ChargeExceedsPrimaryPayment(Table& line) {
-  return WholeUnits(line.FieldByName("Amount").AsFloat()) >
-         WholeUnits(-line.FieldByName("Insurance 1 Amount Paid").AsFloat());
+  return WholeUnits(line.FieldByName("Amount")) >
+         -WholeUnits(line.FieldByName("Insurance 1 Amount Paid"));
 }
 
 bool IsChargeLine(Table& line) {
@@ -648,9 +650,9 @@ bool SecondaryClaimOpen(TdmOrvaneCurrent& dm) {
   const std::int64_t claim_number = CurrentClaimNumber(dm);
   lines.SetRange({claim_number}, {claim_number});
   for (lines.First(); !lines.Eof(); lines.Next()) {
-    const double open = WholeUnits(lines.FieldByName("Amount").AsFloat()) +
-                        WholeUnits(lines.FieldByName("Insurance 1 Amount Paid").AsFloat());
-    if (open > 0 && lines.FieldByName("Insurance 2 Responsible").AsBoolean() &&
+    const base::Cents open = WholeUnits(lines.FieldByName("Amount")) +
+                             WholeUnits(lines.FieldByName("Insurance 1 Amount Paid"));
+    if (open > base::Cents() && lines.FieldByName("Insurance 2 Responsible").AsBoolean() &&
         lines.FieldByName("Insurance 1 Paid").AsBoolean()) {
       return true;
     }
@@ -662,13 +664,9 @@ void RememberBilledEntry(TdmOrvaneCurrent& dm) {
   dm.BilledEntryList.push_back(dm.tblTransaction.FieldByName("Entry Number").AsInteger());
 }
 
-void MarkEntriesBilled(TdmOrvaneCurrent& dm, std::string_view mode, BillingMarks& marks,
+void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, BillingMarks& marks,
                        const KeepMarkProgress& keep) {
-  if (mode != "PRI" && mode != "SEC") {
-    throw std::invalid_argument("MarkClaimsBilled: mode must be PRI or SEC");
-  }
-  const MarkingSetup setup =
-      PrepareMarking(dm, mode == "SEC" ? PolicySlot::kSecond : PolicySlot::kFirst);
+  const MarkingSetup setup = PrepareMarking(dm, billed);
   Connection& connection = dm.AdsConnection();
   while (marks.done < marks.entries.size()) {
     BillingMarks batch = marks;
@@ -689,10 +687,10 @@ void MarkEntriesBilled(TdmOrvaneCurrent& dm, std::string_view mode, BillingMarks
   }
 }
 
-void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode) {
+void MarkClaimsBilled(TdmOrvaneCurrent& dm, PolicySlot billed) {
   BillingMarks marks{dm.BilledEntryList, 0, 0};
   try {
-    MarkEntriesBilled(dm, mode, marks, {});
+    MarkEntriesBilled(dm, billed, marks, {});
   } catch (...) {
     dm.BilledEntryList.erase(dm.BilledEntryList.begin(),
                              dm.BilledEntryList.begin() + static_cast<std::ptrdiff_t>(marks.done));

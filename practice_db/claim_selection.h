@@ -166,7 +166,7 @@ struct BillingMarks {
 using KeepMarkProgress = std::function<void(const BillingMarks&)>;
 
 // Marks the lines of `marks` from marks.done on, and their claims, as billed
-// to the payer of `mode` ("PRI" or "SEC"): every claim gets the one batch
+// to the payer of the `billed` policy: every claim gets the one batch
 // number of the file (chosen by the first batch when marks.batch_number is
 // 0), and a billing note when the options ask for it. Dates are the
 // connection's clock. The marks are written in batches of whole claims,
@@ -174,13 +174,13 @@ using KeepMarkProgress = std::function<void(const BillingMarks&)>;
 // long for the database; `marks` advances with each committed batch. When a
 // batch fails, it leaves nothing of itself, `marks` says how far the
 // batches before it came, and the error propagates.
-void MarkEntriesBilled(TdmOrvaneCurrent& dm, std::string_view mode, BillingMarks& marks,
+void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, BillingMarks& marks,
                        const KeepMarkProgress& keep);
 
 // MarkEntriesBilled over BilledEntryList, with a new batch number.
 // Afterwards the list holds the lines still to be marked (none on
 // success), so the same lines are never marked twice.
-void MarkClaimsBilled(TdmOrvaneCurrent& dm, std::string_view mode);
+void MarkClaimsBilled(TdmOrvaneCurrent& dm, PolicySlot billed);
 
 // The "Claim Number" of the current tblClaim record and of the current
 // tblTransaction record.

@@ -203,7 +203,7 @@ void RunJournal::Release(const JournalRun& run, Table& receiver) {
 void MarkRunBilled(TdmOrvaneCurrent& dm, RunJournal& journal, JournalRun& run) {
   BillingMarks marks{run.entries, static_cast<std::size_t>(run.marked), run.batch_number};
   try {
-    MarkEntriesBilled(dm, run.mode, marks, [&](const BillingMarks& batch) {
+    MarkEntriesBilled(dm, PolicySlotOfPayerMode(run.mode), marks, [&](const BillingMarks& batch) {
       journal.RecordMarkProgress(run.id, static_cast<std::int64_t>(batch.done),
                                  batch.batch_number);
     });

@@ -1,10 +1,6 @@
 #include "reports/currency_text.h"
 
-#include "base/cents.h"
-
 namespace emc::reports {
-
-std::int64_t Cents(double amount) { return base::Cents::OfAmount(amount).count(); }
 
 std::string CurrencyText(std::int64_t cents) {
   // Unsigned, so that the most negative amount has a magnitude too.

@@ -12,10 +12,6 @@
 
 namespace emc::reports {
 
-// The amount (as the practice tables store it, in dollars) in whole cents,
-// to the nearest cent.
-std::int64_t Cents(double amount);
-
 // "$0.00", "$1,234.50", "$12,345,678.90", "-$0.05".
 std::string CurrencyText(std::int64_t cents);
 

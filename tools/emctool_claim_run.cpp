@@ -249,12 +249,12 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     bool transmission_tried = false;
     bool claims_sent = false;
     if (parsed->yes && app::ReceiverHasModem(state) && !never_dials) {
-      windows.transmit = [&, speed = parsed->speed](bool primary_claims,
+      windows.transmit = [&, speed = parsed->speed](db::PolicySlot billed,
                                                     std::int64_t journal_run) {
         transmission_tried = true;
-        claims_sent = RunPrintedSession(state, comm::SessionMode::kClaims, primary_claims, speed,
-                                        journal_run)
-                          .claims_sent;
+        claims_sent =
+            RunPrintedSession(state, comm::SessionMode::kClaims, speed, billed, journal_run)
+                .claims_sent;
       };
     }
     base::WallClockAlarm alarm;

@@ -66,7 +66,7 @@ int RemittanceCommand(const std::vector<std::string>& args) {
     remittance::RemittanceHooks hooks;
     if (app::ReceiverHasModem(state)) {
       hooks.download_session = [&state] {
-        return RunPrintedSession(state, comm::SessionMode::kRemittance, true, 1).end_program;
+        return RunPrintedSession(state, comm::SessionMode::kRemittance, 1).end_program;
       };
     }
     const remittance::RemittanceOutcome outcome =

@@ -54,7 +54,7 @@ void PrintReceivedFiles(const std::string& emc_folder) {
 }  // namespace
 
 comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::SessionMode mode,
-                                       bool primary_claims, double speed,
+                                       double speed, db::PolicySlot billed,
                                        std::int64_t journal_run) {
   comm::PollEventLoop loop(speed);
   PrintedSessionView view;
@@ -65,7 +65,7 @@ comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::Sessio
   hooks.journal_run = journal_run;
   app::FileReportsThrough(hooks, state, ports);
   const comm::TransmitResult result =
-      app::StartSession(state, loop, view, mode, primary_claims, std::move(hooks));
+      app::StartSession(state, loop, view, mode, billed, std::move(hooks));
   PrintReceivedFiles(state.folders().emc);
   return result;
 }
@@ -88,7 +88,7 @@ int ReceiveReportsCommand(const std::vector<std::string>& args) {
     app::MainWindowState state(headless.host, app::CommandLine(program_arguments));
     state.CheckDataVersion();
     // The session has shown why it did not finish.
-    return RunPrintedSession(state, comm::SessionMode::kReports, true, speed).completed ? 0 : 1;
+    return RunPrintedSession(state, comm::SessionMode::kReports, speed).completed ? 0 : 1;
   } catch (...) {
     return ExitCodeOfFailure("receive-reports");
   }

@@ -21,9 +21,12 @@ class PrintedSessionView : public comm::SessionView {
 };
 
 // Runs one session on a poll loop whose clock runs `speed` times faster
-// than nominal (1 for a real modem); prints where the files went.
+// than nominal (1 for a real modem); prints where the files went. A claims
+// session sends the file of journal run `journal_run`, which bills the
+// payer of the `billed` policy.
 comm::TransmitResult RunPrintedSession(app::MainWindowState& state, comm::SessionMode mode,
-                                       bool primary_claims, double speed,
+                                       double speed,
+                                       db::PolicySlot billed = db::PolicySlot::kFirst,
                                        std::int64_t journal_run = 0);
 
 }  // namespace emc::tools

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/ascii_text.h"
+#include "base/cents.h"
 #include "reports/banded_report.h"
 #include "reports/currency_text.h"
 #include "reports/printed_on_footer.h"
@@ -519,7 +520,7 @@ class TformVerRep {
     }
     band.Text("lblPointers").text = pointers.empty() ? std::string(kNone) : pointers;
 
-    const std::int64_t amount = reports::Cents(line.FieldByName("Amount").AsFloat());
+    const std::int64_t amount = base::Cents::OfAmount(line.FieldByName("Amount").AsFloat()).count();
     band.Text("lblAmount").text = reports::CurrencyText(amount);
     ClaimTotal += amount;
     ProviderTotal += amount;

@@ -74,7 +74,7 @@ class ClaimRunTest : public ::testing::Test {
   base::ScriptedClaimFileDialog claim_file_dialog;
   base::ScriptedRebillDialog rebill_dialog{p.ui};
   ClaimRunWindows windows{questions, claim_file_dialog, rebill_dialog};
-  std::vector<bool> transmitted;
+  std::vector<db::PolicySlot> transmitted;
 
  private:
   std::optional<ClaimCommands> commands_;
@@ -85,7 +85,7 @@ class ClaimRunTest : public ::testing::Test {
 TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
   // A line without units, place of service and diagnosis pointer.
   p.AddLines(p.AddBillableClaim(), 1);
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   Commands().btnSendNowClick();
 
   EXPECT_TRUE(transmitted.empty());
@@ -108,7 +108,7 @@ TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
 }
 
 TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   Commands().btnSendNowClick();
 
   // The selection advanced "Filename ID" from 7 to 8 for this run.
@@ -123,7 +123,7 @@ TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {
   EXPECT_NE(match_text.find("*000000008*1*P*:\r\n"), std::string::npos);
   EXPECT_EQ(testing::ReadFile(send), x12::SendFileText(match_text));
   EXPECT_EQ(testing::ReadFile(send).find_first_of("\r\n\f"), std::string::npos);
-  EXPECT_EQ(transmitted, std::vector<bool>{true});
+  EXPECT_EQ(transmitted, std::vector{db::PolicySlot::kFirst});
   EXPECT_TRUE(Commands().claim_file_dialog()->ClaimFileCreated);
   EXPECT_FALSE(Commands().stop());
   // Only the session marks claims as billed.
@@ -154,7 +154,7 @@ TEST_F(ClaimRunTest, NoTransferReceiverIsMarkedAsSentAtOnce) {
 }
 
 TEST_F(ClaimRunTest, CancellingTheClaimFileDialogNeitherRenamesNorSends) {
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kCancel);
   Commands().btnSendNowClick();
 
@@ -180,13 +180,13 @@ TEST_F(ClaimRunTest, SendLaterWaitsThenSends) {
   int restored = 0;
   windows.send_later = [&] { return ++waited > 0; };
   windows.restore_main_window = [&] { ++restored; };
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendLater);
   Commands().btnSendNowClick();
   EXPECT_TRUE(claim_file_dialog.send_later_was_enabled());
   EXPECT_EQ(waited, 1);
   EXPECT_EQ(restored, 1);
-  EXPECT_EQ(transmitted, std::vector<bool>{true});
+  EXPECT_EQ(transmitted, std::vector{db::PolicySlot::kFirst});
 }
 
 TEST_F(ClaimRunTest, CancelledSendLaterKeepsTheWorkingFile) {
@@ -210,7 +210,7 @@ TEST_F(ClaimRunTest, WithoutASendLaterWindowOnlyNowCanBeChosen) {
 
 TEST_F(ClaimRunTest, FailedBuildStillShowsTheDialogOfAPrimaryRun) {
   p.AddLines(p.AddBillableClaim({{"Diagnosis Code 1", S("999.99")}}), 1);
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   Commands().btnSendNowClick();
   EXPECT_TRUE(Commands().stop());
   EXPECT_EQ(claim_file_dialog.times_shown(), 1);
@@ -278,7 +278,7 @@ std::int64_t AddBilledSecondaryClaim(BillingPractice& p) {
 
 TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
   const std::int64_t secondary = AddBilledSecondaryClaim(p);
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   rebill_dialog.SetDaysOld("30");
   rebill_dialog.SetSecondary(true);
   Commands().RebillClaimsClick();
@@ -289,7 +289,7 @@ TEST_F(ClaimRunTest, SecondaryRebillSendsBilledSecondaryClaims) {
   EXPECT_EQ(Commands().claim_file_dialog()->rebill_days, 30);
   std::string shown;
   for (const std::string& text : p.ui.MessageTexts()) shown += text + "\n";
-  EXPECT_EQ(transmitted, std::vector<bool>{false}) << shown;
+  EXPECT_EQ(transmitted, std::vector{db::PolicySlot::kSecond}) << shown;
 }
 
 TEST_F(ClaimRunTest, RebillDaysThatAreNoNumberEndTheCommand) {
@@ -309,7 +309,7 @@ TEST_F(ClaimRunTest, RebillWithoutClaimsShowsNoDialog) {
 
 TEST_F(ClaimRunTest, AMissingWorkingFileIsShownAsAnError) {
   claim_file_dialog.SetChoice(base::ScriptedClaimFileDialog::Choice::kSendNow);
-  windows.transmit = [&](bool primary, std::int64_t) { transmitted.push_back(primary); };
+  windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   // Another workstation's run took the working file away after the build.
   windows.send_later = [&] {
     fs::remove(p.working_file());

@@ -16,6 +16,9 @@ TEST(CentsTest, StoredAmountsRoundHalvesAwayFromZero) {
   EXPECT_EQ(Cents::OfAmount(-12.34), Cents(-1234));  // binary value a hair above -12.34
   EXPECT_EQ(Cents::OfAmount(-12.346), Cents(-1235));
   EXPECT_EQ(Cents::OfAmount(0.1 + 0.2), Cents(30));
+  EXPECT_EQ(Cents::OfAmount(123456.78), Cents(12345678));
+  EXPECT_EQ(Cents::OfAmount(-80.0), Cents(-8000));
+  EXPECT_EQ(Cents::OfAmount(19.999999), Cents(2000));
 }
 
 TEST(CentsTest, StoredAmountsCompareWithoutBinaryNoise) {

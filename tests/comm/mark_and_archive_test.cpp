@@ -91,7 +91,7 @@ TEST_F(MarkAndArchiveTest, PrimaryRunMarksPrimaryClaims) {
 
 TEST_F(MarkAndArchiveTest, SecondaryRunMarksSecondaryClaims) {
   const std::int64_t claim = BilledClaim();
-  sent.primary_claims = false;
+  sent.billed = db::PolicySlot::kSecond;
   MarkAndArchiveSent(practice.dm(), sent);
   EXPECT_EQ(ClaimStatus(claim), "1");
   EXPECT_EQ(ClaimStatus(claim, "Claim Status 2"), "2");

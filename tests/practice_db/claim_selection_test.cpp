@@ -575,7 +575,7 @@ TEST_F(BillingMarksTest, TwoLinesOfOneClaimMarkTheClaimOnceWithOneNote) {
   const std::vector<std::int64_t> lines = practice.AddLines(claim, 2);
   dm().BilledEntryList = lines;
 
-  MarkClaimsBilled(dm(), "PRI");
+  MarkClaimsBilled(dm(), PolicySlot::kFirst);
 
   for (const std::int64_t entry : lines) {
     EXPECT_TRUE(Flag(entry, "Billed to Insured 1"));
@@ -613,7 +613,7 @@ TEST_F(BillingMarksTest, EachClaimOfTheRunGetsTheSameBatchAndItsOwnNote) {
   const std::int64_t second = practice.AddClaim();
   dm().BilledEntryList = {practice.AddLine(first), practice.AddLine(second)};
 
-  MarkClaimsBilled(dm(), "PRI");
+  MarkClaimsBilled(dm(), PolicySlot::kFirst);
 
   EXPECT_EQ(Claim(first, "Batch Number 1"), "1");
   EXPECT_EQ(Claim(second, "Batch Number 1"), "1");
@@ -635,7 +635,7 @@ TEST_F(BillingMarksTest, MedicareCrossoverIsBilledToBothPayers) {
   const std::int64_t line = practice.AddLine(claim);
   dm().BilledEntryList = {line};
 
-  MarkClaimsBilled(dm(), "PRI");
+  MarkClaimsBilled(dm(), PolicySlot::kFirst);
 
   EXPECT_TRUE(Flag(line, "Billed to Insured 1"));
   EXPECT_TRUE(Flag(line, "Billed to Insured 2"));
@@ -652,7 +652,7 @@ TEST_F(BillingMarksTest, SecondaryMarksTheSecondPayerOnly) {
   const std::int64_t line = practice.AddLine(claim);
   dm().BilledEntryList = {line};
 
-  MarkClaimsBilled(dm(), "SEC");
+  MarkClaimsBilled(dm(), PolicySlot::kSecond);
 
   EXPECT_FALSE(Flag(line, "Billed to Insured 1"));
   EXPECT_TRUE(Flag(line, "Billed to Insured 2"));
@@ -667,7 +667,7 @@ TEST_F(BillingMarksTest, MissingLinesAndClaimsArePassedOver) {
   const std::int64_t orphan = practice.AddLine(claim, {{"Claim Number", std::int64_t{999}}});
   dm().BilledEntryList = {12345, orphan, line};
 
-  MarkClaimsBilled(dm(), "PRI");
+  MarkClaimsBilled(dm(), PolicySlot::kFirst);
 
   EXPECT_FALSE(Flag(orphan, "Billed to Insured 1"));
   EXPECT_TRUE(Flag(line, "Billed to Insured 1"));
@@ -689,7 +689,7 @@ TEST_F(BillingMarksTest, FailurePartWayLeavesNothingMarked) {
     return ClaimPractice::StartTime();
   });
 
-  EXPECT_THROW(MarkClaimsBilled(dm(), "PRI"), std::runtime_error);
+  EXPECT_THROW(MarkClaimsBilled(dm(), PolicySlot::kFirst), std::runtime_error);
 
   EXPECT_GT(stamps, 6);
   practice.connection().SetClock([] { return ClaimPractice::StartTime(); });
@@ -699,12 +699,20 @@ TEST_F(BillingMarksTest, FailurePartWayLeavesNothingMarked) {
   EXPECT_EQ(BillingNotes(), 0);
   EXPECT_EQ(dm().BilledEntryList, lines);
   // The data sets are usable again.
-  MarkClaimsBilled(dm(), "PRI");
+  MarkClaimsBilled(dm(), PolicySlot::kFirst);
   EXPECT_EQ(Claim(second, "Claim Status 1"), "2");
 }
 
-TEST_F(BillingMarksTest, UnknownModeIsRefused) {
-  EXPECT_THROW(MarkClaimsBilled(dm(), "TER"), std::invalid_argument);
+// The run journal names the billed payer in text; text that names neither
+// is refused rather than read as one of them.
+TEST(PayerModeTest, NamesTheBilledPolicyAndRefusesAnyOtherText) {
+  EXPECT_EQ(PayerModeOf(PolicySlot::kFirst), "PRI");
+  EXPECT_EQ(PayerModeOf(PolicySlot::kSecond), "SEC");
+  EXPECT_EQ(PolicySlotOfPayerMode("PRI"), PolicySlot::kFirst);
+  EXPECT_EQ(PolicySlotOfPayerMode("SEC"), PolicySlot::kSecond);
+  for (const char* text : {"TER", "", "pri", "SEC "}) {
+    EXPECT_THROW(PolicySlotOfPayerMode(text), std::invalid_argument) << text;
+  }
 }
 
 }  // namespace

@@ -342,12 +342,5 @@ INSTANTIATE_TEST_SUITE_P(
       return (cents < 0 ? "Minus" : "") + std::to_string(cents < 0 ? -cents : cents) + "Cents";
     });
 
-TEST(CentsTest, RoundsStoredAmountsToTheNearestCent) {
-  EXPECT_EQ(Cents(123456.78), 12345678);
-  EXPECT_EQ(Cents(0.1 + 0.2), 30);
-  EXPECT_EQ(Cents(-80.0), -8000);
-  EXPECT_EQ(Cents(19.999999), 2000);
-}
-
 }  // namespace
 }  // namespace emc::reports
