@@ -146,11 +146,11 @@ std::int64_t RunJournal::LineCount(std::int64_t run_id) {
 
 void RunJournal::WriteLines(std::int64_t run_id, std::span<const std::int64_t> entries) {
   for (std::size_t first = 0; first < entries.size(); first += kLinesPerRow) {
+    const std::size_t count = std::min(kLinesPerRow, entries.size() - first);
     lines_.Append();
     lines_.FieldByName("Run ID").SetInteger(run_id);
     lines_.FieldByName("First Line").SetInteger(static_cast<std::int64_t>(first));
-    lines_.FieldByName("Entries")
-        .SetString(EntriesText(entries.subspan(first, std::min(kLinesPerRow, entries.size() - first))));
+    lines_.FieldByName("Entries").SetString(EntriesText(entries.subspan(first, count)));
     lines_.Post();
   }
 }
