@@ -30,8 +30,8 @@ std::string UnsentFileQuestion(const db::JournalRun& run) {
 
 std::string UnmarkedRunQuestion(const db::JournalRun& run) {
   return "Claim run " + std::to_string(run.run_number) + " was sent as " + run.send_file +
-         ", but " + std::to_string(run.entries.size() - static_cast<std::size_t>(run.marked)) +
-         " of its " + std::to_string(run.entries.size()) +
+         ", but " + std::to_string(run.lines - run.marked) +
+         " of its " + std::to_string(run.lines) +
          " lines are not marked as billed yet.\nMark them now?";
 }
 
@@ -45,8 +45,8 @@ std::string WhatRemainsMessage(const db::JournalRun& run) {
   switch (run.state) {
     case db::RunState::kSent:
       return "Claim run " + number + " was sent; " +
-             std::to_string(run.entries.size() - static_cast<std::size_t>(run.marked)) + " of its " +
-             std::to_string(run.entries.size()) +
+             std::to_string(run.lines - run.marked) + " of its " +
+             std::to_string(run.lines) +
              " lines are still to be marked as billed. The next claim run offers to mark them.";
     case db::RunState::kBuilt:
       return "Claim run " + number + " made " + run.send_file +

@@ -21,8 +21,11 @@ constexpr std::chrono::milliseconds kSharedReadLifetime{50};
 // practice of 100,000 claims is over 300 MB, and the key searches of a claim
 // run that fall beyond a smaller map read their pages through the page
 // cache, which then thrashes. Mapped pages are the system's file cache, not
-// the program's memory.
-constexpr char kTuning[] = "PRAGMA mmap_size=2147418112; PRAGMA cache_size=-16384";
+// the program's memory. With the file mapped, the page cache holds only the
+// pages that transactions write and those read back from the write-ahead
+// log: 2 MiB of them serve a claim run of 100,000 claims as fast as 16 MiB,
+// and a larger cache only made the program's memory grow with the practice.
+constexpr char kTuning[] = "PRAGMA mmap_size=2147418112; PRAGMA cache_size=-2048";
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;

@@ -381,9 +381,36 @@ std::int64_t NewBatchNumber(Table& claims) {
   return batch;
 }
 
+// The lines a marking goes through, by position; a page of them at a time
+// is in memory.
+class PagedEntries {
+ public:
+  explicit PagedEntries(const ReadEntryPage& read) : read_(read) {}
+
+  std::int64_t At(std::size_t position) {
+    if (position < page_.first || position - page_.first >= page_.entries.size()) {
+      page_.entries.clear();
+      read_(position, page_);
+      if (position < page_.first || position - page_.first >= page_.entries.size()) {
+        throw std::runtime_error("Line " + std::to_string(position + 1) +
+                                 " of the claims file to mark could not be read");
+      }
+    }
+    return page_.entries[position - page_.first];
+  }
+
+ private:
+  const ReadEntryPage& read_;
+  EntryPage page_;
+};
+
+// How many lines of BilledEntryList a page of its marking copies.
+constexpr std::size_t kListLinesPerPage = 1024;
+
 // Marks entries from marks.done on, up to a batch boundary, inside the
 // caller's transaction; advances marks.done past them.
-void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks& marks) {
+void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, PagedEntries& entries,
+                  BillingMarks& marks) {
   Table& claims = dm.tblClaimBill;
   if (marks.batch_number == 0) {
     marks.batch_number = NewBatchNumber(claims);
@@ -398,8 +425,8 @@ void MarkOneBatch(TdmOrvaneCurrent& dm, const MarkingSetup& setup, BillingMarks&
   std::int64_t previous_claim = 0;
   bool first = true;
   int claims_marked = 0;
-  for (; marks.done < marks.entries.size(); ++marks.done) {
-    const std::int64_t entry = marks.entries[marks.done];
+  for (; marks.done < marks.lines; ++marks.done) {
+    const std::int64_t entry = entries.At(marks.done);
     if (!lines.FindKey({entry})) continue;
     const std::string chart = lines.FieldByName("Chart Number").AsString();
     const Value case_number = lines.FieldByName("Case Number").AsValue();
@@ -664,16 +691,17 @@ void RememberBilledEntry(TdmOrvaneCurrent& dm) {
   dm.BilledEntryList.push_back(dm.tblTransaction.FieldByName("Entry Number").AsInteger());
 }
 
-void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, BillingMarks& marks,
-                       const KeepMarkProgress& keep) {
+void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, const ReadEntryPage& read,
+                       BillingMarks& marks, const KeepMarkProgress& keep) {
   const MarkingSetup setup = PrepareMarking(dm, billed);
   Connection& connection = dm.AdsConnection();
-  while (marks.done < marks.entries.size()) {
+  PagedEntries entries(read);
+  while (marks.done < marks.lines) {
     BillingMarks batch = marks;
     {
       WriteTransaction transaction(connection);
       try {
-        MarkOneBatch(dm, setup, batch);
+        MarkOneBatch(dm, setup, entries, batch);
         if (keep) keep(batch);
       } catch (...) {
         CancelPendingEdit(dm.tblTrnBill);
@@ -683,14 +711,21 @@ void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, BillingMarks& ma
       transaction.Commit();
     }
     marks = batch;
-    if (marks.done < marks.entries.size()) KillPoint("marking");
+    if (marks.done < marks.lines) KillPoint("marking");
   }
 }
 
 void MarkClaimsBilled(TdmOrvaneCurrent& dm, PolicySlot billed) {
-  BillingMarks marks{dm.BilledEntryList, 0, 0};
+  const std::vector<std::int64_t>& list = dm.BilledEntryList;
+  BillingMarks marks{list.size(), 0, 0};
+  const ReadEntryPage read = [&list](std::size_t position, EntryPage& page) {
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(position);
+    page.first = position;
+    page.entries.assign(from, from + static_cast<std::ptrdiff_t>(
+                                         std::min(kListLinesPerPage, list.size() - position)));
+  };
   try {
-    MarkEntriesBilled(dm, billed, marks, {});
+    MarkEntriesBilled(dm, billed, read, marks, {});
   } catch (...) {
     dm.BilledEntryList.erase(dm.BilledEntryList.begin(),
                              dm.BilledEntryList.begin() + static_cast<std::ptrdiff_t>(marks.done));

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,30 +151,40 @@ bool SecondaryClaimOpen(TdmOrvaneCurrent& dm);
 // Appends the current tblTransaction "Entry Number" to BilledEntryList.
 void RememberBilledEntry(TdmOrvaneCurrent& dm);
 
-// Where marking the lines of a claim file stands. `entries` views the
-// caller's list, which must outlive the marking: a file can hold hundreds of
-// thousands of lines, and each batch starts from a copy of its BillingMarks.
+// Consecutive lines of the lines a marking goes through: their transaction
+// "Entry Number"s, in file order, and the position of the first.
+struct EntryPage {
+  std::size_t first = 0;
+  std::vector<std::int64_t> entries;
+};
+
+// Fills `page` with lines that include line `position`. A file can hold
+// hundreds of thousands of lines: the marking reads them a page at a time
+// from wherever they are kept (the run journal keeps them in the database).
+using ReadEntryPage = std::function<void(std::size_t position, EntryPage& page)>;
+
+// Where marking the lines of a claim file stands.
 struct BillingMarks {
-  std::span<const std::int64_t> entries;  // transaction "Entry Number"s, in file order
-  std::size_t done = 0;                   // entries[0, done) are marked
-  std::int64_t batch_number = 0;          // the claims' batch number; 0 until the first batch
+  std::size_t lines = 0;          // how many lines the file has
+  std::size_t done = 0;           // its first `done` lines are marked
+  std::int64_t batch_number = 0;  // the claims' batch number; 0 until the first batch
 };
 
 // Called inside the transaction of each batch of marks with the progress
 // that batch makes, so that a record of it commits with the marks.
 using KeepMarkProgress = std::function<void(const BillingMarks&)>;
 
-// Marks the lines of `marks` from marks.done on, and their claims, as billed
-// to the payer of the `billed` policy: every claim gets the one batch
-// number of the file (chosen by the first batch when marks.batch_number is
-// 0), and a billing note when the options ask for it. Dates are the
-// connection's clock. The marks are written in batches of whole claims,
-// each its own short transaction, so that other workstations never wait
-// long for the database; `marks` advances with each committed batch. When a
-// batch fails, it leaves nothing of itself, `marks` says how far the
-// batches before it came, and the error propagates.
-void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, BillingMarks& marks,
-                       const KeepMarkProgress& keep);
+// Marks the lines that `read` gives from marks.done on, and their claims, as
+// billed to the payer of the `billed` policy: every claim gets the one
+// batch number of the file (chosen by the first batch when
+// marks.batch_number is 0), and a billing note when the options ask for it.
+// Dates are the connection's clock. The marks are written in batches of
+// whole claims, each its own short transaction, so that other workstations
+// never wait long for the database; `marks` advances with each committed
+// batch. When a batch fails, it leaves nothing of itself, `marks` says how
+// far the batches before it came, and the error propagates.
+void MarkEntriesBilled(TdmOrvaneCurrent& dm, PolicySlot billed, const ReadEntryPage& read,
+                       BillingMarks& marks, const KeepMarkProgress& keep);
 
 // MarkEntriesBilled over BilledEntryList, with a new batch number.
 // Afterwards the list holds the lines still to be marked (none on

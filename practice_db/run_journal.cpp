@@ -1,5 +1,6 @@
 #include "practice_db/run_journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -22,7 +23,19 @@ RunState StateNamed(std::string_view name) {
   throw std::runtime_error("The run journal holds an unknown state \"" + std::string(name) + "\"");
 }
 
-std::string EntriesText(const std::vector<std::int64_t>& entries) {
+// A run's lines are kept this many to a row of the lines table: a file of
+// hundreds of thousands of lines is written and read a row at a time, and
+// the rows are few to write.
+constexpr std::size_t kLinesPerRow = 512;
+
+// What a run's own "Entries" says once its lines are in rows: the name of
+// their table. A workstation still on an earlier version reads "Entries"
+// as the list of lines; an empty list would have it mark nothing and call
+// the run finished, while this text is one it refuses as damaged, so the
+// run waits for a workstation that reads the rows.
+constexpr std::string_view kLinesAreInRows = kRunLinesTable;
+
+std::string EntriesText(std::span<const std::int64_t> entries) {
   std::string text;
   for (std::int64_t entry : entries) {
     if (!text.empty()) text += ',';
@@ -55,7 +68,6 @@ JournalRun RunAt(Table& journal) {
   run.state = StateNamed(journal.FieldByName("State").AsString());
   run.match_file = journal.FieldByName("Match File").AsString();
   run.send_file = journal.FieldByName("Send File").AsString();
-  run.entries = EntriesOf(journal.FieldByName("Entries").AsString());
   run.marked = journal.FieldByName("Marked").AsInteger();
   run.batch_number = journal.FieldByName("Batch Number").AsInteger();
   run.started = journal.FieldByName("Started").AsDateTime();
@@ -77,24 +89,87 @@ std::string_view RunStateName(RunState state) {
   return "";
 }
 
-RunJournal::RunJournal(Connection& connection) : connection_(connection), journal_(connection) {
+RunJournal::RunJournal(Connection& connection)
+    : connection_(connection), journal_(connection), lines_(connection) {
   EnsureTable(connection_, RunJournalTableDef());
+  EnsureTable(connection_, RunLinesTableDef());
   journal_.SetTableName(kRunJournalTable);
   journal_.Open();
   journal_.SetIndexName("PRIMARY");
+  lines_.SetTableName(kRunLinesTable);
+  lines_.Open();
+  lines_.SetIndexName("PRIMARY");
+  MoveEarlierVersionsLines();
+}
+
+bool RunJournal::AtUnfinishedRun() {
+  return !Finished(StateNamed(journal_.FieldByName("State").AsString()));
+}
+
+void RunJournal::MoveEarlierVersionsLines() {
+  for (journal_.First(); !journal_.Eof(); journal_.Next()) {
+    if (!AtUnfinishedRun()) continue;
+    const std::string entries = journal_.FieldByName("Entries").AsString();
+    if (entries.empty() || entries == kLinesAreInRows) continue;
+    const std::int64_t run_id = journal_.FieldByName("Run ID").AsInteger();
+    WriteTransaction transaction(connection_);
+    Table& journal = AtRun(run_id);
+    WriteLines(run_id, EntriesOf(entries));
+    journal.Edit();
+    journal.FieldByName("Entries").SetString(kLinesAreInRows);
+    journal.Post();
+    transaction.Commit();
+  }
+}
+
+JournalRun RunJournal::RunAtCursor() {
+  JournalRun run = RunAt(journal_);
+  run.lines = LineCount(run.id);
+  return run;
 }
 
 std::optional<JournalRun> RunJournal::Unfinished() {
   for (journal_.First(); !journal_.Eof(); journal_.Next()) {
-    const JournalRun run = RunAt(journal_);
-    if (!Finished(run.state)) return run;
+    if (AtUnfinishedRun()) return RunAtCursor();
   }
   return std::nullopt;
 }
 
 std::optional<JournalRun> RunJournal::Find(std::int64_t run_id) {
   if (!journal_.FindKey({run_id})) return std::nullopt;
-  return RunAt(journal_);
+  return RunAtCursor();
+}
+
+std::int64_t RunJournal::LineCount(std::int64_t run_id) {
+  // Every row but the last holds kLinesPerRow lines.
+  lines_.SetRange({run_id}, {run_id});
+  std::int64_t count = 0;
+  if (!lines_.IsEmpty()) {
+    lines_.Last();
+    count = lines_.FieldByName("First Line").AsInteger() +
+            static_cast<std::int64_t>(EntriesOf(lines_.FieldByName("Entries").AsString()).size());
+  }
+  lines_.CancelRange();
+  return count;
+}
+
+void RunJournal::WriteLines(std::int64_t run_id, std::span<const std::int64_t> entries) {
+  for (std::size_t first = 0; first < entries.size(); first += kLinesPerRow) {
+    const std::size_t count = std::min(kLinesPerRow, entries.size() - first);
+    lines_.Append();
+    lines_.FieldByName("Run ID").SetInteger(run_id);
+    lines_.FieldByName("First Line").SetInteger(static_cast<std::int64_t>(first));
+    lines_.FieldByName("Entries").SetString(EntriesText(entries.subspan(first, count)));
+    lines_.Post();
+  }
+}
+
+void RunJournal::ReadLines(std::int64_t run_id, std::size_t position, EntryPage& page) {
+  page.first = position - position % kLinesPerRow;
+  page.entries.clear();
+  if (lines_.FindKey({run_id, static_cast<std::int64_t>(page.first)})) {
+    page.entries = EntriesOf(lines_.FieldByName("Entries").AsString());
+  }
 }
 
 Table& RunJournal::AtRun(std::int64_t run_id) {
@@ -134,7 +209,7 @@ JournalRun RunJournal::Reserve(Table& receiver, std::int64_t run_number, std::st
 }
 
 void RunJournal::RecordBuilt(JournalRun& run, std::string match_file, std::string send_file,
-                             std::vector<std::int64_t> entries, bool delivered) {
+                             std::span<const std::int64_t> entries, bool delivered) {
   const RunState state = delivered ? RunState::kSent : RunState::kBuilt;
   WriteTransaction transaction(connection_);
   Table& journal = AtRun(run.id);
@@ -142,14 +217,15 @@ void RunJournal::RecordBuilt(JournalRun& run, std::string match_file, std::strin
   journal.FieldByName("State").SetString(RunStateName(state));
   journal.FieldByName("Match File").SetString(match_file);
   journal.FieldByName("Send File").SetString(send_file);
-  journal.FieldByName("Entries").SetString(EntriesText(entries));
+  journal.FieldByName("Entries").SetString(kLinesAreInRows);
   journal.FieldByName("Changed").SetDateTime(connection_.Now());
   journal.Post();
+  WriteLines(run.id, entries);
   transaction.Commit();
   run.state = state;
   run.match_file = std::move(match_file);
   run.send_file = std::move(send_file);
-  run.entries = std::move(entries);
+  run.lines = static_cast<std::int64_t>(entries.size());
 }
 
 void RunJournal::SetState(std::int64_t run_id, RunState state) {
@@ -201,12 +277,17 @@ void RunJournal::Release(const JournalRun& run, Table& receiver) {
 }
 
 void MarkRunBilled(TdmOrvaneCurrent& dm, RunJournal& journal, JournalRun& run) {
-  BillingMarks marks{run.entries, static_cast<std::size_t>(run.marked), run.batch_number};
+  BillingMarks marks{static_cast<std::size_t>(run.lines), static_cast<std::size_t>(run.marked),
+                     run.batch_number};
+  const ReadEntryPage read = [&journal, run_id = run.id](std::size_t position, EntryPage& page) {
+    journal.ReadLines(run_id, position, page);
+  };
   try {
-    MarkEntriesBilled(dm, PolicySlotOfPayerMode(run.mode), marks, [&](const BillingMarks& batch) {
+    const KeepMarkProgress keep = [&](const BillingMarks& batch) {
       journal.RecordMarkProgress(run.id, static_cast<std::int64_t>(batch.done),
                                  batch.batch_number);
-    });
+    };
+    MarkEntriesBilled(dm, PolicySlotOfPayerMode(run.mode), read, marks, keep);
   } catch (...) {
     run.marked = static_cast<std::int64_t>(marks.done);
     run.batch_number = marks.batch_number;

@@ -8,7 +8,8 @@
 //   SELECTED   the run has its number: the receiver's "Filename ID" was
 //              advanced in the same transaction. No file yet.
 //   BUILT      the file to send and its match file are made; the journal
-//              holds their names and the transaction entries of the file.
+//              holds their names and the transaction entries of the file
+//              (its lines, in table "qzemcrln" a row of them at a time).
 //   SENT       the file has reached the receiver (a no-dial mode's file is
 //              delivered as soon as it is made). Its lines and claims are
 //              to be marked as billed; "Marked" counts the entries done.
@@ -24,11 +25,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
+#include "practice_db/claim_selection.h"
 #include "practice_db/practice_data.h"
 
 namespace emc::db {
@@ -47,15 +50,17 @@ struct JournalRun {
   RunState state = RunState::kSelected;
   std::string match_file;
   std::string send_file;
-  std::vector<std::int64_t> entries;      // the lines of the file, in file order
-  std::int64_t marked = 0;                // entries[0, marked) are marked as billed
+  std::int64_t lines = 0;                 // how many lines the file has
+  std::int64_t marked = 0;                // its first `marked` lines are marked as billed
   std::int64_t batch_number = 0;          // the claims' batch number, once marking began
   base::DateTime started;
 };
 
 class RunJournal {
  public:
-  // Makes the journal table when the practice has none.
+  // Makes the journal's tables when the practice has none. The lines of an
+  // unfinished run that an earlier version kept in the run's record move
+  // into rows, so that every run reads its lines one way.
   explicit RunJournal(Connection& connection);
 
   // The run of the practice that is neither MARKED nor DISCARDED, if any
@@ -69,10 +74,15 @@ class RunJournal {
   JournalRun Reserve(Table& receiver, std::int64_t run_number, std::string_view mode,
                      const base::DateTime& now);
 
-  // SELECTED -> BUILT with the files and the entries of the file; straight
-  // to SENT for a file that is `delivered` by being made (a no-dial mode).
+  // SELECTED -> BUILT with the files and the entries of the file's lines,
+  // in file order; straight to SENT for a file that is `delivered` by being
+  // made (a no-dial mode).
   void RecordBuilt(JournalRun& run, std::string match_file, std::string send_file,
-                   std::vector<std::int64_t> entries, bool delivered);
+                   std::span<const std::int64_t> entries, bool delivered);
+
+  // The lines of run `run_id`'s file around line `position` (counted from
+  // 0, below the run's `lines`): a row of them, read from the database.
+  void ReadLines(std::int64_t run_id, std::size_t position, EntryPage& page);
 
   // BUILT -> SENT. The one call a transmission session makes once the
   // receiver has the file.
@@ -94,10 +104,16 @@ class RunJournal {
 
  private:
   Table& AtRun(std::int64_t run_id);
+  bool AtUnfinishedRun();
+  JournalRun RunAtCursor();
+  std::int64_t LineCount(std::int64_t run_id);
+  void WriteLines(std::int64_t run_id, std::span<const std::int64_t> entries);
+  void MoveEarlierVersionsLines();
   void SetState(std::int64_t run_id, RunState state);
 
   Connection& connection_;
   Table journal_;
+  Table lines_;
 };
 
 // Marks the lines of `run` that are not marked yet, and their claims, as

@@ -24,12 +24,24 @@ TableDef RunJournalTableDef() {
            {"State", kText, 10},
            {"Match File", kMemo},
            {"Send File", kMemo},
+           // Where a run of an earlier version kept the lines of its file,
+           // joined by commas; runs keep them in qzemcrln now, and this
+           // field names that table.
            {"Entries", kMemo},
            {"Marked", kInteger},
            {"Batch Number", kInteger},
            {"Started", kDateTime},
            {"Changed", kDateTime}},
           {{"PRIMARY", "RUN ID", true}}};
+}
+
+// The lines of a run's file in rows of consecutive lines: "First Line" is
+// the position in the file of the row's first line, "Entries" the lines'
+// transaction entry numbers joined by commas.
+TableDef RunLinesTableDef() {
+  return {kRunLinesTable,
+          {{"Run ID", kInteger}, {"First Line", kInteger}, {"Entries", kMemo}},
+          {{"PRIMARY", "RUN ID;FIRST LINE", true}}};
 }
 
 void EnsureTable(Connection& connection, const TableDef& def) {

@@ -14,6 +14,7 @@
 #include "base/rebill_dialog.h"
 #include "comm/rename_claims_file.h"
 #include "base/scripted_claim_dialogs.h"
+#include "practice_db/run_tables.h"
 #include "practice_db/scripted_selection_questions.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_text.h"
@@ -342,6 +343,54 @@ TEST_F(ClaimRunTest, LinesOfAnEarlierBuildAreNotMarkedWithThisFile) {
   Commands().btnSendNowClick();
   EXPECT_EQ(ClaimStatus1(), "2");
   EXPECT_EQ(p.Read("qzcla", "PRIMARY", {other}, "Claim Status 1"), "1");
+}
+
+// The journal reads a run's lines back a part at a time as it marks them:
+// every line of a file of many lines is marked, the claims split from one.
+TEST_F(ClaimRunTest, EveryLineOfALargeFileIsMarked) {
+  SetReceiver({{"Dialing Suffix", S("NOTRANSFER")}});
+  p.AddLines(claim, 1200, kCompleteLine);
+  Commands().btnSendNowClick();
+  EXPECT_FALSE(Commands().failed());
+  EXPECT_EQ(p.Count("qztrn", "Billed to Insured 1", true), 1202);
+  EXPECT_EQ(ClaimStatus1(), "2");
+}
+
+// An earlier version kept the lines of a run in the run's journal record,
+// joined by commas. A practice that it left with a run sent and part marked
+// is finished as any other: the rest of its lines are marked, and only they.
+TEST_F(ClaimRunTest, ARunAnEarlierVersionLeftPartMarkedIsFinished) {
+  const std::int64_t earlier = p.AddBillableClaim();
+  const std::vector<std::int64_t> lines = p.AddLines(earlier, 3, kCompleteLine);
+  p.connection().CreateTable(db::RunJournalTableDef());
+  p.Add(db::kRunJournalTable,
+        {{"Receiver", S("RIR1")},
+         {"Run Number", std::int64_t{7}},
+         {"Previous Filename ID", std::int64_t{6}},
+         {"Mode", S("PRI")},
+         {"State", S("SENT")},
+         {"Match File", (p.emc_folder() / "7.TCH").string()},
+         {"Send File", (p.emc_folder() / "RIR1.XMT").string()},
+         {"Entries", std::to_string(lines[0]) + "," + std::to_string(lines[1]) + "," +
+                         std::to_string(lines[2])},
+         {"Marked", std::int64_t{1}},
+         {"Batch Number", std::int64_t{0}},
+         {"Started", p.clock().Now()},
+         {"Changed", p.clock().Now()}});
+
+  Commands().btnSendNowClick();
+
+  EXPECT_TRUE(Contains(p.ui.MessageTexts(),
+                       "Claim run 7 was sent as " + (p.emc_folder() / "RIR1.XMT").string() +
+                           ", but 2 of its 3 lines are not marked as billed yet.\nMark them now?"));
+  const auto billed = [&](std::int64_t entry) {
+    return p.Read("qztrn", "IDXENTRYNUMBER", {entry}, "Billed to Insured 1");
+  };
+  EXPECT_NE(billed(lines[0]), "True");
+  EXPECT_EQ(billed(lines[1]), "True");
+  EXPECT_EQ(billed(lines[2]), "True");
+  EXPECT_EQ(p.Read(db::kRunJournalTable, "PRIMARY", {std::int64_t{1}}, "State"), "MARKED");
+  EXPECT_FALSE(Commands().failed());
 }
 
 TEST_F(ClaimRunTest, AFileNotSentIsOfferedBeforeANewRun) {
