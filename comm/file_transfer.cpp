@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -192,37 +193,7 @@ void FileTransfer::Start(bool sending) {
   auto report = std::make_shared<std::function<void()>>();
   *report = [this, raw, interval, report] {
     if (running_.get() != raw) return;
-    if (on_progress) {
-      TransferProgress progress;
-      if (raw->sending) {
-        progress.bytes = BytesWrittenBy(raw->pid);
-        // The file under way: the first whose end the bytes sent have not
-        // passed yet.
-        std::uint64_t passed = 0;
-        for (const fs::path& file : raw->files) {
-          std::error_code ignored;
-          passed += fs::file_size(file, ignored);
-          progress.file = file.filename().string();
-          if (passed >= progress.bytes) break;
-        }
-      } else {
-        std::error_code ignored;
-        fs::file_time_type newest{};
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(raw->receiving_folder, ignored)) {
-          progress.bytes += entry.file_size(ignored);
-          const fs::file_time_type written = entry.last_write_time(ignored);
-          if (progress.file.empty() || written > newest) {
-            newest = written;
-            progress.file = entry.path().filename().string();
-          }
-        }
-      }
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                           raw->started).count();
-      progress.bytes_per_second = seconds > 0 ? static_cast<double>(progress.bytes) / seconds : 0;
-      on_progress(progress);
-    }
+    if (on_progress) on_progress(ProgressOf(*raw, /*ended=*/false));
     raw->progress_timer = loop_.StartTimer(interval, *report);
   };
   raw->progress_timer = loop_.StartTimer(interval, *report);
@@ -231,6 +202,40 @@ void FileTransfer::Start(bool sending) {
 void FileTransfer::Cancel() {
   if (!running_) return;
   running_->bridge->Cancel(protocol_ == Protocol::kZmodem ? kZmodemCancel : std::string());
+}
+
+TransferProgress FileTransfer::ProgressOf(const Running& running, bool ended) const {
+  TransferProgress progress;
+  if (running.sending) {
+    // Once the program has ended its counters are gone with it.
+    progress.bytes = ended ? std::numeric_limits<std::uint64_t>::max() : BytesWrittenBy(running.pid);
+    // The file under way: the first whose end the bytes sent have not
+    // passed yet.
+    std::uint64_t passed = 0;
+    for (const fs::path& file : running.files) {
+      std::error_code ignored;
+      passed += fs::file_size(file, ignored);
+      progress.file = file.filename().string();
+      if (passed >= progress.bytes) break;
+    }
+    if (ended) progress.bytes = passed;
+  } else {
+    std::error_code ignored;
+    fs::file_time_type newest{};
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(running.receiving_folder, ignored)) {
+      progress.bytes += entry.file_size(ignored);
+      const fs::file_time_type written = entry.last_write_time(ignored);
+      if (progress.file.empty() || written > newest) {
+        newest = written;
+        progress.file = entry.path().filename().string();
+      }
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - running.started).count();
+  progress.bytes_per_second = seconds > 0 ? static_cast<double>(progress.bytes) / seconds : 0;
+  return progress;
 }
 
 void FileTransfer::OnProgramEnded() {
@@ -255,6 +260,7 @@ void FileTransfer::OnProgramEnded() {
                                    : "The protocol program ended with status " +
                                          std::to_string(WEXITSTATUS(status)) + ".";
   }
+  if (code == 0 && on_progress) on_progress(ProgressOf(*running, /*ended=*/true));
   if (code == 0 && !running->sending) {
     running->bridge.reset();
     code = DeliverReceivedFiles(running->receiving_folder.string(), &message);

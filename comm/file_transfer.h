@@ -28,7 +28,9 @@
 // final name.
 //
 // Events run on the event loop's thread. on_progress fires a few times a
-// second; on_error(code, message) fires for a failure, and on_finished(code)
+// second, and once more when the program has moved every byte (a transfer
+// that ends between two ticks still shows what it moved);
+// on_error(code, message) fires for a failure, and on_finished(code)
 // follows every transfer, 0 for success.
 
 #pragma once
@@ -105,6 +107,9 @@ class FileTransfer {
   void Finish(int code, std::string message);
   void OnProgramEnded();
   void RestoreLine(const Running& running);
+  // What the program has moved so far; `ended`: it ended well, so every byte
+  // of the files sent is across.
+  TransferProgress ProgressOf(const Running& running, bool ended) const;
   int DeliverReceivedFiles(const std::string& folder, std::string* message);
 
   SerialLine& line_;

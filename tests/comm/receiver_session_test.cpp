@@ -143,9 +143,15 @@ TEST_P(UploadTest, ClaimFileArrivesByteForByte) {
   ASSERT_GT(client.WaitAny("RECEIVE^ready"), 0);
   client.transfer->set_protocol(GetParam().protocol);
   client.transfer->set_file_mask(emc.Sub("RIR1.XMT"));
+  // However quickly the file goes, the last progress shows all of it.
+  std::optional<TransferProgress> last;
+  client.transfer->on_progress = [&](const TransferProgress& p) { last = p; };
   EXPECT_EQ(client.RunTransfer(/*sending=*/true), 0);
   EXPECT_TRUE(client.Wait("RECEIVED", 35));
   EXPECT_EQ(ReadWholeFile(mailbox.Sub("uploads/RIR1.XMT")), bytes);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->file, "RIR1.XMT");
+  EXPECT_EQ(last->bytes, bytes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,6 +226,10 @@ int ReceiveFirstReport(Client& client, const ReceiverSimProcess& sim, const std:
   client.transfer->set_destination_folder(folder);
   client.transfer->on_accept_file = [](std::string& name, bool&) { name = "ANSI1.RPT"; };
   client.transfer->on_progress = during;
+  // A report of megabytes comes over the test's pipes in a few milliseconds
+  // on a quiet machine: progress is asked for as often as the loop allows,
+  // or the whole transfer could end between two reports.
+  client.transfer->set_progress_interval(std::chrono::milliseconds(1));
   return client.RunTransfer(/*sending=*/false);
 }
 
