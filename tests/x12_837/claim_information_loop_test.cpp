@@ -705,7 +705,7 @@ TEST_P(ClaimAmountsTest, ComeFromTheClaimsMoney) {
   ASSERT_TRUE(dm.tblClaimsProvider.FindKey({S("DR1")}));
 
   std::filesystem::create_directories(p.emc_folder());
-  TANSIFile file(false, p.emc_folder());
+  TANSIFile file(p.emc_folder());
   file.OpenMainFile();
   file.ClaimPatientPaid = base::Cents::OfAmount(c.patient_paid);
   file.ClaimPurchasedCost = base::Cents::OfAmount(c.purchased_cost);

@@ -98,7 +98,7 @@ class SubscriberLoopsOfAValueTest : public ::testing::Test {
   // The segments written, upper-cased as sent, behind a billing provider
   // level numbered 1.
   Segments Write() {
-    TANSIFile file(false, folder.path());
+    TANSIFile file(folder.path());
     file.OpenMainFile();
     file.HLCount = 1;
     WriteSubscriberLoops(file, conditions, claim);
