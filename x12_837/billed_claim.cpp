@@ -2,6 +2,7 @@
 
 #include "practice_db/claim_selection.h"
 #include "x12_837/element_values.h"
+#include "x12_837/provider_identity.h"
 
 namespace emc::x12 {
 
@@ -25,7 +26,8 @@ CarrierRecord ReadCarrier(db::DataSet& carrier) {
       FieldText(carrier, "Plan Name"), FieldText(carrier, "EMC Payor Number"),
       FieldText(carrier, "EMC Sub ID"), FieldText(carrier, "Street 1"),
       FieldText(carrier, "City"),     FieldText(carrier, "State"),
-      FieldText(carrier, "Zip Code"),
+      FieldText(carrier, "Zip Code"), FieldText(carrier, "Practice ID Number"),
+      carrier.FieldByName("NPIONLY").AsBoolean(), IsNpiOnlyCarrier(carrier),
   };
 }
 

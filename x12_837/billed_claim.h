@@ -49,6 +49,9 @@ struct CarrierRecord {
   std::string city;          // "City"
   std::string state;         // "State"
   std::string zip;           // "Zip Code"
+  std::string practice_id;   // "Practice ID Number"
+  bool marked_npi_only = false;  // "NPIONLY" is set
+  bool npi_only = false;     // IsNpiOnlyCarrier (provider_identity.h)
 };
 
 // The case (tblCase): its fields of the billed policy and the patient's

@@ -323,17 +323,15 @@ class Builder {
   }
 
   void WriteClaimLoops() {
-    WriteSubscriberLoops(file_, outcome_.conditions,
-                         ReadBilledClaim(dm_, run_.kind, run_.clock.Now().date.year));
+    const BilledClaim claim = ReadBilledClaim(dm_, run_.kind, run_.clock.Now().date.year);
+    WriteSubscriberLoops(file_, outcome_.conditions, claim);
     WriteClaimHeader(context_);
     WriteClaimDetails(context_);
-    if (IsFound(file_.ReferringProviderState)) WriteReferringProvider(context_);
-    if (ReceiverWantsRenderingProvider()) WriteRenderingProvider(context_);
-    if (IsFound(file_.FacilityState)) {
-      WritePurchasedServiceProvider(context_);
-      WriteServiceFacility(context_);
-    }
-    if (IsFound(file_.SupervisingProviderState)) WriteSupervisingProvider(context_);
+    const ProviderLoopsOfClaim provider_loops{
+        IsFound(file_.ReferringProviderState), ReceiverWantsRenderingProvider(),
+        IsFound(file_.FacilityState), IsFound(file_.SupervisingProviderState)};
+    WriteClaimProviderLoops(file_, claim,
+                            ReadClaimProviders(dm_, provider_loops, claim.carrier.npi_only));
     if (run_.kind.bills_second_policy() || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
   }
 

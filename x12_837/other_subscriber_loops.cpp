@@ -231,7 +231,8 @@ class OtherSubscriberLoops {
   void WriteSubscriberName() {
     constexpr std::string_view kLoop = "2330A";
     db::Table& holder = dm_.tblOtherInsured;
-    const bool organisation = EntityTypeQualifier(holder) == "2";
+    const std::string entity_type = EntityTypeQualifier(FieldText(holder, "EntityType"));
+    const bool organisation = entity_type == "2";
     const std::string last = FieldText(holder, "Last Name");
     const std::string first = FieldText(holder, "First Name");
     const std::string policy = FieldText(dm_.tblCase, policy_.policy);
@@ -240,7 +241,7 @@ class OtherSubscriberLoops {
 
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "IL");
-    AddElement(nm1, EntityTypeQualifier(holder));
+    AddElement(nm1, entity_type);
     AddElement(nm1, WithoutSeparators(organisation ? last + first : last));
     AddElement(nm1, organisation ? std::string() : WithoutSeparators(first));
     AddElement(nm1, organisation ? std::string()
