@@ -199,9 +199,12 @@ class OtherSubscriberLoops {
     AddElement(oi, "");
     AddElement(oi, "");
     AddElement(oi, accepts ? "Y" : "N");
-    AddElement(oi, PatientSignatureSource(dm_, accepts));
+    const bool patient_signed = dm_.tblPatient.FieldByName("Signature on File").AsBoolean();
+    AddElement(oi, PatientSignatureSource(
+                       patient_signed, accepts,
+                       dm_.tblCaseProvider.FieldByName("Signature on File").AsBoolean()));
     AddElement(oi, "");
-    AddLastElement(oi, dm_.tblPatient.FieldByName("Signature on File").AsBoolean() ? "Y" : "N");
+    AddLastElement(oi, patient_signed ? "Y" : "N");
     Write(Target::StageC, "2320", oi);
   }
 
