@@ -304,7 +304,7 @@ bool ClaimCommands::Build(const db::ClaimRunKind& run) {
   // The file's lines are remembered afresh: lines of an earlier build that
   // failed must not be marked with this one.
   env_.practice.BilledEntryList.clear();
-  x12::TANSIFile file(run.bills_second_policy(), env_.emc_folder);
+  x12::TANSIFile file(env_.emc_folder);
   const x12::ClaimFileOutcome built = x12::BuildClaimFile(
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, run});
   StepDone("build");

@@ -58,7 +58,7 @@ void BM_WriteClaims(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   int claim = 0;
   {
-    emc::x12::TANSIFile file(false, folder);
+    emc::x12::TANSIFile file(folder);
     file.OpenMainFile();
     for (auto _ : state) WriteClaim(file, ++claim);
     file.Close();

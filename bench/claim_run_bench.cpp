@@ -106,7 +106,7 @@ void BM_BuildClaimFile(benchmark::State& state) {
   for (auto _ : state) {
     practice->BilledEntryList.clear();
     emc::base::TformANSIMain dialog;
-    emc::x12::TANSIFile file(false, emc);
+    emc::x12::TANSIFile file(emc);
     const bool built =
         emc::x12::BuildClaimFile(file, emc::x12::ClaimFileRun{*practice, ui, clock, dialog, run})
             .walked;

@@ -23,21 +23,25 @@ constexpr std::array<std::string_view, 19> kAmbulanceFields = {
     "MedNecessary",   "BedConfinedAfter",   "Services",      "Stretcher",
     "OriginInfo",     "PurposeOfStretcher", "DestinInfo"};
 
-// The certification conditions: the record's flag and the condition code.
+// The certification conditions: the record's flag, where the record value
+// keeps it, and the condition code.
 struct Condition {
   std::string_view flag;
+  bool AmbulanceRecord::*set;
   std::string_view code;
 };
-constexpr std::array<Condition, 10> kConditions = {{{"HospAdmit", "01"},
-                                                    {"BedConfinedBefore", "02"},
-                                                    {"BedConfinedAfter", "03"},
-                                                    {"Stretcher", "04"},
-                                                    {"Shock", "05"},
-                                                    {"Emergency", "06"},
-                                                    {"Restraints", "07"},
-                                                    {"Hemorragh", "08"},
-                                                    {"MedNecessary", "09"},
-                                                    {"Services", "60"}}};
+constexpr std::array<Condition, 10> kConditions = {{
+    {"HospAdmit", &AmbulanceRecord::admitted, "01"},
+    {"BedConfinedBefore", &AmbulanceRecord::bed_confined_before, "02"},
+    {"BedConfinedAfter", &AmbulanceRecord::bed_confined_after, "03"},
+    {"Stretcher", &AmbulanceRecord::stretcher, "04"},
+    {"Shock", &AmbulanceRecord::shock, "05"},
+    {"Emergency", &AmbulanceRecord::emergency, "06"},
+    {"Restraints", &AmbulanceRecord::restraints, "07"},
+    {"Hemorragh", &AmbulanceRecord::haemorrhage, "08"},
+    {"MedNecessary", &AmbulanceRecord::medically_necessary, "09"},
+    {"Services", &AmbulanceRecord::services, "60"},
+}};
 
 constexpr std::size_t kCodesPerSegment = 5;     // CRC03 to CRC07
 constexpr std::size_t kDescriptionLength = 80;  // CR109, CR110
@@ -75,9 +79,9 @@ std::string Chars(std::string_view note, std::size_t from, std::size_t to) {
 std::string NoteValue(std::string_view typed) { return TrimBlanks(CleanReserved(typed)); }
 
 // CR1 from its values; CR101, the weight's unit, goes with the weight.
-void WriteTransport(LoopContext& context, const std::string& weight, const std::string& code,
-                    const std::string& reason, const std::string& miles, const std::string& trip,
-                    const std::string& stretcher) {
+void WriteTransport(TANSIFile& file, std::string_view chart, const std::string& weight,
+                    const std::string& code, const std::string& reason, const std::string& miles,
+                    const std::string& trip, const std::string& stretcher) {
   std::string cr1 = BeginSegment("CR1");
   AddElement(cr1, weight.empty() ? "" : "LB");
   AddElement(cr1, weight);
@@ -89,13 +93,11 @@ void WriteTransport(LoopContext& context, const std::string& weight, const std::
   AddElement(cr1, "");
   AddElement(cr1, TextPart(trip, 0, kDescriptionLength));
   AddLastElement(cr1, TextPart(stretcher, 0, kDescriptionLength));
-  context.file.WriteSegment(Target::StageB, PatientLabel(context.practice, "2300"),
-                            StripTrailingDelimiters(cr1));
+  file.WriteSegment(Target::StageB, LoopLabel("2300", chart), StripTrailingDelimiters(cr1));
 }
 
-void WriteCertification(LoopContext& context, const std::string& elements) {
-  context.file.WriteSegment(Target::StageB, PatientLabel(context.practice, "2300"),
-                            "CRC*07*" + elements);
+void WriteCertification(TANSIFile& file, std::string_view chart, const std::string& elements) {
+  file.WriteSegment(Target::StageB, LoopLabel("2300", chart), "CRC*07*" + elements);
 }
 
 // The descriptions part of the "@CR1" note, from its character 19 on.
@@ -103,20 +105,20 @@ std::string NoteDescriptions(std::string_view note) {
   return TextPart(note, kDescriptionStart, std::string_view::npos);
 }
 
-void WriteTransportFromRecord(LoopContext& context) {
-  db::Table& record = context.practice.tblCustomData;
-  auto cleaned = [&record](std::string_view field) {
-    return CleanAlphaNumeric(FieldText(record, field));
-  };
-  WriteTransport(context, cleaned("PatientWeight"), cleaned("TransType"), cleaned("TransToFor"),
-                 cleaned("MilesTraveled"), cleaned("PurposeOfTrip"), cleaned("PurposeOfStretcher"));
+void WriteTransportFromRecord(TANSIFile& file, std::string_view chart,
+                              const AmbulanceRecord& record) {
+  WriteTransport(file, chart, CleanAlphaNumeric(record.patient_weight),
+                 CleanAlphaNumeric(record.transport_code),
+                 CleanAlphaNumeric(record.transport_reason), CleanAlphaNumeric(record.miles),
+                 CleanAlphaNumeric(record.trip_purpose),
+                 CleanAlphaNumeric(record.stretcher_purpose));
 }
 
 // The round trip purpose ends at the first "*", the stretcher purpose at
 // the "~" behind it. Only a "*" before the "~" (or a "*" in a note
 // without "~") divides them, so that neither description takes in the
 // certification codes or the note's fixed fields.
-void WriteTransportFromNote(LoopContext& context, std::string_view note) {
+void WriteTransportFromNote(TANSIFile& file, std::string_view chart, std::string_view note) {
   const std::string descriptions = NoteDescriptions(note);
   const std::size_t star = descriptions.find('*');
   const std::size_t tilde = descriptions.find('~');
@@ -125,7 +127,7 @@ void WriteTransportFromNote(LoopContext& context, std::string_view note) {
   const std::string stretcher = divided && tilde != std::string::npos
                                     ? descriptions.substr(star + 1, tilde - star - 1)
                                     : std::string();
-  WriteTransport(context, NoteValue(Chars(note, 6, 8)), NoteValue(Chars(note, 10, 10)),
+  WriteTransport(file, chart, NoteValue(Chars(note, 6, 8)), NoteValue(Chars(note, 10, 10)),
                  NoteValue(Chars(note, 12, 12)), NoteValue(Chars(note, 14, 17)), NoteValue(trip),
                  NoteValue(stretcher));
 }
@@ -134,12 +136,12 @@ void WriteTransportFromNote(LoopContext& context, std::string_view note) {
 // the shorter list is sent ("Y": these apply, "N": these do not; a tie
 // sends "N"). When every flag says the same, the one list that has codes
 // is sent. A segment holds five codes, so ten go in two segments.
-void WriteCertificationFromRecord(LoopContext& context) {
-  db::Table& record = context.practice.tblCustomData;
+void WriteCertificationFromRecord(TANSIFile& file, std::string_view chart,
+                                  const AmbulanceRecord& record) {
   std::vector<std::string_view> yes;
   std::vector<std::string_view> no;
   for (const Condition& condition : kConditions) {
-    (ReadsTrue(record, condition.flag) ? yes : no).push_back(condition.code);
+    (record.*condition.set ? yes : no).push_back(condition.code);
   }
   const bool send_yes = !yes.empty() && (no.empty() || yes.size() < no.size());
   const std::vector<std::string_view>& codes = send_yes ? yes : no;
@@ -149,12 +151,12 @@ void WriteCertificationFromRecord(LoopContext& context) {
       elements += kElementSeparator;
       elements += codes[i];
     }
-    WriteCertification(context, elements);
+    WriteCertification(file, chart, elements);
   }
 }
 
 // The elements typed between the note's "~" and "^", each note-cleaned.
-void WriteCertificationFromNote(LoopContext& context, std::string_view note) {
+void WriteCertificationFromNote(TANSIFile& file, std::string_view chart, std::string_view note) {
   const std::string descriptions = NoteDescriptions(note);
   const std::size_t tilde = descriptions.find('~');
   const std::size_t caret = descriptions.find('^');
@@ -170,27 +172,45 @@ void WriteCertificationFromNote(LoopContext& context, std::string_view note) {
     start = star + 1;
   }
   elements = StripTrailingDelimiters(elements);
-  if (!elements.empty()) WriteCertification(context, elements);
+  if (!elements.empty()) WriteCertification(file, chart, elements);
 }
 
 }  // namespace
 
-void WriteAmbulanceTransport(LoopContext& context, const TaggedNotes& notes) {
-  if (FindAmbulanceRecord(context.practice)) {
-    WriteTransportFromRecord(context);
-    return;
+std::optional<AmbulanceRecord> ReadAmbulanceRecord(db::TdmOrvaneCurrent& practice) {
+  if (!FindAmbulanceRecord(practice)) return std::nullopt;
+  db::Table& custom = practice.tblCustomData;
+  AmbulanceRecord record{
+      FieldText(custom, "PatientWeight"), FieldText(custom, "TransType"),
+      FieldText(custom, "TransToFor"),    FieldText(custom, "MilesTraveled"),
+      FieldText(custom, "PurposeOfTrip"), FieldText(custom, "PurposeOfStretcher"),
+  };
+  for (const Condition& condition : kConditions) {
+    record.*condition.set = ReadsTrue(custom, condition.flag);
   }
-  const std::string note = notes.Find(kAmbulanceTag);
-  if (!note.empty()) WriteTransportFromNote(context, note);
+  return record;
 }
 
-void WriteAmbulanceCertification(LoopContext& context, const TaggedNotes& notes) {
-  if (FindAmbulanceRecord(context.practice)) {
-    WriteCertificationFromRecord(context);
+void WriteAmbulanceTransport(TANSIFile& file, std::string_view chart,
+                             const std::optional<AmbulanceRecord>& record,
+                             const TaggedNotes& notes) {
+  if (record) {
+    WriteTransportFromRecord(file, chart, *record);
     return;
   }
   const std::string note = notes.Find(kAmbulanceTag);
-  if (!note.empty()) WriteCertificationFromNote(context, note);
+  if (!note.empty()) WriteTransportFromNote(file, chart, note);
+}
+
+void WriteAmbulanceCertification(TANSIFile& file, std::string_view chart,
+                                 const std::optional<AmbulanceRecord>& record,
+                                 const TaggedNotes& notes) {
+  if (record) {
+    WriteCertificationFromRecord(file, chart, *record);
+    return;
+  }
+  const std::string note = notes.Find(kAmbulanceTag);
+  if (!note.empty()) WriteCertificationFromNote(file, chart, note);
 }
 
 }  // namespace emc::x12

@@ -158,9 +158,8 @@ std::string LoopLabel(std::string_view loop, std::string_view chart) {
   return label;
 }
 
-TANSIFile::TANSIFile(bool secondary, std::filesystem::path emc_folder)
-    : Secondary(secondary),
-      main_(std::make_unique<OutputFile>(emc_folder / kWorkingFileName)),
+TANSIFile::TANSIFile(std::filesystem::path emc_folder)
+    : main_(std::make_unique<OutputFile>(emc_folder / kWorkingFileName)),
       stages_{std::make_unique<OutputFile>(emc_folder / kStageAFileName),
               std::make_unique<OutputFile>(emc_folder / kStageBFileName),
               std::make_unique<OutputFile>(emc_folder / kStageCFileName)} {}

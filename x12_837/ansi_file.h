@@ -79,9 +79,9 @@ std::string LoopLabel(std::string_view loop, std::string_view chart);
 
 class TANSIFile {
  public:
-  // secondary: the run type (false: primary claims). emc_folder: the
-  // receiver's EMC folder, where the working and staging files live.
-  TANSIFile(bool secondary, std::filesystem::path emc_folder);
+  // emc_folder: the receiver's EMC folder, where the working and staging
+  // files live.
+  explicit TANSIFile(std::filesystem::path emc_folder);
   // A run whose working file was opened and not closed is discarded.
   ~TANSIFile();
 
@@ -156,8 +156,7 @@ class TANSIFile {
   };
   std::vector<UnwritableValue> UnwritableValues;
 
-  const bool Secondary;  // run type; set at creation, never changed
-  bool Halted = false;   // a required value was missing: discard at the end
+  bool Halted = false;  // a required value was missing: discard at the end
 
   std::string BillingTaxID;         // tax ID of the last provider tax-ID REF
   std::string ClaimPlaceOfService;  // of the current claim

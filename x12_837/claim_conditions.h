@@ -5,10 +5,11 @@
 
 #pragma once
 
-#include "x12_837/loop_context.h"
+#include "x12_837/ansi_file.h"
+#include "x12_837/billed_claim.h"
 
 namespace emc::x12 {
 
-void WriteConditionSegments(LoopContext& context);
+void WriteConditionSegments(TANSIFile& file, const BilledClaim& claim);
 
 }  // namespace emc::x12

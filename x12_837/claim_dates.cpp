@@ -4,89 +4,82 @@
 #include <string>
 #include <string_view>
 
-#include "x12_837/element_values.h"
+#include "x12_837/loop_context.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
 
 namespace {
 
-constexpr std::string_view kInjuryDate = "Date of Injury/Illness";
-
 // A date written whenever the case holds it, or else its second field.
 struct PlainDate {
   std::string_view qualifier;
-  std::string_view field;
-  std::string_view fallback;  // "" when there is none
+  std::string CaseDates::*date;
+  std::string CaseDates::*fallback;  // nullptr when there is none
 };
 
 // In file order, after the dates that depend on the accident.
 constexpr std::array<PlainDate, 10> kLaterDates = {{
-    {"455", "Last Xray Date", ""},
-    {"471", "Prescription Date", ""},
-    {"360", "Date Tot Disability From", "Date Part Disability From"},
-    {"361", "Date Tot Disability To", "Date Part Disability To"},
-    {"297", "Last worked Date", ""},
-    {"296", "Date Unable to Work To", ""},
-    {"435", "Hospital Date From", ""},
-    {"096", "Hospital Date To", ""},
-    {"090", "Date assumed care", ""},
-    {"091", "Date relinquished care", ""},
+    {"455", &CaseDates::last_xray, nullptr},
+    {"471", &CaseDates::prescription, nullptr},
+    {"360", &CaseDates::total_disability_from, &CaseDates::partial_disability_from},
+    {"361", &CaseDates::total_disability_to, &CaseDates::partial_disability_to},
+    {"297", &CaseDates::last_worked, nullptr},
+    {"296", &CaseDates::unable_to_work_to, nullptr},
+    {"435", &CaseDates::hospital_from, nullptr},
+    {"096", &CaseDates::hospital_to, nullptr},
+    {"090", &CaseDates::assumed_care, nullptr},
+    {"091", &CaseDates::relinquished_care, nullptr},
 }};
 
 class ClaimDates {
  public:
-  explicit ClaimDates(LoopContext& context)
-      : context_(context),
-        dm_(context.practice),
-        kase_(dm_.tblCase),
-        accident_(FieldText(kase_, "Related to Accident")),
-        current_year_(context.clock.Now().date.year) {}
+  ClaimDates(TANSIFile& file, base::RunConditions& conditions, const BilledClaim& claim)
+      : file_(file),
+        conditions_(conditions),
+        claim_(claim),
+        dates_(claim.dates),
+        accident_(claim.details.accident) {}
 
   void Write() {
-    if (TakesInitialTreatmentDate()) WriteDate("454", Date("Date First Consulted"));
-    WritePlain({"304", "Date Last Seen PCP", "Date First Consulted"});
-    if (accident_ != "Yes" && accident_ != "Auto") WriteDate("431", Date(kInjuryDate));
-    if (!FieldText(kase_, "Date of Manifestation").empty()) {
-      WriteDate("453", DateCCYYMMDD(kase_.FieldByName("Date of Manifestation").AsDate()));
-    }
-    WritePlain({"438", "Date Similar Symptoms", ""});
+    if (TakesInitialTreatmentDate()) WriteDate("454", dates_.first_consulted);
+    WritePlain({"304", &CaseDates::last_seen, &CaseDates::first_consulted});
+    if (accident_ != "Yes" && accident_ != "Auto") WriteDate("431", dates_.injury);
+    if (dates_.manifestation) WriteDate("453", *dates_.manifestation);
+    WritePlain({"438", &CaseDates::similar_symptoms, nullptr});
     if (!accident_.empty() && accident_ != "No") {
       WriteRequiredDate("439", "Date of Accident is required for ");
     }
-    if (FieldText(kase_, "Illness Indicator") == "LMP") {
+    if (claim_.details.illness_indicator == "LMP") {
       WriteRequiredDate("484", "Date of Injury/Illness is required for ");
     }
     for (const PlainDate& date : kLaterDates) WritePlain(date);
   }
 
  private:
-  std::string Date(std::string_view field) { return UsableDate(kase_, field, current_year_); }
-
   // The date of the first consultation goes to chiropractic claims of
   // Medicare, of the payer "BS010", or of a case with a manifestation date.
   bool TakesInitialTreatmentDate() {
-    return FieldText(dm_.tblPractice, "Practice Type") == "Chiropractic" &&
-           (FieldText(dm_.tblInsurance, "Type") == "Medicare" ||
-            FieldText(dm_.tblInsurance, "EMC Payor Number") == "BS010" ||
-            !FieldText(kase_, "Date of Manifestation").empty());
+    return claim_.chiropractic &&
+           (claim_.carrier.type == "Medicare" || claim_.carrier.payer_number == "BS010" ||
+            dates_.manifestation.has_value());
   }
 
   void WritePlain(const PlainDate& date) {
-    std::string written = Date(date.field);
-    if (written.empty() && !date.fallback.empty()) written = Date(date.fallback);
+    std::string written = dates_.*date.date;
+    if (written.empty() && date.fallback != nullptr) written = dates_.*date.fallback;
     WriteDate(date.qualifier, written);
   }
 
   // The injury date that the case's accident or illness requires: without
   // it the claim cannot go, so the run halts, and the segment shows where.
   void WriteRequiredDate(std::string_view qualifier, std::string_view message) {
-    const std::string date = Date(kInjuryDate);
-    if (date.empty()) {
-      HaltRun(context_, std::string(message) + FieldText(kase_, "Chart Number") + " Case " +
-                            FieldText(dm_.tblClaim, "Case Number") + ", creation halted.");
+    if (dates_.injury.empty()) {
+      HaltRun(file_, conditions_, claim_.number,
+              std::string(message) + claim_.kase.chart + " Case " + claim_.case_number +
+                  ", creation halted.");
     }
-    WriteSegment(qualifier, date);
+    WriteSegment(qualifier, dates_.injury);
   }
 
   // A date segment, when there is a date to write.
@@ -99,19 +92,21 @@ class ClaimDates {
     AddElement(dtp, qualifier);
     AddElement(dtp, "D8");
     AddLastElement(dtp, date);
-    context_.file.WriteSegment(Target::StageA, PatientLabel(dm_, "2300"),
-                               StripTrailingDelimiters(dtp));
+    file_.WriteSegment(Target::StageA, LoopLabel("2300", claim_.patient.chart),
+                       StripTrailingDelimiters(dtp));
   }
 
-  LoopContext& context_;
-  db::TdmOrvaneCurrent& dm_;
-  db::Table& kase_;
-  const std::string accident_;
-  const int current_year_;
+  TANSIFile& file_;
+  base::RunConditions& conditions_;
+  const BilledClaim& claim_;
+  const CaseDates& dates_;
+  const std::string& accident_;
 };
 
 }  // namespace
 
-void WriteClaimDates(LoopContext& context) { ClaimDates(context).Write(); }
+void WriteClaimDates(TANSIFile& file, base::RunConditions& conditions, const BilledClaim& claim) {
+  ClaimDates(file, conditions, claim).Write();
+}
 
 }  // namespace emc::x12

@@ -10,10 +10,13 @@
 
 #pragma once
 
-#include "x12_837/loop_context.h"
+#include "base/run_condition.h"
+#include "x12_837/ansi_file.h"
+#include "x12_837/billed_claim.h"
 
 namespace emc::x12 {
 
-void WriteClaimDates(LoopContext& context);
+void WriteClaimDates(TANSIFile& file, base::RunConditions& conditions,
+                     const BilledClaim& claim);
 
 }  // namespace emc::x12

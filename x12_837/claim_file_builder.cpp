@@ -323,17 +323,16 @@ class Builder {
   }
 
   void WriteClaimLoops() {
-    WriteSubscriberLoops(file_, outcome_.conditions,
-                         ReadBilledClaim(dm_, run_.kind, run_.clock.Now().date.year));
-    WriteClaimHeader(context_);
-    WriteClaimDetails(context_);
-    if (IsFound(file_.ReferringProviderState)) WriteReferringProvider(context_);
-    if (ReceiverWantsRenderingProvider()) WriteRenderingProvider(context_);
-    if (IsFound(file_.FacilityState)) {
-      WritePurchasedServiceProvider(context_);
-      WriteServiceFacility(context_);
-    }
-    if (IsFound(file_.SupervisingProviderState)) WriteSupervisingProvider(context_);
+    claim_ = ReadBilledClaim(dm_, run_.kind, run_.clock.Now().date.year,
+                             IsFound(file_.FacilityState));
+    WriteSubscriberLoops(file_, outcome_.conditions, claim_);
+    WriteClaimHeader(file_, outcome_.conditions, claim_);
+    WriteClaimDetails(file_, claim_);
+    const ProviderLoopsOfClaim provider_loops{
+        IsFound(file_.ReferringProviderState), ReceiverWantsRenderingProvider(),
+        IsFound(file_.FacilityState), IsFound(file_.SupervisingProviderState)};
+    WriteClaimProviderLoops(file_, claim_,
+                            ReadClaimProviders(dm_, provider_loops, claim_.carrier.npi_only));
     if (run_.kind.bills_second_policy() || IsMedicareCrossover()) WriteOtherSubscriberLoops(context_);
   }
 
@@ -391,7 +390,7 @@ class Builder {
     file_.ClaimLineCount = 0;
     file_.WriteUnterminated(Target::MainFile, "", file_.ClaimTotalCharge.Text());
     file_.CopyStage(Target::StageA);
-    WriteClaimAmounts(context_);
+    WriteClaimAmounts(file_, claim_);
     file_.CopyStage(Target::StageB);
     if (run_.kind.bills_second_policy()) WriteClaimAdjustments(context_);
     file_.CopyStage(Target::StageC);
@@ -436,6 +435,8 @@ class Builder {
   const db::PolicySlotFields& billed_;
   const db::PolicySlotFields& other_;
 
+  // The claim being written, from its loops to its end.
+  BilledClaim claim_;
   ReceiverEnvelopeData envelope_;
   std::string program_file_;
   std::int64_t claim_count_ = 0;

@@ -1,17 +1,14 @@
 #include "x12_837/claim_information_loop.h"
 
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "base/ascii_text.h"
 #include "x12_837/ambulance_segments.h"
 #include "x12_837/claim_conditions.h"
 #include "x12_837/claim_dates.h"
 #include "x12_837/claim_notes.h"
-#include "x12_837/code_sets.h"
 #include "x12_837/element_text.h"
 #include "x12_837/element_values.h"
 #include "x12_837/value_format.h"
@@ -29,36 +26,27 @@ constexpr std::array<std::size_t, 6> kContractElementLengths = {2, 18, 6, 30, 6,
 // Medicaid.
 constexpr std::array<std::string_view, 4> kCliaPayers = {"HT000004-001", "MC048", "MC021", "MC035"};
 
-// The diagnoses of a claim after the first, in the order they are sent.
-constexpr std::array<std::string_view, 7> kOtherDiagnoses = {
-    "Diagnosis Code 2", "Diagnosis Code 3", "Diagnosis Code 4", "Diagnosis_Code5",
-    "Diagnosis_Code6",  "Diagnosis_Code7",  "Diagnosis_Code8"};
-
 class ClaimInformation {
  public:
-  explicit ClaimInformation(LoopContext& context)
-      : context_(context),
-        file_(context.file),
-        dm_(context.practice),
-        kase_(dm_.tblCase),
-        carrier_(dm_.tblInsurance) {}
+  ClaimInformation(TANSIFile& file, const BilledClaim& claim)
+      : file_(file), claim_(claim), kase_(claim.kase), details_(claim.details) {}
 
-  void WriteHeader() {
+  void WriteHeader(base::RunConditions& conditions) {
     WriteClaim();
-    WriteClaimDates(context_);
+    WriteClaimDates(file_, conditions, claim_);
     WriteAttachment();
-    WriteContract(TaggedNotes(FieldText(kase_, "EMC Notes")));
+    WriteContract(TaggedNotes(details_.emc_notes));
   }
 
   void WriteDetails() {
-    const TaggedNotes notes(FieldText(kase_, "EMC Notes"));
+    const TaggedNotes notes(details_.emc_notes);
     WriteReferences();
     WriteFileInformation(notes);
     WriteNote(notes);
-    WriteAmbulanceTransport(context_, notes);
+    WriteAmbulanceTransport(file_, claim_.patient.chart, claim_.ambulance, notes);
     WriteSpinalManipulation();
-    WriteAmbulanceCertification(context_, notes);
-    WriteConditionSegments(context_);
+    WriteAmbulanceCertification(file_, claim_.patient.chart, claim_.ambulance, notes);
+    WriteConditionSegments(file_, claim_);
     WriteDiagnoses();
     WriteHomeHealthCare();
   }
@@ -70,27 +58,22 @@ class ClaimInformation {
 
  private:
   void Write(Target target, const std::string& text) {
-    file_.WriteSegment(target, PatientLabel(dm_, "2300"), text);
+    file_.WriteSegment(target, Label("2300"), text);
   }
 
-  // Whether the billed policy accepts assignment.
-  bool AcceptsAssignment() {
-    return kase_.FieldByName(context_.run.billed_fields().accepts_assignment).AsBoolean();
-  }
+  std::string Label(std::string_view loop) const { return LoopLabel(loop, claim_.patient.chart); }
 
   // --- CLM ---------------------------------------------------------------
 
   void WriteClaim() {
-    const std::string chart = FieldText(dm_.tblPatient, "Chart Number");
-    file_.WriteUnterminated(Target::MainFile, PatientLabel(dm_, "2300"),
-                            "CLM*" + WithoutSeparators(chart) + "*");
+    file_.WriteUnterminated(Target::MainFile, Label("2300"),
+                            "CLM*" + WithoutSeparators(claim_.patient.chart) + "*");
 
-    file_.ClaimPlaceOfService = FieldText(dm_.tblTransaction, "Place of Service");
-    std::string frequency = WithoutSeparators(FieldText(dm_.tblClaim, "Frequency_Type"));
+    file_.ClaimPlaceOfService = claim_.place_of_service;
+    std::string frequency = WithoutSeparators(claim_.frequency_type);
     if (frequency.empty()) frequency = "1";
-    const bool accepts = AcceptsAssignment();
-    const bool patient_signed = dm_.tblPatient.FieldByName("Signature on File").AsBoolean();
-    std::string assignment = WithoutSeparators(FieldText(kase_, "Assignment_Indicator"));
+    const bool accepts = kase_.accepts_assignment;
+    std::string assignment = WithoutSeparators(details_.assignment_indicator);
     if (assignment.empty()) assignment = accepts ? "A" : "C";
 
     // The second piece begins with the separator that ends CLM02.
@@ -98,25 +81,26 @@ class ClaimInformation {
     AddElement(rest, "");  // CLM03
     AddElement(rest, "");  // CLM04
     AddElement(rest, Composite({WithoutSeparators(file_.ClaimPlaceOfService), "", frequency}));
-    AddElement(rest, ReadsTrue(dm_.tblClaimsProvider, "Signature on File") ? "Y" : "N");
+    AddElement(rest, claim_.provider.signature_on_file ? "Y" : "N");
     AddElement(rest, assignment);
     AddElement(rest, accepts ? "Y" : "N");
-    AddElement(rest, patient_signed ? "Y" : "N");
-    AddElement(rest, PatientSignatureSource(dm_, accepts));
+    AddElement(rest, claim_.patient.signature_on_file ? "Y" : "N");
+    AddElement(rest, PatientSignatureSource(claim_.patient.signature_on_file, accepts,
+                                            claim_.case_provider_signed));
     AddElement(rest, RelatedCauses());
-    AddElement(rest, ReadsTrue(kase_, "EPSDT") ? "01" : "");
+    AddElement(rest, details_.epsdt == "True" ? "01" : "");
     for (int element = 13; element <= 19; ++element) AddElement(rest, "");
-    AddLastElement(rest, WithoutSeparators(FieldText(kase_, "Timely_Filing_Indicator")));
+    AddLastElement(rest, WithoutSeparators(details_.timely_filing));
     file_.WriteSegment(Target::StageA, "", StripTrailingDelimiters(rest));
   }
 
   // CLM11: one cause only; an auto accident hides employment.
   std::string RelatedCauses() {
-    const std::string accident = FieldText(kase_, "Related to Accident");
+    const std::string& accident = details_.accident;
     if (accident == "Auto") {
-      return Composite({"AA", "", "", WithoutSeparators(FieldText(kase_, "Accident State"))});
+      return Composite({"AA", "", "", WithoutSeparators(details_.accident_state)});
     }
-    if (!ReadsTrue(kase_, "Related to Employment")) return accident == "Yes" ? "OA" : "";
+    if (!details_.employment) return accident == "Yes" ? "OA" : "";
     return "EM";
   }
 
@@ -126,12 +110,10 @@ class ClaimInformation {
   // with the claim ("AA") names its control number; PWK05 and PWK06 go
   // together, so without a number neither is sent.
   void WriteAttachment() {
-    const std::string report_type = WithoutSeparators(FieldText(kase_, "Report type code"));
+    const std::string report_type = WithoutSeparators(details_.report_type);
     if (report_type.empty()) return;
-    const std::string transmission =
-        WithoutSeparators(FieldText(kase_, "Report transmission code"));
-    const std::string control_number =
-        WithoutSeparators(FieldText(kase_, "Attachment Control Number"));
+    const std::string transmission = WithoutSeparators(details_.report_transmission);
+    const std::string control_number = WithoutSeparators(details_.attachment_control_number);
     std::string pwk = BeginSegment("PWK");
     AddElement(pwk, report_type);
     AddElement(pwk, transmission);
@@ -175,42 +157,38 @@ class ClaimInformation {
     Write(Target::StageB, ref);
   }
 
-  // The first of the fields that holds a value; "" when none does.
-  static std::string FirstStored(
-      std::initializer_list<std::pair<db::DataSet*, const char*>> fields) {
-    for (const auto& [record, field] : fields) {
-      if (record == nullptr) continue;
-      std::string value = FieldText(*record, field);
-      if (!value.empty()) return value;
+  // The first of the values that is stored; "" when none is.
+  static const std::string& FirstStored(std::initializer_list<const std::string*> values) {
+    static const std::string kNone;
+    for (const std::string* value : values) {
+      if (!value->empty()) return *value;
     }
-    return {};
+    return kNone;
   }
 
   void WriteReferences() {
-    db::Table& provider = dm_.tblClaimsProvider;
-    db::DataSet* facility = file_.FacilityState == kFound ? &dm_.tblFacility : nullptr;
-    WriteReference("4N",
-                   WithoutSeparators(FieldText(kase_, "Service Authorization Exception Code")));
-    WriteReference("EW", CleanAlphaNumeric(FirstStored({{&kase_, "Mammography_Certification"},
-                                                        {&provider, "Mammography_Cert_Num"},
-                                                        {facility, "Mammography_Certification"}})));
-    WriteReference("9F", CleanAlphaNumeric(FieldText(kase_, "Medicaid_Referral_Access_Number")));
-    WriteReference("G1", CleanAlphaNumeric(FieldText(kase_, "Prior Authorization No")));
-    WriteReference("F8", CleanAlphaNumeric(FieldText(kase_, "Medicaid Original Ref No")));
+    const ClaimProviderFields& provider = claim_.provider;
+    WriteReference("4N", WithoutSeparators(details_.authorization_exception));
+    WriteReference("EW", CleanAlphaNumeric(
+                             FirstStored({&details_.mammography_certification,
+                                          &provider.mammography_certification,
+                                          &claim_.facility_mammography_certification})));
+    WriteReference("9F", CleanAlphaNumeric(details_.medicaid_referral));
+    WriteReference("G1", CleanAlphaNumeric(details_.prior_authorization));
+    WriteReference("F8", CleanAlphaNumeric(details_.original_reference));
     if (WantsCliaNumber()) {
       WriteReference("X4", WithoutSeparators(
-                               FirstStored({{&kase_, "CLIA_Number"}, {&provider, "CLIA Number"}})));
+                               FirstStored({&details_.clia_number, &provider.clia_number})));
     }
-    WriteReference("LX", WithoutSeparators(FieldText(kase_, "IDE Number")));
-    if (FieldText(kase_, "Demonstration_Code") == "45") WriteReference("P4", "45");
+    WriteReference("LX", WithoutSeparators(details_.ide_number));
+    if (details_.demonstration_code == "45") WriteReference("P4", "45");
   }
 
   bool WantsCliaNumber() {
-    const std::string type = FieldText(carrier_, "Type");
+    const std::string& type = claim_.carrier.type;
     if (type == "Medicare" || type == "Medicaid") return true;
-    const std::string payer = FieldText(carrier_, "EMC Payor Number");
     for (std::string_view listed : kCliaPayers) {
-      if (payer == listed) return true;
+      if (claim_.carrier.payer_number == listed) return true;
     }
     return false;
   }
@@ -239,75 +217,55 @@ class ClaimInformation {
   // --- CR2, HI, 2305 -------------------------------------------------------
 
   void WriteSpinalManipulation() {
-    if (FieldText(dm_.tblPractice, "Practice Type") != "Chiropractic") return;
-    std::string condition = CleanAlphaNumeric(FieldText(kase_, "Nature of Condition"));
+    if (!claim_.chiropractic) return;
+    std::string condition = CleanAlphaNumeric(details_.nature_of_condition);
     if (condition.empty()) condition = "F";
     std::string cr2 = BeginSegment("CR2");
     for (int element = 1; element <= 7; ++element) AddElement(cr2, "");
     AddElement(cr2, condition);
     for (int element = 9; element <= 11; ++element) AddElement(cr2, "");
-    AddLastElement(cr2, IsUsableDate(kase_.FieldByName("Last Xray Date").AsDate()) ? "Y" : "N");
+    AddLastElement(cr2, claim_.dates.last_xray.empty() ? "N" : "Y");
     Write(Target::StageB, cr2);
-  }
-
-  // The code column of the billed carrier's diagnosis code set.
-  std::string DiagnosisColumn() {
-    const std::string carrier_code =
-        FieldText(dm_.tblClaim, context_.run.billed_fields().carrier);
-    if (FieldText(carrier_, "Code") != carrier_code) return "Code 1";
-    return std::string(CodeSetColumn(FieldText(carrier_, "Diagnosis Code Set")));
-  }
-
-  // The code of the carrier's code set, cleaned (without its decimal
-  // point); "" for a diagnosis that tblDiag does not hold.
-  std::string DiagnosisCode(const std::string& column, std::string_view claim_field) {
-    const std::string diagnosis = FieldText(dm_.tblClaim, claim_field);
-    if (diagnosis.empty() || !dm_.tblDiag.FindKey({diagnosis})) return {};
-    return CleanAlphaNumeric(FieldText(dm_.tblDiag, column));
   }
 
   // The principal diagnosis and up to seven more, without gaps.
   void WriteDiagnoses() {
-    const std::string column = DiagnosisColumn();
     std::string hi = BeginSegment("HI");
-    AddElement(hi, Composite({"BK", DiagnosisCode(column, "Diagnosis Code 1")}));
-    for (std::string_view field : kOtherDiagnoses) {
-      const std::string code = DiagnosisCode(column, field);
+    AddElement(hi, Composite({"BK", CleanAlphaNumeric(claim_.diagnoses.front())}));
+    for (std::size_t n = 1; n < claim_.diagnoses.size(); ++n) {
+      const std::string code = CleanAlphaNumeric(claim_.diagnoses[n]);
       if (!code.empty()) AddElement(hi, Composite({"BF", code}));
     }
     Write(Target::StageB, StripTrailingDelimiters(hi));
-    // The builder left tblDiag on the principal diagnosis.
-    dm_.tblDiag.FindKey({FieldText(dm_.tblClaim, "Diagnosis Code 1")});
   }
 
   void WriteHomeHealthCare() {
-    const std::string discipline = WithoutSeparators(FieldText(kase_, "Discipline_Type_Code"));
-    const std::string rendered = FieldText(kase_, "Total_Visits_Rendered");
-    const std::string projected = FieldText(kase_, "Total_Visits_Projected");
-    if (!IsEmptyOrZero(discipline) || !IsEmptyOrZero(rendered) || !IsEmptyOrZero(projected)) {
+    const HomeHealthCare& care = details_.home_health;
+    const std::string discipline = WithoutSeparators(care.discipline);
+    if (!IsEmptyOrZero(discipline) || !IsEmptyOrZero(care.visits_rendered) ||
+        !IsEmptyOrZero(care.visits_projected)) {
       std::string cr7 = BeginSegment("CR7");
       AddElement(cr7, discipline);
-      AddElement(cr7, rendered);
-      AddLastElement(cr7, projected);
-      file_.WriteSegment(Target::StageB, PatientLabel(dm_, "2305"), StripTrailingDelimiters(cr7));
+      AddElement(cr7, care.visits_rendered);
+      AddLastElement(cr7, care.visits_projected);
+      file_.WriteSegment(Target::StageB, Label("2305"), StripTrailingDelimiters(cr7));
     }
 
     // HSD02 to HSD08 in the order of the segment.
-    const std::array<std::string, 7> delivery = {
-        FieldText(kase_, "Number_of_Visits"),
-        WithoutSeparators(FieldText(kase_, "Frequency_Period")),
-        FieldText(kase_, "Frequency_Count"),
-        FieldText(kase_, "Duration"),
-        FieldText(kase_, "Number_of_Units"),
-        WithoutSeparators(FieldText(kase_, "Pattern_Code")),
-        WithoutSeparators(FieldText(kase_, "Time_Code"))};
+    const std::array<std::string, 7> delivery = {care.visits,
+                                                 WithoutSeparators(care.frequency_period),
+                                                 care.frequency_count,
+                                                 care.duration,
+                                                 care.units,
+                                                 WithoutSeparators(care.pattern_code),
+                                                 WithoutSeparators(care.time_code)};
     bool any = false;
     for (const std::string& value : delivery) any = any || !IsEmptyOrZero(value);
     if (!any) return;
     std::string hsd = BeginSegment("HSD");
     AddElement(hsd, "VS");
     for (const std::string& value : delivery) AddElement(hsd, value);
-    file_.WriteSegment(Target::StageB, PatientLabel(dm_, "2305"), StripTrailingDelimiters(hsd));
+    file_.WriteSegment(Target::StageB, Label("2305"), StripTrailingDelimiters(hsd));
   }
 
   // --- Claim amounts -------------------------------------------------------
@@ -322,10 +280,10 @@ class ClaimInformation {
   // What the patient paid, for the payer "MC087" and for Medicare claims of
   // a provider who neither takes part in Medicare nor accepts assignment.
   void WritePatientAmountPaid() {
-    const bool wanted =
-        FieldText(carrier_, "EMC Payor Number") == "MC087" ||
-        (!dm_.tblClaimsProvider.FieldByName("Medicare Particp Provider").AsBoolean() &&
-         !AcceptsAssignment() && base::UpperCaseAscii(FieldText(carrier_, "Type")) == "MEDICARE");
+    const CarrierRecord& carrier = claim_.carrier;
+    const bool wanted = carrier.payer_number == "MC087" ||
+                        (!claim_.provider.medicare_participant && !kase_.accepts_assignment &&
+                         base::UpperCaseAscii(carrier.type) == "MEDICARE");
     if (!wanted) return;
     // Payments are stored negative.
     if (!file_.ClaimPatientPaid.IsZero()) WriteAmount("F5", file_.ClaimPatientPaid.Abs().Text());
@@ -335,7 +293,7 @@ class ClaimInformation {
   // the charges of the purchased services.
   void WritePurchasedServiceAmount() {
     for (base::Cents amount :
-         {file_.ClaimPurchasedCost, FieldCents(kase_, "Lab Charges"), file_.ClaimPurchasedAmount}) {
+         {file_.ClaimPurchasedCost, details_.lab_charges, file_.ClaimPurchasedAmount}) {
       if (!amount.IsZero()) {
         WriteAmount("NE", amount.Text());
         return;
@@ -343,19 +301,25 @@ class ClaimInformation {
     }
   }
 
-  LoopContext& context_;
   TANSIFile& file_;
-  db::TdmOrvaneCurrent& dm_;
-  db::Table& kase_;
-  db::Table& carrier_;
+  const BilledClaim& claim_;
+  const CaseRecord& kase_;
+  const CaseDetails& details_;
 };
 
 }  // namespace
 
-void WriteClaimHeader(LoopContext& context) { ClaimInformation(context).WriteHeader(); }
+void WriteClaimHeader(TANSIFile& file, base::RunConditions& conditions,
+                      const BilledClaim& claim) {
+  ClaimInformation(file, claim).WriteHeader(conditions);
+}
 
-void WriteClaimDetails(LoopContext& context) { ClaimInformation(context).WriteDetails(); }
+void WriteClaimDetails(TANSIFile& file, const BilledClaim& claim) {
+  ClaimInformation(file, claim).WriteDetails();
+}
 
-void WriteClaimAmounts(LoopContext& context) { ClaimInformation(context).WriteAmounts(); }
+void WriteClaimAmounts(TANSIFile& file, const BilledClaim& claim) {
+  ClaimInformation(file, claim).WriteAmounts();
+}
 
 }  // namespace emc::x12

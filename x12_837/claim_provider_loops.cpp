@@ -3,14 +3,10 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "x12_837/billing_provider_loops.h"
 #include "x12_837/element_text.h"
-#include "x12_837/element_values.h"
 #include "x12_837/provider_identity.h"
-#include "x12_837/provider_numbers.h"
-#include "x12_837/purchased_service.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
@@ -55,96 +51,88 @@ bool IsLicensePayer(std::string_view payer) {
 
 class ClaimProviderLoops {
  public:
-  explicit ClaimProviderLoops(LoopContext& context)
-      : context_(context),
-        file_(context.file),
-        dm_(context.practice),
-        npi_only_(IsNpiOnlyCarrier(dm_.tblInsurance)) {}
+  ClaimProviderLoops(TANSIFile& file, const BilledClaim& claim)
+      : file_(file), claim_(claim), npi_only_(claim.carrier.npi_only) {}
 
-  void WriteReferring() {
+  void WriteReferring(const ReferringProvider& referring) {
     constexpr std::string_view kLoop = "2310A";
-    db::Table& referring = dm_.tblRefProvider;
-    Write(kLoop, PersonNameSegment("DN", referring));
+    Write(kLoop, PersonNameSegment("DN", referring.identity));
     // "Extra 2" holds the referring provider's taxonomy code, as typed.
-    const std::string extra = FieldText(referring, "Extra 2");
+    const std::string& extra = referring.extra_2;
     const std::string taxonomy = extra.size() == 10 ? ValidTaxonomyCode(extra) : std::string();
     if (!taxonomy.empty()) Write(kLoop, SpecialtySegment("RF", taxonomy));
     if (npi_only_) return;
-    WriteTaxIdReference(kLoop, referring);
-    WriteReferringNumber(kLoop);
+    WriteTaxIdReference(kLoop, referring.identity);
+    WriteReferringNumber(kLoop, referring);
   }
 
-  void WriteRendering() {
+  void WriteRendering(const RenderingProvider& provider) {
     constexpr std::string_view kLoop = "2310B";
-    db::Table& provider = dm_.tblClaimsProvider;
-    Write(kLoop, PersonNameSegment("82", provider));
-    const std::string taxonomy = ValidTaxonomyCode(FieldText(provider, "Taxonomy_Code"));
-    if (!taxonomy.empty() &&
-        dm_.tblEMCReceiverX12.FieldByName("GroupPractice").AsBoolean()) {
+    Write(kLoop, PersonNameSegment("82", provider.identity));
+    const std::string taxonomy = ValidTaxonomyCode(provider.taxonomy_code);
+    if (!taxonomy.empty() && provider.group_practice) {
       Write(kLoop, SpecialtySegment("PE", taxonomy));
     }
     if (npi_only_) {
-      WriteRenderingPinsNumber(kLoop);
+      WriteRenderingPinsNumber(kLoop, provider.number);
       return;
     }
     // A carrier marked NPI-only whose practice ID is not "NPI:" still takes
     // the secondary identifier, but not the tax identifier.
-    db::Table& carrier = dm_.tblInsurance;
-    if (!carrier.FieldByName("NPIONLY").AsBoolean() &&
-        UpperCase(FieldText(carrier, "Practice ID Number")) != "NPI:") {
-      WriteTaxIdReference(kLoop, provider);
+    const CarrierRecord& carrier = claim_.carrier;
+    if (!carrier.marked_npi_only && UpperCase(carrier.practice_id) != "NPI:") {
+      WriteTaxIdReference(kLoop, provider.identity);
     }
-    const ProviderSecondaryId id = SelectProviderSecondaryID(dm_, false, false);
-    WriteUnlessRepeated(kLoop, RenderingQualifier(id.qualifier), CleanAlphaNumeric(id.identifier));
+    WriteUnlessRepeated(kLoop, RenderingQualifier(provider.number.qualifier),
+                        CleanAlphaNumeric(provider.number.identifier));
   }
 
-  void WritePurchasedService() {
-    if (!FacilityPurchases(context_)) return;
+  void WritePurchasedService(const ClaimFacility& facility) {
+    if (!facility.purchases) return;
     constexpr std::string_view kLoop = "2310C";
-    db::Table& facility = dm_.tblFacility;
-    const NameElements name{WithoutSeparators(FieldText(facility, "Name")), "", ""};
-    Write(kLoop, ProviderNameSegment("QB", "2", name, FacilityIdentification(facility)));
+    const NameElements name{WithoutSeparators(facility.name), "", ""};
+    Write(kLoop, ProviderNameSegment("QB", "2", name,
+                                     FacilityIdentification(facility.npi, facility.identifier)));
     if (npi_only_) return;
-    WriteFacilityTaxIdReference(kLoop, "EI");
+    WriteFacilityTaxIdReference(kLoop, "EI", facility);
   }
 
-  void WriteFacility() {
+  void WriteFacility(const ClaimFacility& facility) {
     constexpr std::string_view kLoop = "2310D";
-    db::Table& facility = dm_.tblFacility;
-    const NameElements name{CleanAlphaNumeric(FieldText(facility, "Name")), "", ""};
-    Write(kLoop, ProviderNameSegment(FacilityEntityCode(), "2", name,
-                                     FacilityIdentification(facility)));
+    const NameElements name{CleanAlphaNumeric(facility.name), "", ""};
+    Write(kLoop, ProviderNameSegment(FacilityEntityCode(facility), "2", name,
+                                     FacilityIdentification(facility.npi, facility.identifier)));
 
     std::string n3 = BeginSegment("N3");
-    AddLastElement(n3, CleanAlphaNumeric(FieldText(facility, "Street 1")));
+    AddLastElement(n3, CleanAlphaNumeric(facility.street_1));
     Write(kLoop, n3);
     std::string n4 = BeginSegment("N4");
-    AddElement(n4, CleanAlphaNumeric(FieldText(facility, "City")));
-    AddElement(n4, CleanAlphaNumeric(FieldText(facility, "State")));
-    AddLastElement(n4, CleanAlphaNumeric(FieldText(facility, "Zip Code")));
+    AddElement(n4, CleanAlphaNumeric(facility.city));
+    AddElement(n4, CleanAlphaNumeric(facility.state));
+    AddLastElement(n4, CleanAlphaNumeric(facility.zip));
     Write(kLoop, StripTrailingDelimiters(n4));
 
     if (npi_only_) return;
-    WriteFacilityTaxIdReference(kLoop, "TJ");
-    WriteFacilityNumber(kLoop);
+    WriteFacilityTaxIdReference(kLoop, "TJ", facility);
+    WriteFacilityNumber(kLoop, facility);
   }
 
-  void WriteSupervising() {
+  void WriteSupervising(const SupervisingProvider& supervising) {
     constexpr std::string_view kLoop = "2310E";
-    db::Table& supervising = dm_.tblPCProvider;
-    Write(kLoop, PersonNameSegment("DQ", supervising));
+    Write(kLoop, PersonNameSegment("DQ", supervising.identity));
     if (npi_only_) return;
-    WriteTaxIdReference(kLoop, supervising);
-    WriteUnlessRepeated(kLoop, "1G", CleanAlphaNumeric(FieldText(supervising, "UPIN")));
+    WriteTaxIdReference(kLoop, supervising.identity);
+    WriteUnlessRepeated(kLoop, "1G", CleanAlphaNumeric(supervising.upin));
   }
 
  private:
   void Write(std::string_view loop, const std::string& segment) {
-    file_.WriteSegment(Target::StageB, PatientLabel(dm_, loop), segment);
+    file_.WriteSegment(Target::StageB, LoopLabel(loop, claim_.patient.chart), segment);
   }
 
-  static std::string PersonNameSegment(std::string_view entity_code, db::DataSet& person) {
-    return ProviderNameSegment(entity_code, EntityTypeQualifier(person),
+  static std::string PersonNameSegment(std::string_view entity_code,
+                                       const ProviderIdentity& person) {
+    return ProviderNameSegment(entity_code, EntityTypeQualifier(person.entity_type),
                                PersonOrOrganizationName(person), ProviderIdentification(person));
   }
 
@@ -157,7 +145,7 @@ class ClaimProviderLoops {
   }
 
   // The first REF of a person's loop: the tax identifier beside the NPI.
-  void WriteTaxIdReference(std::string_view loop, db::DataSet& person) {
+  void WriteTaxIdReference(std::string_view loop, const ProviderIdentity& person) {
     file_.BillingTaxID.clear();
     if (const auto tax_id = ProviderTaxIdReference(person)) {
       Write(loop, ReferenceSegment(tax_id->qualifier, tax_id->identifier));
@@ -165,9 +153,10 @@ class ClaimProviderLoops {
     }
   }
 
-  void WriteFacilityTaxIdReference(std::string_view loop, std::string_view qualifier) {
+  void WriteFacilityTaxIdReference(std::string_view loop, std::string_view qualifier,
+                                   const ClaimFacility& facility) {
     file_.BillingTaxID.clear();
-    if (const auto identifier = FacilityTaxIdentifier(dm_.tblFacility)) {
+    if (const auto identifier = FacilityTaxIdentifier(facility.npi, facility.identifier)) {
       Write(loop, ReferenceSegment(qualifier, *identifier));
       file_.BillingTaxID = *identifier;
     }
@@ -183,39 +172,30 @@ class ClaimProviderLoops {
 
   // The number the carrier gave the referring provider, else the license
   // number for the payers that take it, else the UPIN.
-  void WriteReferringNumber(std::string_view loop) {
-    db::Table& referring = dm_.tblRefProvider;
-    std::string qualifier;
-    std::string number;
-    {
-      PinsRow row(dm_, NumberHolder::kReferringProvider, FieldText(referring, "Code"));
-      qualifier = UpperCase(row.Get("Pin_Qualifier"));
-      number = row.Get("Pin Number");
-    }
-    const std::string payer = FieldText(dm_.tblInsurance, "EMC Payor Number");
-    if (number.empty() && IsLicensePayer(payer)) number = FieldText(referring, "License Number");
-    if (number.empty()) number = FieldText(referring, "UPIN");
+  void WriteReferringNumber(std::string_view loop, const ReferringProvider& referring) {
+    std::string qualifier = UpperCase(referring.number.qualifier);
+    std::string number = referring.number.identifier;
+    const std::string& payer = claim_.carrier.payer_number;
+    if (number.empty() && IsLicensePayer(payer)) number = referring.license_number;
+    if (number.empty()) number = referring.upin;
     if (qualifier.empty()) qualifier = payer == kLicenseQualifierPayer ? "0B" : "1G";
     WriteUnlessRepeated(loop, qualifier, CleanAlphaNumeric(number));
   }
 
   // An NPI-only carrier still takes the number it gave the provider, as
   // stored, when the row names its kind.
-  void WriteRenderingPinsNumber(std::string_view loop) {
-    PinsRow row(dm_, NumberHolder::kProvider, FieldText(dm_.tblClaimsProvider, "Code"));
-    const std::string qualifier = WithoutSeparators(row.Get("Pin_Qualifier"));
-    const std::string number = WithoutSeparators(row.Get("Pin Number"));
+  void WriteRenderingPinsNumber(std::string_view loop, const ProviderSecondaryId& row) {
+    const std::string qualifier = WithoutSeparators(row.qualifier);
+    const std::string number = WithoutSeparators(row.identifier);
     if (qualifier.empty() || number.empty()) return;
     Write(loop, ReferenceSegment(qualifier, number));
   }
 
   // NM101 of the facility loop by the kind of place.
-  std::string FacilityEntityCode() {
-    db::Table& facility = dm_.tblFacility;
-    const std::string type = FieldText(facility, "Type");
-    if (type == "Laboratory") return "LI";
-    if (type == "Miscellaneous") return "77";
-    const std::string entity_code = CleanAlphaNumeric(FieldText(facility, "Entity_ID_Code"));
+  static std::string FacilityEntityCode(const ClaimFacility& facility) {
+    if (facility.type == "Laboratory") return "LI";
+    if (facility.type == "Miscellaneous") return "77";
+    const std::string entity_code = CleanAlphaNumeric(facility.entity_id_code);
     return entity_code.empty() ? "FA" : entity_code;
   }
 
@@ -223,20 +203,14 @@ class ClaimProviderLoops {
   // oversight number of the case or of the provider, else the case's
   // hospice number, as a location number ("LU"). A number stored without
   // its qualifier is sent as a location number too: REF01 may not be empty.
-  void WriteFacilityNumber(std::string_view loop) {
-    std::string qualifier;
-    std::string number;
-    {
-      PinsRow row(dm_, NumberHolder::kFacility, FieldText(dm_.tblFacility, "Code"));
-      qualifier = row.Get("Pin_Qualifier");
-      number = row.Get("Pin Number");
-    }
+  void WriteFacilityNumber(std::string_view loop, const ClaimFacility& facility) {
+    std::string qualifier = facility.number.qualifier;
+    std::string number = facility.number.identifier;
     if (number.empty()) {
-      for (auto [record, field] :
-           {std::pair<db::DataSet*, const char*>{&dm_.tblCase, "Care_Plan_Oversight_Number"},
-            {&dm_.tblClaimsProvider, "Care_Plan_Oversight_Number"},
-            {&dm_.tblCase, "Hospice_Number"}}) {
-        number = FieldText(*record, field);
+      for (const std::string* fallback : {&facility.case_oversight_number,
+                                          &facility.provider_oversight_number,
+                                          &facility.hospice_number}) {
+        number = *fallback;
         if (!number.empty()) break;
       }
       qualifier = "LU";
@@ -245,26 +219,23 @@ class ClaimProviderLoops {
     WriteUnlessRepeated(loop, UpperCase(qualifier), CleanAlphaNumeric(number));
   }
 
-  LoopContext& context_;
   TANSIFile& file_;
-  db::TdmOrvaneCurrent& dm_;
+  const BilledClaim& claim_;
   const bool npi_only_;
 };
 
 }  // namespace
 
-void WriteReferringProvider(LoopContext& context) { ClaimProviderLoops(context).WriteReferring(); }
-
-void WriteRenderingProvider(LoopContext& context) { ClaimProviderLoops(context).WriteRendering(); }
-
-void WritePurchasedServiceProvider(LoopContext& context) {
-  ClaimProviderLoops(context).WritePurchasedService();
-}
-
-void WriteServiceFacility(LoopContext& context) { ClaimProviderLoops(context).WriteFacility(); }
-
-void WriteSupervisingProvider(LoopContext& context) {
-  ClaimProviderLoops(context).WriteSupervising();
+void WriteClaimProviderLoops(TANSIFile& file, const BilledClaim& claim,
+                             const ClaimProviders& providers) {
+  ClaimProviderLoops loops(file, claim);
+  if (providers.referring) loops.WriteReferring(*providers.referring);
+  if (providers.rendering) loops.WriteRendering(*providers.rendering);
+  if (providers.facility) {
+    loops.WritePurchasedService(*providers.facility);
+    loops.WriteFacility(*providers.facility);
+  }
+  if (providers.supervising) loops.WriteSupervising(*providers.supervising);
 }
 
 }  // namespace emc::x12

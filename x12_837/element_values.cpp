@@ -62,12 +62,11 @@ std::string GenderCode(std::string_view sex) {
   return first == 'F' || first == 'M' ? std::string(1, first) : std::string("U");
 }
 
-std::string PatientSignatureSource(db::TdmOrvaneCurrent& practice, bool accepts_assignment) {
-  if (practice.tblPatient.FieldByName("Signature on File").AsBoolean()) {
-    return accepts_assignment ? "B" : "S";
-  }
+std::string PatientSignatureSource(bool patient_signed, bool accepts_assignment,
+                                   bool case_provider_signed) {
+  if (patient_signed) return accepts_assignment ? "B" : "S";
   if (accepts_assignment) return "M";
-  if (practice.tblCaseProvider.FieldByName("Signature on File").AsBoolean()) return "P";
+  if (case_provider_signed) return "P";
   return "";
 }
 

@@ -50,7 +50,8 @@ std::string GenderCode(std::string_view sex);
 // acceptance of assignment for the payer: "B" both, "S" the signature
 // alone, "M" the acceptance alone, else "P" when the case's provider
 // (tblCaseProvider) signed, else empty.
-std::string PatientSignatureSource(db::TdmOrvaneCurrent& practice, bool accepts_assignment);
+std::string PatientSignatureSource(bool patient_signed, bool accepts_assignment,
+                                   bool case_provider_signed);
 
 // The patient label of `loop` ("2300", "2010BA", ...) for the claim's
 // patient: tblPatient "Chart Number".

@@ -32,12 +32,12 @@ void WriteLineRenderingProvider(LoopContext& context, std::string_view chart) {
   db::TdmOrvaneCurrent& dm = context.practice;
   if (Text(dm.tblInsurance, "EMC Payor Number") != kLineRenderingProviderPayer) return;
   db::Table& provider = dm.tblClaimsProvider;
+  const ProviderIdentity identity = ReadProviderIdentity(provider);
   constexpr std::string_view kLoop = "2420A";
 
   Write(context, kLoop, chart,
-        ProviderNameSegment("82", CleanAlphaNumeric(Text(provider, "EntityType")),
-                            PersonOrOrganizationName(provider),
-                            ProviderIdentification(provider)));
+        ProviderNameSegment("82", CleanAlphaNumeric(identity.entity_type),
+                            PersonOrOrganizationName(identity), ProviderIdentification(identity)));
 
   const std::string taxonomy = ValidTaxonomyCode(Text(provider, "Taxonomy_Code"));
   if (!taxonomy.empty()) {
@@ -50,7 +50,7 @@ void WriteLineRenderingProvider(LoopContext& context, std::string_view chart) {
 
   if (IsNpiOnlyCarrier(dm.tblInsurance)) return;
   context.file.BillingTaxID.clear();
-  if (const auto tax_id = ProviderTaxIdReference(provider)) {
+  if (const auto tax_id = ProviderTaxIdReference(identity)) {
     WriteReference(context, kLoop, chart, tax_id->qualifier, tax_id->identifier);
     context.file.BillingTaxID = tax_id->identifier;
   }
@@ -64,17 +64,18 @@ void WriteLinePurchasedServiceProvider(LoopContext& context, std::string_view ch
                                        const LinePurchase& purchase) {
   if (context.file.FacilityState != kFound || !purchase.IsPurchaseLine()) return;
   db::TdmOrvaneCurrent& dm = context.practice;
-  db::Table& facility = dm.tblFacility;
+  const std::string npi = Text(dm.tblFacility, "National Provider Identifier");
+  const std::string identifier = Text(dm.tblFacility, "Identifier");
   constexpr std::string_view kLoop = "2420B";
 
   Write(context, kLoop, chart,
-        ProviderNameSegment("QB", "2", NameElements{}, FacilityIdentification(facility)));
+        ProviderNameSegment("QB", "2", NameElements{}, FacilityIdentification(npi, identifier)));
 
   if (IsNpiOnlyCarrier(dm.tblInsurance)) return;
   context.file.BillingTaxID.clear();
-  if (const auto identifier = FacilityTaxIdentifier(facility)) {
-    WriteReference(context, kLoop, chart, "EI", *identifier);
-    context.file.BillingTaxID = *identifier;
+  if (const auto tax_identifier = FacilityTaxIdentifier(npi, identifier)) {
+    WriteReference(context, kLoop, chart, "EI", *tax_identifier);
+    context.file.BillingTaxID = *tax_identifier;
   }
 }
 

@@ -5,8 +5,9 @@
 // of the file, and the century of two-digit years in text dates).
 //
 // The builder makes one LoopContext per run and hands it to the writers
-// that read the data sets. (The subscriber and patient loops work from the
-// claim value instead, billed_claim.h.)
+// that read the data sets. (The subscriber, patient, claim information and
+// claim provider loops work from the claim's values instead,
+// billed_claim.h and claim_providers.h.)
 
 #pragma once
 

@@ -199,9 +199,12 @@ class OtherSubscriberLoops {
     AddElement(oi, "");
     AddElement(oi, "");
     AddElement(oi, accepts ? "Y" : "N");
-    AddElement(oi, PatientSignatureSource(dm_, accepts));
+    const bool patient_signed = dm_.tblPatient.FieldByName("Signature on File").AsBoolean();
+    AddElement(oi, PatientSignatureSource(
+                       patient_signed, accepts,
+                       dm_.tblCaseProvider.FieldByName("Signature on File").AsBoolean()));
     AddElement(oi, "");
-    AddLastElement(oi, dm_.tblPatient.FieldByName("Signature on File").AsBoolean() ? "Y" : "N");
+    AddLastElement(oi, patient_signed ? "Y" : "N");
     Write(Target::StageC, "2320", oi);
   }
 
@@ -231,7 +234,8 @@ class OtherSubscriberLoops {
   void WriteSubscriberName() {
     constexpr std::string_view kLoop = "2330A";
     db::Table& holder = dm_.tblOtherInsured;
-    const bool organisation = EntityTypeQualifier(holder) == "2";
+    const std::string entity_type = EntityTypeQualifier(FieldText(holder, "EntityType"));
+    const bool organisation = entity_type == "2";
     const std::string last = FieldText(holder, "Last Name");
     const std::string first = FieldText(holder, "First Name");
     const std::string policy = FieldText(dm_.tblCase, policy_.policy);
@@ -240,7 +244,7 @@ class OtherSubscriberLoops {
 
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "IL");
-    AddElement(nm1, EntityTypeQualifier(holder));
+    AddElement(nm1, entity_type);
     AddElement(nm1, WithoutSeparators(organisation ? last + first : last));
     AddElement(nm1, organisation ? std::string() : WithoutSeparators(first));
     AddElement(nm1, organisation ? std::string()

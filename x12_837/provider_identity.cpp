@@ -18,33 +18,44 @@ bool IsNpiOnlyCarrier(db::DataSet& carrier) {
          UpperCase(Text(carrier, "Practice ID Number")) == "NPI:";
 }
 
-std::string EntityTypeQualifier(db::DataSet& record) {
-  return Text(record, "EntityType") == "2" ? "2" : "1";
+std::string EntityTypeQualifier(std::string_view entity_type) {
+  return entity_type == "2" ? "2" : "1";
 }
 
-NameElements PersonOrOrganizationName(db::DataSet& provider) {
-  if (Text(provider, "EntityType") == "2") {
-    return {CleanAlphaNumeric(Text(provider, "Last Name") + Text(provider, "First Name")), "", ""};
+ProviderIdentity ReadProviderIdentity(db::DataSet& provider) {
+  return ProviderIdentity{
+      Text(provider, "EntityType"),
+      Text(provider, "Last Name"),
+      Text(provider, "First Name"),
+      Text(provider, "Middle Initial"),
+      Text(provider, "National Provider Identifier"),
+      Text(provider, "SSN or Fed Tax ID"),
+      provider.FieldByName("Federal Tax ID Indicator").AsBoolean(),
+  };
+}
+
+NameElements PersonOrOrganizationName(const ProviderIdentity& provider) {
+  if (provider.entity_type == "2") {
+    return {CleanAlphaNumeric(provider.last_name + provider.first_name), "", ""};
   }
-  return {CleanAlphaNumeric(Text(provider, "Last Name")),
-          CleanAlphaNumeric(Text(provider, "First Name")),
-          CleanAlphaNumeric(Text(provider, "Middle Initial"))};
+  return {CleanAlphaNumeric(provider.last_name), CleanAlphaNumeric(provider.first_name),
+          CleanAlphaNumeric(provider.middle_initial)};
 }
 
-IdentificationCode ProviderIdentification(db::DataSet& provider) {
-  const std::string npi = CleanAlphaNumeric(Text(provider, "National Provider Identifier"));
+IdentificationCode ProviderIdentification(const ProviderIdentity& provider) {
+  const std::string npi = CleanAlphaNumeric(provider.npi);
   if (!npi.empty()) return {"XX", npi};
-  const std::string tax_id = CleanAlphaNumeric(Text(provider, "SSN or Fed Tax ID"));
+  const std::string tax_id = CleanAlphaNumeric(provider.tax_id);
   if (tax_id.empty()) return {};
-  return {provider.FieldByName("Federal Tax ID Indicator").AsBoolean() ? "24" : "34", tax_id};
+  return {provider.employer_tax_id ? "24" : "34", tax_id};
 }
 
-IdentificationCode FacilityIdentification(db::DataSet& facility) {
-  const std::string npi = CleanAlphaNumeric(Text(facility, "National Provider Identifier"));
-  if (!npi.empty()) return {"XX", npi};
-  const std::string identifier = CleanAlphaNumeric(Text(facility, "Identifier"));
-  if (identifier.empty()) return {};
-  return {"24", identifier};
+IdentificationCode FacilityIdentification(std::string_view npi, std::string_view identifier) {
+  const std::string cleaned_npi = CleanAlphaNumeric(npi);
+  if (!cleaned_npi.empty()) return {"XX", cleaned_npi};
+  const std::string cleaned_identifier = CleanAlphaNumeric(identifier);
+  if (cleaned_identifier.empty()) return {};
+  return {"24", cleaned_identifier};
 }
 
 std::string ProviderNameSegment(std::string_view entity_code, std::string_view entity_type,
@@ -77,21 +88,17 @@ std::string ValidTaxonomyCode(std::string_view code) {
   return letter ? CleanAlphaNumeric(compact) : std::string();
 }
 
-std::optional<ProviderSecondaryId> ProviderTaxIdReference(db::DataSet& provider) {
-  const std::string tax_id = CleanAlphaNumeric(Text(provider, "SSN or Fed Tax ID"));
-  if (Text(provider, "National Provider Identifier").empty() || tax_id.empty()) {
-    return std::nullopt;
-  }
-  return ProviderSecondaryId{
-      provider.FieldByName("Federal Tax ID Indicator").AsBoolean() ? "EI" : "SY", tax_id};
+std::optional<ProviderSecondaryId> ProviderTaxIdReference(const ProviderIdentity& provider) {
+  const std::string tax_id = CleanAlphaNumeric(provider.tax_id);
+  if (provider.npi.empty() || tax_id.empty()) return std::nullopt;
+  return ProviderSecondaryId{provider.employer_tax_id ? "EI" : "SY", tax_id};
 }
 
-std::optional<std::string> FacilityTaxIdentifier(db::DataSet& facility) {
-  const std::string identifier = CleanAlphaNumeric(Text(facility, "Identifier"));
-  if (Text(facility, "National Provider Identifier").empty() || identifier.empty()) {
-    return std::nullopt;
-  }
-  return identifier;
+std::optional<std::string> FacilityTaxIdentifier(std::string_view npi,
+                                                 std::string_view identifier) {
+  std::string cleaned = CleanAlphaNumeric(identifier);
+  if (npi.empty() || cleaned.empty()) return std::nullopt;
+  return cleaned;
 }
 
 }  // namespace emc::x12

@@ -5,12 +5,11 @@
 // provider loops (2310A to 2310E) and the line-level ones (2420A, 2420B)
 // share these rules.
 //
-// Every function reads the current record of the data set it is given:
-// tblClaimsProvider, tblRefProvider or tblPCProvider for a provider (fields
-// "EntityType", "Last Name", "First Name", "Middle Initial", "National
-// Provider Identifier", "SSN or Fed Tax ID", "Federal Tax ID Indicator"),
-// tblFacility for a facility ("National Provider Identifier",
-// "Identifier"), tblInsurance for the carrier.
+// The rules read plain values: a provider's identity fields
+// (ProviderIdentity, read from tblClaimsProvider, tblRefProvider or
+// tblPCProvider) and a facility's numbers (tblFacility "National Provider
+// Identifier" and "Identifier"). Only IsNpiOnlyCarrier reads a data set,
+// the billed carrier tblInsurance.
 
 #pragma once
 
@@ -29,10 +28,24 @@ namespace emc::x12 {
 // Number", upper-cased, is "NPI:".
 bool IsNpiOnlyCarrier(db::DataSet& carrier);
 
-// NM102: "2" for an organisation ("EntityType" 2), "1" for anyone else,
-// also for an older record without an entity type, which the name elements
-// below treat as a person too.
-std::string EntityTypeQualifier(db::DataSet& record);
+// NM102 from a record's "EntityType": "2" for an organisation ("2"), "1"
+// for anyone else, also for an older record without an entity type, which
+// the name elements below treat as a person too.
+std::string EntityTypeQualifier(std::string_view entity_type);
+
+// The fields by which a provider loop names and identifies a provider.
+struct ProviderIdentity {
+  std::string entity_type;     // "EntityType"
+  std::string last_name;       // "Last Name"
+  std::string first_name;      // "First Name"
+  std::string middle_initial;  // "Middle Initial"
+  std::string npi;             // "National Provider Identifier"
+  std::string tax_id;          // "SSN or Fed Tax ID"
+  bool employer_tax_id = false;  // "Federal Tax ID Indicator"
+};
+
+// The current record of a provider data set.
+ProviderIdentity ReadProviderIdentity(db::DataSet& provider);
 
 // NM103 to NM105, each cleaned (CleanAlphaNumeric). An organisation
 // ("EntityType" 2) is named by "Last Name" and "First Name" joined without
@@ -42,7 +55,7 @@ struct NameElements {
   std::string first;
   std::string middle;
 };
-NameElements PersonOrOrganizationName(db::DataSet& provider);
+NameElements PersonOrOrganizationName(const ProviderIdentity& provider);
 
 // NM108 and NM109.
 struct IdentificationCode {
@@ -51,14 +64,14 @@ struct IdentificationCode {
 };
 
 // A provider: "XX" and the NPI when it has one, else the tax identifier
-// ("SSN or Fed Tax ID") with "24" when "Federal Tax ID Indicator" is set,
-// "34" otherwise. Both cleaned; both empty when the provider has neither
-// number, since NM108 without NM109 is not allowed.
-IdentificationCode ProviderIdentification(db::DataSet& provider);
+// with "24" when it is an employer's, "34" otherwise. Both cleaned; both
+// empty when the provider has neither number, since NM108 without NM109 is
+// not allowed.
+IdentificationCode ProviderIdentification(const ProviderIdentity& provider);
 
 // A facility: "XX" and the NPI when it has one, else "24" and its
 // "Identifier". Both empty when it has neither.
-IdentificationCode FacilityIdentification(db::DataSet& facility);
+IdentificationCode FacilityIdentification(std::string_view npi, std::string_view identifier);
 
 // NM1 of a provider loop: entity code, entity type qualifier, the name
 // elements and the identification code pair, without trailing empty
@@ -75,12 +88,13 @@ std::string ReferenceSegment(std::string_view qualifier, std::string_view identi
 std::string ValidTaxonomyCode(std::string_view code);
 
 // The tax-identifier REF of a provider, written only beside an NPI: when
-// the NPI and "SSN or Fed Tax ID" are both set, the qualifier "EI" ("SY"
-// when "Federal Tax ID Indicator" is not set) and the number cleaned.
-std::optional<ProviderSecondaryId> ProviderTaxIdReference(db::DataSet& provider);
+// the NPI and the tax identifier are both set, the qualifier "EI" ("SY"
+// when it is not an employer's) and the number cleaned.
+std::optional<ProviderSecondaryId> ProviderTaxIdReference(const ProviderIdentity& provider);
 
 // The same for a facility: its "Identifier" cleaned, when the NPI and the
 // identifier are both set. The qualifier belongs to the loop.
-std::optional<std::string> FacilityTaxIdentifier(db::DataSet& facility);
+std::optional<std::string> FacilityTaxIdentifier(std::string_view npi,
+                                                 std::string_view identifier);
 
 }  // namespace emc::x12

@@ -15,7 +15,7 @@ namespace emc::testing {
 bool ClaimLoopPractice::Build(const db::ClaimRunKind& run) {
   std::filesystem::create_directories(emc_folder());
   working_text_.clear();
-  x12::TANSIFile file(run.bills_second_policy(), emc_folder());
+  x12::TANSIFile file(emc_folder());
   const x12::ClaimFileOutcome outcome =
       x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, run});
   base::ShowRunConditions(ui, outcome.conditions);

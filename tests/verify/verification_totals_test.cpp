@@ -114,7 +114,7 @@ TEST_P(VerificationTotalsTest, ReportTotalsAreTheClaimAmountsOfTheFile) {
   const std::filesystem::path emc = folder_.path() / "EMC";
   std::filesystem::create_directories(emc);
   base::TformANSIMain dialog;
-  x12::TANSIFile file(secondary, emc);
+  x12::TANSIFile file(emc);
   ASSERT_TRUE(x12::BuildClaimFile(file, x12::ClaimFileRun{dm, ui, clock_, dialog, run}).walked);
   ASSERT_TRUE(dialog.ClaimFileCreated) << ::testing::PrintToString(ui.MessageTexts());
 

@@ -35,7 +35,7 @@ TEST(Labels, PatientLabel) {
 // --- Lines ------------------------------------------------------------------
 
 TEST_F(AnsiFileTest, LineIsLabelTextCrLf) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.WriteSegment(Target::MainFile, HeaderLabel("Trn Set Hdr"), "ST*837*000000001");
   file.WriteSegment(Target::MainFile, LoopLabel("2000B", "Smith1"), "HL*2*1*22*0");
@@ -46,7 +46,7 @@ TEST_F(AnsiFileTest, LineIsLabelTextCrLf) {
 }
 
 TEST_F(AnsiFileTest, LongLinesAreNeverCut) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   // (A segment of no known element sizes, so nothing of it is cut.)
   const std::string text = "ZZ1*ADD*" + std::string(600, 'X');
@@ -59,7 +59,7 @@ TEST_F(AnsiFileTest, LongLinesAreNeverCut) {
 }
 
 TEST_F(AnsiFileTest, LineBreaksTildesAndControlCharactersInTextBecomeBlanks) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.WriteSegment(Target::MainFile, "", "NTE*ADD*line one\r\nline~two\fthree\tend");
   file.Close();
@@ -68,7 +68,7 @@ TEST_F(AnsiFileTest, LineBreaksTildesAndControlCharactersInTextBecomeBlanks) {
 
 TEST_F(AnsiFileTest, UnterminatedPiecesJoinTheNextLine) {
   // CLM is written in two pieces around CLM02.
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   file.WriteUnterminated(Target::MainFile, LoopLabel("2300", "C1"), "CLM*C1*");
@@ -84,7 +84,7 @@ TEST_F(AnsiFileTest, UnterminatedPiecesJoinTheNextLine) {
 // --- Counters ---------------------------------------------------------------
 
 TEST_F(AnsiFileTest, CountsOnlyCountedSegments) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   file.WriteUncountedSegment(Target::MainFile, HeaderLabel("Group Hdr"), "GS*HC");
@@ -97,8 +97,7 @@ TEST_F(AnsiFileTest, CountsOnlyCountedSegments) {
 }
 
 TEST(Counters, ClearResetsTheSetAndKeepsTheInterchange) {
-  TANSIFile file(true, std::filesystem::temp_directory_path());
-  EXPECT_TRUE(file.Secondary);
+  TANSIFile file(std::filesystem::temp_directory_path());
   file.ClaimLineCount = 3;
   file.LineNumber = 3;
   file.HLCount = 4;
@@ -128,8 +127,7 @@ TEST(Counters, ClearResetsTheSetAndKeepsTheInterchange) {
 }
 
 TEST(Counters, InitialValues) {
-  TANSIFile file(false, std::filesystem::temp_directory_path());
-  EXPECT_FALSE(file.Secondary);
+  TANSIFile file(std::filesystem::temp_directory_path());
   EXPECT_FALSE(file.Halted);
   EXPECT_EQ(file.CurrentClaimNumber, -1);
   EXPECT_EQ(file.GroupCount, 0);
@@ -141,7 +139,7 @@ TEST(Counters, InitialValues) {
 // --- Staging ----------------------------------------------------------------
 
 TEST_F(AnsiFileTest, StagesAreJoinedInTheOrderOfTheClaimEnd) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   for (int claim = 1; claim <= 2; ++claim) {
     const std::string n = std::to_string(claim);
@@ -165,7 +163,7 @@ TEST_F(AnsiFileTest, StagesAreJoinedInTheOrderOfTheClaimEnd) {
 }
 
 TEST_F(AnsiFileTest, StageLargerThanItsBufferIsCopiedWhole) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   std::string expected;
@@ -181,7 +179,7 @@ TEST_F(AnsiFileTest, StageLargerThanItsBufferIsCopiedWhole) {
 }
 
 TEST_F(AnsiFileTest, LargeClaimLeavesNothingBehindForTheNextClaim) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   const std::string big(1000, 'B');
@@ -198,7 +196,7 @@ TEST_F(AnsiFileTest, LargeClaimLeavesNothingBehindForTheNextClaim) {
 // --- Keeping and discarding -------------------------------------------------
 
 TEST_F(AnsiFileTest, CloseKeepsTheWorkingFileOnly) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   EXPECT_EQ(Listing(), "ANSI.XMT ANSI1.TMP ANSI2.TMP ANSI3.TMP");
@@ -208,7 +206,7 @@ TEST_F(AnsiFileTest, CloseKeepsTheWorkingFileOnly) {
 }
 
 TEST_F(AnsiFileTest, DiscardLeavesNoFile) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   file.WriteSegment(Target::MainFile, "", "ST*837*000000001");
@@ -220,7 +218,7 @@ TEST_F(AnsiFileTest, DiscardLeavesNoFile) {
 
 TEST_F(AnsiFileTest, OpeningReplacesAnEarlierWorkingFile) {
   testing::WriteFile(folder_ / "ANSI.XMT", "old content\r\n");
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.WriteSegment(Target::MainFile, "", "NEW");
   file.Close();
@@ -229,14 +227,14 @@ TEST_F(AnsiFileTest, OpeningReplacesAnEarlierWorkingFile) {
 
 TEST_F(AnsiFileTest, DiscardErasesAnEarlierWorkingFileToo) {
   testing::WriteFile(folder_ / "ANSI.XMT", "old content\r\n");
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.Discard();
   EXPECT_EQ(Listing(), "");
 }
 
 TEST_F(AnsiFileTest, RunEndedByAnExceptionLeavesNoFile) {
   try {
-    TANSIFile file(false, folder_);
+    TANSIFile file(folder_);
     file.OpenMainFile();
     file.OpenStages();
     file.WriteSegment(Target::StageA, "", "DTP*431*D8*20240101");
@@ -248,14 +246,14 @@ TEST_F(AnsiFileTest, RunEndedByAnExceptionLeavesNoFile) {
 
 TEST_F(AnsiFileTest, ObjectThatNeverOpenedLeavesAnEarlierFileAlone) {
   testing::WriteFile(folder_ / "ANSI.XMT", "built earlier\r\n");
-  { TANSIFile file(false, folder_); }
+  { TANSIFile file(folder_); }
   EXPECT_EQ(testing::ReadFile(folder_ / "ANSI.XMT"), "built earlier\r\n");
 }
 
 // --- Errors -----------------------------------------------------------------
 
 TEST_F(AnsiFileTest, MissingFolderIsAnErrorNamingTheFile) {
-  TANSIFile file(false, folder_ / "missing");
+  TANSIFile file(folder_ / "missing");
   try {
     file.OpenMainFile();
     FAIL() << "no error";
@@ -266,7 +264,7 @@ TEST_F(AnsiFileTest, MissingFolderIsAnErrorNamingTheFile) {
 }
 
 TEST_F(AnsiFileTest, WritingToAStageThatIsNotOpenIsAnError) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   EXPECT_THROW(file.WriteSegment(Target::StageB, "", "X"), std::system_error);
 }
@@ -275,7 +273,7 @@ TEST_F(AnsiFileTest, FullDiskIsAnErrorAndLeavesNoFile) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // A working file that is a link to a device refusing every write.
   std::filesystem::create_symlink("/dev/full", folder_ / "ANSI.XMT");
-  TANSIFile full(false, folder_);
+  TANSIFile full(folder_);
   full.OpenMainFile();
   full.WriteSegment(Target::MainFile, "", "ST*837*000000001");
   EXPECT_THROW(full.Close(), std::system_error);

@@ -549,7 +549,7 @@ TEST_F(BuilderTest, RebillRunLeavesOutClaimsThePayerPaid) {
 TEST_F(BuilderTest, AnUnwritableFolderIsAnError) {
   p.AddLines(p.AddBillableClaim(), 1);
   std::filesystem::create_directories(p.emc_folder() / "ANSI.XMT");  // a folder in the way
-  x12::TANSIFile file(false, p.emc_folder());
+  x12::TANSIFile file(p.emc_folder());
   const x12::ClaimFileOutcome outcome = x12::BuildClaimFile(
       file, x12::ClaimFileRun{p.dm(), p.ui, p.clock(), p.dialog, testing::PrimaryRun()});
   EXPECT_FALSE(outcome.walked);

@@ -69,7 +69,7 @@ TEST_F(ConversionTest, WritesMatchAndSendFiles) {
 }
 
 TEST_F(ConversionTest, ConvertsAFileTheClaimFileObjectWrote) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   file.OpenStages();
   file.WriteUncountedSegment(Target::MainFile, HeaderLabel("Control Hdr"), "ISA*00");

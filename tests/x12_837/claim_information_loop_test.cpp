@@ -16,6 +16,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/claim_loop_practice.h"
 #include "tests/support/file_text.h"
+#include "tests/support/scratch_folder.h"
 #include "x12_837/claim_file_conversion.h"
 
 namespace emc::x12 {
@@ -688,36 +689,30 @@ struct AmountCase {
   Segments amounts;
 };
 
-class ClaimAmountsTest : public ClaimInformationTest,
-                         public ::testing::WithParamInterface<AmountCase> {};
+class ClaimAmountsTest : public ::testing::TestWithParam<AmountCase> {};
 
 TEST_P(ClaimAmountsTest, ComeFromTheClaimsMoney) {
   const AmountCase& c = GetParam();
-  p.Update("qzins", "PRIMARY", {S("CAR1")},
-           {{"EMC Payor Number", S(c.payer)}, {"Type", S(c.carrier_type)}});
-  p.Update("qzphy", "PRIMARY", {S("DR1")}, {{"Medicare Particp Provider", c.participates}});
-  p.Update("qzcas", "PRIMARY", {S("CH1"), std::int64_t{1}},
-           {{"Accept Assignment #1", c.accepts}, {"Lab Charges", c.lab_charges}});
-  db::TdmOrvaneCurrent& dm = p.dm();
-  ASSERT_TRUE(dm.tblPatient.FindKey({S("CH1")}));
-  ASSERT_TRUE(dm.tblCase.FindKey({S("CH1"), std::int64_t{1}}));
-  ASSERT_TRUE(dm.tblInsurance.FindKey({S("CAR1")}));
-  ASSERT_TRUE(dm.tblClaimsProvider.FindKey({S("DR1")}));
+  BilledClaim claim;
+  claim.patient.chart = "CH1";
+  claim.carrier.payer_number = c.payer;
+  claim.carrier.type = c.carrier_type;
+  claim.provider.medicare_participant = c.participates;
+  claim.kase.accepts_assignment = c.accepts;
+  claim.details.lab_charges = base::Cents::OfAmount(c.lab_charges);
 
-  std::filesystem::create_directories(p.emc_folder());
-  TANSIFile file(false, p.emc_folder());
+  testing::ScratchFolder folder;
+  TANSIFile file(folder.path());
   file.OpenMainFile();
   file.ClaimPatientPaid = base::Cents::OfAmount(c.patient_paid);
   file.ClaimPurchasedCost = base::Cents::OfAmount(c.purchased_cost);
   file.ClaimPurchasedAmount = base::Cents::OfAmount(c.purchased_amount);
-  const db::ClaimRunKind run = testing::PrimaryRun();
-  base::RunConditions conditions;
-  LoopContext context{file, dm, conditions, p.clock(), run};
-  WriteClaimAmounts(context);
+  WriteClaimAmounts(file, claim);
   EXPECT_EQ(file.SegmentCount, static_cast<int>(c.amounts.size()));
   file.Close();
 
-  const std::string sent = SendFileText(MatchFileText(testing::ReadFile(p.working_file())));
+  const std::string sent =
+      SendFileText(MatchFileText(testing::ReadFile(folder.path() / kWorkingFileName)));
   std::string expected;
   for (const std::string& amount : c.amounts) expected += amount + "~";
   EXPECT_EQ(sent, expected);

@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/claim_loop_practice.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/written_segments.h"
+#include "x12_837/claim_provider_loops.h"
 
 namespace emc::x12 {
 namespace {
@@ -138,62 +142,89 @@ TEST_F(ClaimProviderLoopsTest, ReferringProviderNotFoundGivesNoLoop) {
   EXPECT_EQ(Build("2310A", {{"Referring Provider", S("")}}), Segments{});
 }
 
+// The referring provider of AddOutsideProvider as a value, without a
+// carrier number of its own, for the carrier PAY01.
+ReferringProvider OutsideProvider() {
+  ReferringProvider provider;
+  provider.identity = {"1", "Jones", "Mary", "K", "1588667638", "35-2222222", true};
+  provider.extra_2 = "207Q00000X";
+  provider.upin = "U12345";
+  provider.license_number = "01-998877";
+  return provider;
+}
+
+// The segments loops 2310A to 2310E write for `providers` of a claim of CH1,
+// without a practice database.
+Segments WrittenLoops(const BilledClaim& claim, const ClaimProviders& providers) {
+  testing::ScratchFolder folder;
+  TANSIFile file(folder.path());
+  file.OpenMainFile();
+  file.OpenStages();
+  WriteClaimProviderLoops(file, claim, providers);
+  file.CopyStage(Target::StageB);
+  file.Close();
+  return testing::WrittenSegments(folder.path() / kWorkingFileName);
+}
+
 struct ReferringCase {
   const char* name;
-  Fields provider;  // over AddOutsideProvider's defaults
-  Fields carrier;
+  std::function<void(ReferringProvider&, CarrierRecord&)> change;
   Segments expected;
 };
 
-TEST_F(ClaimProviderLoopsTest, ReferringProviderCases) {
+TEST(ClaimProviderLoopsOfAValueTest, ReferringProviderCases) {
   const std::vector<ReferringCase> cases = {
       {"an organisation is named by its joined names",
-       {{"EntityType", std::int64_t{2}}, {"First Name", S("Clinic")}},
-       {},
+       [](ReferringProvider& provider, CarrierRecord&) {
+         provider.identity.entity_type = "2";
+         provider.identity.first_name = "Clinic";
+       },
        {"NM1*DN*2*JONESCLINIC*****XX*1588667638", "PRV*RF*ZZ*207Q00000X", "REF*EI*352222222",
         "REF*1G*U12345"}},
       {"without NPI the tax ID identifies, as SSN without the indicator",
-       {{"National Provider Identifier", S("")}, {"Federal Tax ID Indicator", false}},
-       {},
+       [](ReferringProvider& provider, CarrierRecord&) {
+         provider.identity.npi.clear();
+         provider.identity.employer_tax_id = false;
+       },
        {"NM1*DN*1*JONES*MARY*K***34*352222222", "PRV*RF*ZZ*207Q00000X", "REF*1G*U12345"}},
       {"without any number the name ends the segment",
-       {{"National Provider Identifier", S("")}, {"SSN or Fed Tax ID", S("")}},
-       {},
+       [](ReferringProvider& provider, CarrierRecord&) {
+         provider.identity.npi.clear();
+         provider.identity.tax_id.clear();
+       },
        {"NM1*DN*1*JONES*MARY*K", "PRV*RF*ZZ*207Q00000X", "REF*1G*U12345"}},
       {"a UPIN equal to the tax ID is not sent twice",
-       {{"UPIN", S("352222222")}},
-       {},
+       [](ReferringProvider& provider, CarrierRecord&) { provider.upin = "352222222"; },
        {"NM1*DN*1*JONES*MARY*K***XX*1588667638", "PRV*RF*ZZ*207Q00000X",
         "REF*EI*352222222"}},
       {"a taxonomy code that does not end in a letter gives no PRV",
-       {{"Extra 2", S("2070000001")}},
-       {},
+       [](ReferringProvider& provider, CarrierRecord&) { provider.extra_2 = "2070000001"; },
        {"NM1*DN*1*JONES*MARY*K***XX*1588667638", "REF*EI*352222222", "REF*1G*U12345"}},
       {"payer BS017 takes the license number as 0B",
-       {},
-       {{"EMC Payor Number", S("BS017")}},
+       [](ReferringProvider&, CarrierRecord& carrier) { carrier.payer_number = "BS017"; },
        {"NM1*DN*1*JONES*MARY*K***XX*1588667638", "PRV*RF*ZZ*207Q00000X", "REF*EI*352222222",
         "REF*0B*01998877"}},
       {"payer 1421 takes the license number as 1G",
-       {},
-       {{"EMC Payor Number", S("1421")}},
+       [](ReferringProvider&, CarrierRecord& carrier) { carrier.payer_number = "1421"; },
        {"NM1*DN*1*JONES*MARY*K***XX*1588667638", "PRV*RF*ZZ*207Q00000X", "REF*EI*352222222",
         "REF*1G*01998877"}},
       {"an NPI-only carrier gets no REF",
-       {},
-       {{"NPIONLY", true}, {"Practice ID Number", S("NPI:")}},
+       [](ReferringProvider&, CarrierRecord& carrier) {
+         carrier.npi_only = true;
+         carrier.marked_npi_only = true;
+         carrier.practice_id = "NPI:";
+       },
        {"NM1*DN*1*JONES*MARY*K***XX*1588667638", "PRV*RF*ZZ*207Q00000X"}},
   };
-  int n = 0;
   for (const ReferringCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string code = "R" + std::to_string(++n);
-    AddOutsideProvider(code, c.provider);
-    UpdateCarrier(With({{"EMC Payor Number", S("PAY01")},
-                        {"NPIONLY", false},
-                        {"Practice ID Number", S("")}},
-                       c.carrier));
-    EXPECT_EQ(Build("2310A", {{"Referring Provider", code}}), c.expected);
+    BilledClaim claim;
+    claim.patient.chart = "CH1";
+    claim.carrier.payer_number = "PAY01";
+    ClaimProviders providers;
+    providers.referring = OutsideProvider();
+    c.change(*providers.referring, claim.carrier);
+    EXPECT_EQ(WrittenLoops(claim, providers), c.expected);
   }
 }
 

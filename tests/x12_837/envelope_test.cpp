@@ -49,7 +49,7 @@ class EnvelopeTest : public X12FolderTest {
   // REF*87 and SE spread over the staging files.
   std::string WriteInterchange(const ReceiverEnvelopeData& receiver, int sets,
                                int segments_in_loops) {
-    TANSIFile file(false, folder_);
+    TANSIFile file(folder_);
     file.OpenMainFile();
     file.Clear();
     WriteISA(file, receiver, clock_);
@@ -191,7 +191,7 @@ TEST_F(EnvelopeTest, MissingInterchangeIdsAreFifteenBlanks) {
 }
 
 TEST_F(EnvelopeTest, EnvelopeCountsOnlyTheTransactionSetSegments) {
-  TANSIFile file(false, folder_);
+  TANSIFile file(folder_);
   file.OpenMainFile();
   const ReceiverEnvelopeData r = SmallReceiver();
   WriteISA(file, r, clock_);

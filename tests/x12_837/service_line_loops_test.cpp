@@ -93,7 +93,7 @@ class ServiceLineTest : public ::testing::Test {
     dm.tblEOBClaimLevel.FindKey({claim});
 
     std::filesystem::create_directories(p.emc_folder());
-    file = std::make_unique<TANSIFile>(state.secondary, p.emc_folder());
+    file = std::make_unique<TANSIFile>(p.emc_folder());
     file->OpenMainFile();
     file->OpenStages();
     file->ClaimPlaceOfService = state.place_of_service;

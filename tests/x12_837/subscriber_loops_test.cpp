@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/ascii_text.h"
 #include "tests/support/case_name.h"
 #include "tests/support/claim_loop_practice.h"
-#include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/written_segments.h"
 #include "x12_837/subscriber_loops.h"
 
 namespace emc::x12 {
@@ -98,19 +97,12 @@ class SubscriberLoopsOfAValueTest : public ::testing::Test {
   // The segments written, upper-cased as sent, behind a billing provider
   // level numbered 1.
   Segments Write() {
-    TANSIFile file(false, folder.path());
+    TANSIFile file(folder.path());
     file.OpenMainFile();
     file.HLCount = 1;
     WriteSubscriberLoops(file, conditions, claim);
     file.Close();
-    Segments segments;
-    const std::string text = testing::ReadFile(folder.path() / kWorkingFileName);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-      const std::string line = text.substr(start, end - start);
-      segments.push_back(base::UpperCaseAscii(line.substr(line.find('\f') + 1)));
-    }
-    return segments;
+    return testing::WrittenSegments(folder.path() / kWorkingFileName);
   }
 
   testing::ScratchFolder folder;
