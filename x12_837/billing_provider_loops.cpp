@@ -7,6 +7,7 @@
 
 #include "base/ascii_text.h"
 #include "x12_837/element_text.h"
+#include "x12_837/element_values.h"
 #include "x12_837/provider_numbers.h"
 #include "x12_837/value_format.h"
 
@@ -16,17 +17,13 @@ namespace {
 
 using db::Table;
 
-std::string Text(db::DataSet& data_set, std::string_view field) {
-  return data_set.FieldByName(field).AsString();
-}
-
 std::string FirstChars(std::string_view s, std::size_t count) {
   return std::string(s.substr(0, count));
 }
 
 // "EntityType" 1 is a person, 2 an organisation; other values are neither.
-bool IsPerson(db::DataSet& record) { return Text(record, "EntityType") == "1"; }
-bool IsNonPerson(db::DataSet& record) { return Text(record, "EntityType") == "2"; }
+bool IsPerson(db::DataSet& record) { return FieldText(record, "EntityType") == "1"; }
+bool IsNonPerson(db::DataSet& record) { return FieldText(record, "EntityType") == "2"; }
 
 // A person-type practice or billing service keeps its name as "Last,First".
 // A name without a comma has nothing before the comma and all of it after.
@@ -50,7 +47,7 @@ struct OrganisationName {
 };
 
 OrganisationName PracticeStyleName(db::DataSet& record) {
-  const std::string name = Text(record, "Practice Name");
+  const std::string name = FieldText(record, "Practice Name");
   if (!IsPerson(record)) return {name, ""};
   CommaName parts = SplitAtComma(name);
   return {parts.before, parts.after};
@@ -65,11 +62,11 @@ class BillingProvider {
         provider_(dm_.tblClaimsProvider),
         practice_(dm_.tblPractice),
         carrier_(dm_.tblInsurance),
-        practice_submitted_(Text(dm_.tblEMCReceivers, "Entity_Type") == "2"),
+        practice_submitted_(FieldText(dm_.tblEMCReceivers, "Entity_Type") == "2"),
         billing_npi_(practice_submitted_ ? context.file.GroupNPI
-                                         : Text(provider_, "National Provider Identifier")),
-        tax_id_(practice_submitted_ ? Text(practice_, "Federal Tax ID")
-                                    : Text(provider_, "SSN or Fed Tax ID")) {}
+                                         : FieldText(provider_, "National Provider Identifier")),
+        tax_id_(practice_submitted_ ? FieldText(practice_, "Federal Tax ID")
+                                    : FieldText(provider_, "SSN or Fed Tax ID")) {}
 
   void Write() {
     WriteSubmitter();
@@ -83,7 +80,7 @@ class BillingProvider {
     } else {
       WriteSecondaryIdReference();
     }
-    if (Text(carrier_, "Type") == "Medicaid" && Text(carrier_, "State") == "IL") {
+    if (FieldText(carrier_, "Type") == "Medicaid" && FieldText(carrier_, "State") == "IL") {
       WritePayToProvider();
     }
   }
@@ -93,26 +90,26 @@ class BillingProvider {
     context_.file.WriteSegment(Target::MainFile, HeaderLabel(loop), segment);
   }
 
-  bool HasBillingService() { return !Text(dm_.tblBSPractice, "Practice Name").empty(); }
+  bool HasBillingService() { return !FieldText(dm_.tblBSPractice, "Practice Name").empty(); }
 
   // NM103/NM104 of the provider, or of the practice when it submits.
   OrganisationName BillingName() {
     if (practice_submitted_) return PracticeStyleName(practice_);
     if (IsNonPerson(provider_)) {
-      return {Text(provider_, "Last Name") + Text(provider_, "First Name"), ""};
+      return {FieldText(provider_, "Last Name") + FieldText(provider_, "First Name"), ""};
     }
-    return {Text(provider_, "Last Name"),
-            IsPerson(provider_) ? Text(provider_, "First Name") : std::string()};
+    return {FieldText(provider_, "Last Name"),
+            IsPerson(provider_) ? FieldText(provider_, "First Name") : std::string()};
   }
 
   // NM105: only a provider that submits for itself as a person has one.
   std::string BillingMiddleInitial() {
-    return !practice_submitted_ && IsPerson(provider_) ? Text(provider_, "Middle Initial")
+    return !practice_submitted_ && IsPerson(provider_) ? FieldText(provider_, "Middle Initial")
                                                        : std::string();
   }
 
   std::string BillingEntityType() {
-    return Text(practice_submitted_ ? practice_ : provider_, "EntityType");
+    return FieldText(practice_submitted_ ? practice_ : provider_, "EntityType");
   }
 
   void WriteSubmitter() {
@@ -121,7 +118,7 @@ class BillingProvider {
     OrganisationName name = BillingName();
     std::string middle = BillingMiddleInitial();
     if (billing_service) {
-      entity_type = Text(dm_.tblBSPractice, "EntityType");
+      entity_type = FieldText(dm_.tblBSPractice, "EntityType");
       name = PracticeStyleName(dm_.tblBSPractice);
       middle.clear();
     }
@@ -134,20 +131,20 @@ class BillingProvider {
     AddElement(nm1, "");
     AddElement(nm1, "");
     AddElement(nm1, "46");
-    AddLastElement(nm1, WithoutSeparators(RemoveBlanks(Text(dm_.tblEMCReceivers, "Submitter ID 2"))));
+    AddLastElement(nm1, WithoutSeparators(RemoveBlanks(FieldText(dm_.tblEMCReceivers, "Submitter ID 2"))));
     Write("Loop1000A", nm1);
 
     std::string phone;
     std::string phone_owner;
     if (billing_service) {
-      phone = Text(dm_.tblBSPractice, "Phone");
+      phone = FieldText(dm_.tblBSPractice, "Phone");
       phone_owner = "the billing service";
     } else if (practice_submitted_) {
-      phone = Text(practice_, "Phone");
+      phone = FieldText(practice_, "Phone");
       phone_owner = "the practice";
     } else {
-      phone = Text(provider_, "Office");
-      phone_owner = "provider " + Text(provider_, "Code");
+      phone = FieldText(provider_, "Office");
+      phone_owner = "provider " + FieldText(provider_, "Code");
     }
     phone = CleanAlphaNumeric(RemoveBlanks(phone));
     // PER*IC*NAME*TE without a number is no contact at all: receivers
@@ -157,22 +154,22 @@ class BillingProvider {
     }
     std::string per = BeginSegment("PER");
     AddElement(per, "IC");
-    AddElement(per, WithoutSeparators(Text(dm_.tblEMCReceivers, "Office_Contact")));
+    AddElement(per, WithoutSeparators(FieldText(dm_.tblEMCReceivers, "Office_Contact")));
     AddElement(per, "TE");
     AddLastElement(per, phone);
     Write("Loop1000A", StripTrailingDelimiters(per));
   }
 
   void WriteReceiver() {
-    std::string name = FirstChars(Text(dm_.tblEMCReceivers, "Name"), 35);
-    if (Text(dm_.tblEMCReceiverX12, "Dialing Suffix") == "AVAILITY") name = "BCBSF";
+    std::string name = FirstChars(FieldText(dm_.tblEMCReceivers, "Name"), 35);
+    if (FieldText(dm_.tblEMCReceiverX12, "Dialing Suffix") == "AVAILITY") name = "BCBSF";
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "40");
     AddElement(nm1, "2");
     AddElement(nm1, WithoutSeparators(name));
     for (int empty = 0; empty < 4; ++empty) AddElement(nm1, "");
     AddElement(nm1, "46");
-    AddLastElement(nm1, CleanAlphaNumeric(Text(carrier_, "EMC Payor Number")));
+    AddLastElement(nm1, CleanAlphaNumeric(FieldText(carrier_, "EMC Payor Number")));
     Write("Loop1000B", nm1);
   }
 
@@ -192,10 +189,10 @@ class BillingProvider {
     query.Close();
     query.SetSql(sql);
     query.ClearBindings();
-    query.Bind(1, Text(carrier_, "Code"));
+    query.Bind(1, FieldText(carrier_, "Code"));
     query.Open();
     std::optional<std::string> value;
-    if (!query.Eof()) value = UpperCase(TrimBlanks(Text(query, column)));
+    if (!query.Eof()) value = UpperCase(TrimBlanks(FieldText(query, column)));
     query.Close();
     return value;
   }
@@ -214,7 +211,7 @@ class BillingProvider {
         return;
       }
     }
-    const std::string taxonomy = RemoveBlanks(Text(provider_, "Taxonomy_Code"));
+    const std::string taxonomy = RemoveBlanks(FieldText(provider_, "Taxonomy_Code"));
     const bool well_formed = taxonomy.size() == 10 &&
                              std::isalpha(static_cast<unsigned char>(taxonomy[9]));
     if (!well_formed) return;
@@ -238,7 +235,7 @@ class BillingProvider {
     std::string qualifier;
     if (practice_submitted_) {
       qualifier = context_.file.GroupNPI.empty() ? "24" : "XX";
-    } else if (!Text(provider_, "National Provider Identifier").empty()) {
+    } else if (!FieldText(provider_, "National Provider Identifier").empty()) {
       qualifier = "XX";
     } else {
       qualifier = provider_.FieldByName("Federal Tax ID Indicator").AsBoolean() ? "24" : "34";
@@ -263,12 +260,12 @@ class BillingProvider {
 
   void WriteAddress(std::string_view loop, db::DataSet& address) {
     std::string n3 = BeginSegment("N3");
-    AddLastElement(n3, CleanAlphaNumeric(Text(address, "Street 1")));
+    AddLastElement(n3, CleanAlphaNumeric(FieldText(address, "Street 1")));
     Write(loop, n3);
     std::string n4 = BeginSegment("N4");
-    AddElement(n4, CleanAlphaNumeric(Text(address, "City")));
-    AddElement(n4, CleanAlphaNumeric(Text(address, "State")));
-    AddLastElement(n4, CleanAlphaNumeric(Text(address, "Zip Code")));
+    AddElement(n4, CleanAlphaNumeric(FieldText(address, "City")));
+    AddElement(n4, CleanAlphaNumeric(FieldText(address, "State")));
+    AddLastElement(n4, CleanAlphaNumeric(FieldText(address, "Zip Code")));
     Write(loop, n4);
   }
 
@@ -298,7 +295,7 @@ class BillingProvider {
   bool IsNpiOnlyCarrier() {
     const db::Field npi_only = carrier_.FieldByName("NPIONLY");
     return (npi_only.IsNull() || npi_only.AsBoolean()) &&
-           UpperCase(Text(carrier_, "Practice ID Number")) == "NPI:";
+           UpperCase(FieldText(carrier_, "Practice ID Number")) == "NPI:";
   }
 
   void WriteNpiOnlyReference() {
@@ -313,7 +310,7 @@ class BillingProvider {
   bool PayerWantsRepeatedNumber() {
     static constexpr std::array<std::string_view, 5> kPayers = {"38309", "59334", "86062",
                                                                 "BS010", "BS042"};
-    const std::string payer = Text(carrier_, "EMC Payor Number");
+    const std::string payer = FieldText(carrier_, "EMC Payor Number");
     for (std::string_view listed : kPayers) {
       if (payer == listed) return billing_npi_.empty();
     }
@@ -335,11 +332,11 @@ class BillingProvider {
 
   void WritePayToProvider() {
     const std::string& group_npi = context_.file.GroupNPI;
-    const std::string federal_tax_id = Text(practice_, "Federal Tax ID");
+    const std::string federal_tax_id = FieldText(practice_, "Federal Tax ID");
     const OrganisationName name = PracticeStyleName(practice_);
     std::string nm1 = BeginSegment("NM1");
     AddElement(nm1, "87");
-    AddElement(nm1, WithoutSeparators(Text(practice_, "EntityType")));
+    AddElement(nm1, WithoutSeparators(FieldText(practice_, "EntityType")));
     AddElement(nm1, WithoutSeparators(name.last));
     AddElement(nm1, WithoutSeparators(name.first));
     AddElement(nm1, "");
@@ -357,7 +354,7 @@ class BillingProvider {
     // The selection gives the qualifier (and keeps the provider's tblPINS
     // row up to date); the number is the provider's payee number.
     const std::string qualifier = SelectProviderSecondaryID(dm_, true, false).qualifier;
-    const std::string payee = Text(provider_, "Payee_Number");
+    const std::string payee = FieldText(provider_, "Payee_Number");
     if (payee.empty() || payee == context_.file.BillingTaxID) return;
     WriteReference("Loop2010AB", qualifier, payee);
   }
@@ -406,21 +403,21 @@ void WriteBillingProviderLoops(LoopContext& context) { BillingProvider(context).
 
 ProviderSecondaryId SelectProviderSecondaryID(db::TdmOrvaneCurrent& dm, bool group_mode,
                                               bool biller_code_allowed) {
-  const bool group = group_mode && Text(dm.tblEMCReceivers, "GroupPractice") == "True";
+  const bool group = group_mode && FieldText(dm.tblEMCReceivers, "GroupPractice") == "True";
   const bool auto_calc = dm.tblOptions.FieldByName("Auto_Calc_Blank_Pin_Qualifiers").AsBoolean();
   Table& carrier = dm.tblInsurance;
 
-  PinsRow row(dm, NumberHolder::kProvider, Text(dm.tblClaimsProvider, "Code"));
+  PinsRow row(dm, NumberHolder::kProvider, FieldText(dm.tblClaimsProvider, "Code"));
   ProviderSecondaryId id;
   id.identifier = row.Get(group ? "Group ID" : "Pin Number");
   id.qualifier = row.Get(group ? "Group_Qualifier" : "Pin_Qualifier");
 
   if (id.identifier.empty() || id.qualifier.empty()) {
-    const CarrierNumberKind& kind = NumberKindOf(Text(carrier, "Type"));
+    const CarrierNumberKind& kind = NumberKindOf(FieldText(carrier, "Type"));
     const bool by_carrier_type = id.identifier.empty() && auto_calc;
     if (by_carrier_type) {
       id.qualifier = kind.qualifier;
-      id.identifier = Text(dm.tblClaimsProvider, group ? kind.group_field : kind.pin_field);
+      id.identifier = FieldText(dm.tblClaimsProvider, group ? kind.group_field : kind.pin_field);
       if (group && id.identifier.empty() && row.found()) {
         id.identifier = row.Get("Pin Number");
         id.qualifier = row.Get("Pin_Qualifier");
@@ -436,7 +433,7 @@ ProviderSecondaryId SelectProviderSecondaryID(db::TdmOrvaneCurrent& dm, bool gro
     }
   }
 
-  const std::string biller_code = Text(carrier, "Biller_Code");
+  const std::string biller_code = FieldText(carrier, "Biller_Code");
   if (biller_code_allowed && !biller_code.empty() && auto_calc) {
     id.identifier = biller_code;
     id.qualifier = "LU";
@@ -446,7 +443,7 @@ ProviderSecondaryId SelectProviderSecondaryID(db::TdmOrvaneCurrent& dm, bool gro
 }
 
 ProviderSecondaryId SelectPinsGroupID(db::TdmOrvaneCurrent& dm) {
-  PinsRow row(dm, NumberHolder::kProvider, Text(dm.tblClaimsProvider, "Code"));
+  PinsRow row(dm, NumberHolder::kProvider, FieldText(dm.tblClaimsProvider, "Code"));
   return {row.Get("Group_Qualifier"), row.Get("Group ID")};
 }
 

@@ -14,6 +14,7 @@
 #include "x12_837/claim_information_loop.h"
 #include "x12_837/claim_provider_loops.h"
 #include "x12_837/claims_of_run.h"
+#include "x12_837/element_values.h"
 #include "x12_837/envelope.h"
 #include "x12_837/loop_context.h"
 #include "x12_837/other_subscriber_loops.h"
@@ -36,10 +37,6 @@ class MissingRecord : public std::runtime_error {
 [[noreturn]] void ThrowMissing(std::string_view what, std::string_view key) {
   throw MissingRecord("Could not find " + std::string(what) + " information for " +
                       std::string(key) + ", creation halted.");
-}
-
-std::string Text(db::DataSet& data_set, std::string_view field) {
-  return data_set.FieldByName(field).AsString();
 }
 
 // Choosing an index cancels a range; the receiver range that the selection
@@ -121,7 +118,7 @@ class Builder {
     Table& run_receiver = dm_.tblEMCReceiverX12;
     run_receiver.FindKey({run_.kind.receiver_key});
     envelope_ = ReadReceiverEnvelope(run_receiver);
-    program_file_ = Text(run_receiver, "Program File");
+    program_file_ = FieldText(run_receiver, "Program File");
     dm_.tblClaim.First();
 
     WriteISA(file_, envelope_, run_.clock);
@@ -166,13 +163,13 @@ class Builder {
       return;
     }
     if (const std::string why = MissingFileRecord(dm_, run_.kind.billed); !why.empty()) {
-      left_out_.push_back("Claim " + Text(claim, "Claim Number") + " of chart " +
-                          Text(claim, "Chart Number") + ": " + why + ".");
+      left_out_.push_back("Claim " + FieldText(claim, "Claim Number") + " of chart " +
+                          FieldText(claim, "Chart Number") + ": " + why + ".");
       return;
     }
-    const std::string receiver = Text(claim, billed_.receiver);
+    const std::string receiver = FieldText(claim, billed_.receiver);
 
-    const std::string provider = Text(claim, "Provider");
+    const std::string provider = FieldText(claim, "Provider");
     if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
       ThrowMissing("Claims Provider", provider);
     }
@@ -212,14 +209,14 @@ class Builder {
   std::string ProviderGroup() {
     Table& provider = dm_.tblClaimsProvider;
     file_.GroupNPI.clear();
-    const std::string provider_class = Text(provider, "Class");
+    const std::string provider_class = FieldText(provider, "Class");
     if (!provider_class.empty()) {
       if (dm_.tblClass.FindKey({provider_class})) {
-        file_.GroupNPI = Text(dm_.tblClass, "National Provider Identifier");
+        file_.GroupNPI = FieldText(dm_.tblClass, "National Provider Identifier");
       }
       return provider_class;
     }
-    const std::string emc_id = Text(provider, "EMC ID");
+    const std::string emc_id = FieldText(provider, "EMC ID");
     return emc_id.starts_with("GRP") ? emc_id : std::string();
   }
 
@@ -230,7 +227,7 @@ class Builder {
   void ChooseTransactionSet(const std::string& receiver, const std::string& provider,
                             const std::string& group_id) {
     if (provider == last_provider_ && receiver == last_receiver_) return;
-    const std::string group_practice = Text(dm_.tblEMCReceivers, "GroupPractice");
+    const std::string group_practice = FieldText(dm_.tblEMCReceivers, "GroupPractice");
     const bool same_group =
         receiver == last_receiver_ && provider != last_provider_ && group_id == last_group_id_;
     const bool shares_set =
@@ -262,48 +259,48 @@ class Builder {
     Table& line = dm_.tblTransaction;
     Table& kase = dm_.tblCase;
 
-    const std::string chart = Text(claim, "Chart Number");
+    const std::string chart = FieldText(claim, "Chart Number");
     if (!dm_.tblPatient.FindKey({chart})) ThrowMissing("Patient", chart);
 
-    const std::string line_chart = Text(line, "Chart Number");
+    const std::string line_chart = FieldText(line, "Chart Number");
     const db::Field line_case = line.FieldByName("Case Number");
     if (line_chart.empty() || line_case.IsNull() ||
         !kase.FindKey({line_chart, line_case.AsInteger()})) {
       ThrowMissing("Case", line_case.AsString());
     }
-    const std::string case_chart = Text(kase, "Chart Number");
+    const std::string case_chart = FieldText(kase, "Chart Number");
 
-    if (!FindPolicyHolder(dm_.tblInsured, Text(kase, billed_.insured), case_chart)) {
+    if (!FindPolicyHolder(dm_.tblInsured, FieldText(kase, billed_.insured), case_chart)) {
       ThrowMissing("Insured or Patient", case_chart);
     }
-    if (!FindPolicyHolder(dm_.tblOtherInsured, Text(kase, other_.insured), case_chart)) {
+    if (!FindPolicyHolder(dm_.tblOtherInsured, FieldText(kase, other_.insured), case_chart)) {
       ThrowMissing("Other Insured or Patient", case_chart);
     }
 
     file_.SupervisingProviderState = FoundIf(FindSupervisingProvider());
 
-    const std::string assigned = Text(kase, "Assigned Provider");
+    const std::string assigned = FieldText(kase, "Assigned Provider");
     if (!dm_.tblCaseProvider.FindKey({assigned})) ThrowMissing("Case Provider", assigned);
 
-    const std::string referring = Text(kase, "Referring Provider");
+    const std::string referring = FieldText(kase, "Referring Provider");
     file_.ReferringProviderState =
         FoundIf(!referring.empty() && dm_.tblRefProvider.FindKey({referring}));
-    const std::string facility = Text(claim, "Facility");
+    const std::string facility = FieldText(claim, "Facility");
     file_.FacilityState = FoundIf(!facility.empty() && dm_.tblFacility.FindKey({facility}));
     file_.RemittanceState = FoundIf(dm_.tblEOBClaimLevel.active() &&
                                     dm_.tblEOBClaimLevel.FindKey({claim_number}));
 
-    const std::string carrier = Text(claim, billed_.carrier);
+    const std::string carrier = FieldText(claim, billed_.carrier);
     if (!dm_.tblInsurance.FindKey({carrier})) ThrowMissing("Insurance", carrier);
 
-    const std::string other_carrier = Text(claim, other_.carrier);
+    const std::string other_carrier = FieldText(claim, other_.carrier);
     const bool other_found =
         !other_carrier.empty() && dm_.tblOtherInsurance.FindKey({other_carrier});
     if (run_.kind.bills_second_policy() && !other_found) ThrowMissing("Primary Insurance", other_carrier);
     file_.OtherInsuranceState = FoundIf(other_found);
 
-    if (!dm_.tblDiag.FindKey({Text(claim, "Diagnosis Code 1")})) {
-      ThrowMissing("Diagnosis 1", case_chart + " Case " + Text(claim, "Case Number"));
+    if (!dm_.tblDiag.FindKey({FieldText(claim, "Diagnosis Code 1")})) {
+      ThrowMissing("Diagnosis 1", case_chart + " Case " + FieldText(claim, "Case Number"));
     }
   }
 
@@ -317,8 +314,8 @@ class Builder {
 
   bool FindSupervisingProvider() {
     Table& kase = dm_.tblCase;
-    std::string supervisor = Text(kase, "Supervising Provider");
-    if (supervisor.empty()) supervisor = Text(kase, "Primary Care Provider");
+    std::string supervisor = FieldText(kase, "Supervising Provider");
+    if (supervisor.empty()) supervisor = FieldText(kase, "Primary Care Provider");
     return !supervisor.empty() && dm_.tblPCProvider.FindKey({supervisor});
   }
 
@@ -338,8 +335,8 @@ class Builder {
 
   bool ReceiverWantsRenderingProvider() {
     Table& receiver = dm_.tblEMCReceivers;
-    if (Text(receiver, "GroupPractice") == "True") return true;
-    const std::string extra = Text(receiver, "Extra 1");
+    if (FieldText(receiver, "GroupPractice") == "True") return true;
+    const std::string extra = FieldText(receiver, "Extra 1");
     for (std::string_view listed : kRenderingProviderReceivers) {
       if (extra == listed) return true;
     }
@@ -349,7 +346,7 @@ class Builder {
   // A primary Medicare claim that the case sends on to the second carrier,
   // unless that carrier takes crossovers on its own.
   bool IsMedicareCrossover() {
-    return IsFound(file_.OtherInsuranceState) && Text(dm_.tblInsurance, "Type") == "Medicare" &&
+    return IsFound(file_.OtherInsuranceState) && FieldText(dm_.tblInsurance, "Type") == "Medicare" &&
            dm_.tblCase.FieldByName("Policy #2 Crossover Claim").AsBoolean() &&
            !dm_.tblOtherInsurance.FieldByName("Complimentary_Crossover").AsBoolean();
   }
@@ -364,7 +361,7 @@ class Builder {
     const int limit = TransactionLimit();
     while (!line.Eof() && db::CurrentTransactionClaimNumber(dm_) == claim_number) {
       if (LineGoesIntoFile(line, run_.kind.billed)) {
-        const std::string procedure = Text(line, "Procedure Code");
+        const std::string procedure = FieldText(line, "Procedure Code");
         if (!dm_.tblProcedure.FindKey({procedure})) ThrowMissing("Procedure", procedure);
         if (file_.ClaimLineCount >= limit) {
           // This line and the rest of the claim move to new claims, which

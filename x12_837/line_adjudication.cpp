@@ -12,6 +12,7 @@
 #include "x12_837/adjustment_segment.h"
 #include "x12_837/code_sets.h"
 #include "x12_837/element_text.h"
+#include "x12_837/element_values.h"
 #include "x12_837/service_line_values.h"
 #include "x12_837/value_format.h"
 
@@ -20,10 +21,6 @@ namespace emc::x12 {
 namespace {
 
 constexpr std::string_view kLoop = "2430";
-
-std::string Text(db::DataSet& data_set, std::string_view field) {
-  return data_set.FieldByName(field).AsString();
-}
 
 std::string Numbered(std::string_view field, int n) {
   return std::string(field) + " " + std::to_string(n);
@@ -72,7 +69,7 @@ bool ClaimHasInsurancePayment(db::TdmOrvaneCurrent& dm, std::int64_t claim_numbe
   transactions.SetRange({claim_number}, {claim_number});
   bool paid = false;
   for (; !transactions.Eof() && !paid; transactions.Next()) {
-    paid = Text(transactions, "Transaction Type") == "I";
+    paid = FieldText(transactions, "Transaction Type") == "I";
   }
   transactions.CancelRange();
   return paid;
@@ -94,7 +91,7 @@ AppliedPayments PaymentsAppliedTo(db::TdmOrvaneCurrent& dm, std::int64_t entry_n
     if (!dm.tblTrnBill.FindKey({applications.FieldByName("Payment Reference").AsInteger()})) {
       continue;
     }
-    const std::string type = Text(dm.tblTrnBill, "Transaction Type");
+    const std::string type = FieldText(dm.tblTrnBill, "Transaction Type");
     const base::Cents amount =
         base::Cents::OfAmount(applications.FieldByName("Payment Amount").AsFloat());
     switch (type.empty() ? '\0' : type[0]) {
@@ -140,7 +137,7 @@ void AppendAdjustmentRow(db::TdmOrvaneCurrent& dm, std::int64_t claim_number,
   db::Table& rows = dm.tblEOBTransLevel;
   rows.Append();
   rows.FieldByName("Entry Number").SetInteger(entry_number);
-  rows.FieldByName("Chart Number").SetString(Text(dm.tblClaim, "Chart Number"));
+  rows.FieldByName("Chart Number").SetString(FieldText(dm.tblClaim, "Chart Number"));
   rows.FieldByName("Claim Number").SetInteger(claim_number);
   rows.FieldByName("Group Code").SetString(group.group_code);
   int n = 1;
@@ -160,11 +157,11 @@ void Write(LoopContext& context, std::string_view chart, std::string_view segmen
 void WriteServiceAdjudication(LoopContext& context, std::string_view chart) {
   db::TdmOrvaneCurrent& dm = context.practice;
   db::Table& line = dm.tblTransaction;
-  std::string payer = Text(dm.tblOtherInsurance, "EMC Extra 1");
-  if (payer.empty()) payer = Text(dm.tblOtherInsurance, "EMC Payor Number");
+  std::string payer = FieldText(dm.tblOtherInsurance, "EMC Extra 1");
+  if (payer.empty()) payer = FieldText(dm.tblOtherInsurance, "EMC Payor Number");
   // The procedure as the primary carrier was billed for it.
   const std::string procedure =
-      ProcedureCodeForCarrier(dm, Text(dm.tblClaim, "Insurance Carrier 1"));
+      ProcedureCodeForCarrier(dm, FieldText(dm.tblClaim, "Insurance Carrier 1"));
 
   std::string svd = BeginSegment("SVD");
   AddElement(svd, WithoutSeparators(payer));
@@ -187,7 +184,7 @@ base::Date LinePaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t entry_number) 
     if (!dm.tblTrnBill.FindKey({applications.FieldByName("Payment Reference").AsInteger()})) {
       continue;
     }
-    if (!Text(dm.tblTrnBill, "Transaction Type").starts_with('I')) continue;
+    if (!FieldText(dm.tblTrnBill, "Transaction Type").starts_with('I')) continue;
     const base::Date paid_on = dm.tblTrnBill.FieldByName("Date From").AsDate();
     if (IsUsableDate(paid_on) && (latest.empty() || latest < paid_on)) latest = paid_on;
   }
@@ -201,7 +198,7 @@ base::Date ClaimPaymentDate(db::TdmOrvaneCurrent& dm, std::int64_t claim_number)
   db::Table& transactions = dm.tblTransactionRebill;
   transactions.SetRange({claim_number}, {claim_number});
   for (; !transactions.Eof(); transactions.Next()) {
-    if (!Text(transactions, "Transaction Type").starts_with('I')) continue;
+    if (!FieldText(transactions, "Transaction Type").starts_with('I')) continue;
     const base::Date paid_on = transactions.FieldByName("Date From").AsDate();
     if (IsUsableDate(paid_on) && (latest.empty() || latest < paid_on)) latest = paid_on;
   }
@@ -258,12 +255,12 @@ bool BuildLineAdjustments(LoopContext& context) {
   const AppliedPayments paid = PaymentsAppliedTo(dm, entry_number);
 
   std::string deductible, copay, adjustment, non_covered;
-  if (ItemisesAdjudication(Text(dm.tblInsurance, "Type"), Text(dm.tblOtherInsurance, "Type"))) {
+  if (ItemisesAdjudication(FieldText(dm.tblInsurance, "Type"), FieldText(dm.tblOtherInsurance, "Type"))) {
     deductible = MedicareAmount(paid.deductible, file.ClaimDeductible);
     copay = MedicareAmount(paid.copay, file.ClaimCopay);
     adjustment = MedicareAmount(paid.adjustment, file.ClaimAdjustment);
   }
-  if (Text(dm.tblOtherInsurance, "Type") == "Medicare") {
+  if (FieldText(dm.tblOtherInsurance, "Type") == "Medicare") {
     non_covered = NonCoveredAmount(base::Cents::OfAmount(line.FieldByName("Amount").AsFloat()),
                                    base::Cents::OfAmount(line.FieldByName("Allowed Amount").AsFloat()),
                                    paid.adjustment);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "x12_837/element_values.h"
 #include "x12_837/provider_identity.h"
 #include "x12_837/value_format.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 // The one payer that wants the rendering provider on every line.
 constexpr std::string_view kLineRenderingProviderPayer = "G00621";
-
-std::string Text(db::DataSet& data_set, std::string_view field) {
-  return data_set.FieldByName(field).AsString();
-}
 
 void Write(LoopContext& context, std::string_view loop, std::string_view chart,
            std::string_view segment) {
@@ -30,7 +27,7 @@ void WriteReference(LoopContext& context, std::string_view loop, std::string_vie
 
 void WriteLineRenderingProvider(LoopContext& context, std::string_view chart) {
   db::TdmOrvaneCurrent& dm = context.practice;
-  if (Text(dm.tblInsurance, "EMC Payor Number") != kLineRenderingProviderPayer) return;
+  if (FieldText(dm.tblInsurance, "EMC Payor Number") != kLineRenderingProviderPayer) return;
   db::Table& provider = dm.tblClaimsProvider;
   const ProviderIdentity identity = ReadProviderIdentity(provider);
   constexpr std::string_view kLoop = "2420A";
@@ -39,7 +36,7 @@ void WriteLineRenderingProvider(LoopContext& context, std::string_view chart) {
         ProviderNameSegment("82", CleanAlphaNumeric(identity.entity_type),
                             PersonOrOrganizationName(identity), ProviderIdentification(identity)));
 
-  const std::string taxonomy = ValidTaxonomyCode(Text(provider, "Taxonomy_Code"));
+  const std::string taxonomy = ValidTaxonomyCode(FieldText(provider, "Taxonomy_Code"));
   if (!taxonomy.empty()) {
     std::string prv = BeginSegment("PRV");
     AddElement(prv, "PE");
@@ -54,7 +51,7 @@ void WriteLineRenderingProvider(LoopContext& context, std::string_view chart) {
     WriteReference(context, kLoop, chart, tax_id->qualifier, tax_id->identifier);
     context.file.BillingTaxID = tax_id->identifier;
   }
-  const std::string license = CleanAlphaNumeric(Text(provider, "License Number"));
+  const std::string license = CleanAlphaNumeric(FieldText(provider, "License Number"));
   if (!license.empty() && license != CleanAlphaNumeric(context.file.BillingTaxID)) {
     WriteReference(context, kLoop, chart, "0B", license);
   }
@@ -64,8 +61,8 @@ void WriteLinePurchasedServiceProvider(LoopContext& context, std::string_view ch
                                        const LinePurchase& purchase) {
   if (context.file.FacilityState != kFound || !purchase.IsPurchaseLine()) return;
   db::TdmOrvaneCurrent& dm = context.practice;
-  const std::string npi = Text(dm.tblFacility, "National Provider Identifier");
-  const std::string identifier = Text(dm.tblFacility, "Identifier");
+  const std::string npi = FieldText(dm.tblFacility, "National Provider Identifier");
+  const std::string identifier = FieldText(dm.tblFacility, "Identifier");
   constexpr std::string_view kLoop = "2420B";
 
   Write(context, kLoop, chart,

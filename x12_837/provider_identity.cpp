@@ -1,21 +1,14 @@
 #include "x12_837/provider_identity.h"
 
+#include "x12_837/element_values.h"
 #include "x12_837/value_format.h"
 
 namespace emc::x12 {
 
-namespace {
-
-std::string Text(db::DataSet& record, std::string_view field) {
-  return record.FieldByName(field).AsString();
-}
-
-}  // namespace
-
 bool IsNpiOnlyCarrier(db::DataSet& carrier) {
   const db::Field npi_only = carrier.FieldByName("NPIONLY");
   return (npi_only.IsNull() || npi_only.AsBoolean()) &&
-         UpperCase(Text(carrier, "Practice ID Number")) == "NPI:";
+         UpperCase(FieldText(carrier, "Practice ID Number")) == "NPI:";
 }
 
 std::string EntityTypeQualifier(std::string_view entity_type) {
@@ -24,12 +17,12 @@ std::string EntityTypeQualifier(std::string_view entity_type) {
 
 ProviderIdentity ReadProviderIdentity(db::DataSet& provider) {
   return ProviderIdentity{
-      Text(provider, "EntityType"),
-      Text(provider, "Last Name"),
-      Text(provider, "First Name"),
-      Text(provider, "Middle Initial"),
-      Text(provider, "National Provider Identifier"),
-      Text(provider, "SSN or Fed Tax ID"),
+      FieldText(provider, "EntityType"),
+      FieldText(provider, "Last Name"),
+      FieldText(provider, "First Name"),
+      FieldText(provider, "Middle Initial"),
+      FieldText(provider, "National Provider Identifier"),
+      FieldText(provider, "SSN or Fed Tax ID"),
       provider.FieldByName("Federal Tax ID Indicator").AsBoolean(),
   };
 }

@@ -21,15 +21,11 @@ namespace {
 
 using db::Table;
 
-std::string Text(db::DataSet& data_set, std::string_view field) {
-  return data_set.FieldByName(field).AsString();
-}
-
 // The line's diagnosis pointers as the components of SV107: at most four,
 // empty pointers leaving no gap ("1", "", "3" give "1:3").
 std::string DiagnosisPointers(db::DataSet& line) {
   std::string joined;
-  for (int n = 1; n <= 8; ++n) joined += Text(line, "Diagnosis Pointer " + std::to_string(n));
+  for (int n = 1; n <= 8; ++n) joined += FieldText(line, "Diagnosis Pointer " + std::to_string(n));
   std::string components;
   for (char pointer : joined.substr(0, 4)) {
     if (!components.empty()) components.push_back(kComponentSeparator);
@@ -45,12 +41,12 @@ class ServiceLineWriter {
         file_(context.file),
         dm_(context.practice),
         line_(dm_.tblTransaction),
-        chart_(Text(dm_.tblPatient, "Chart Number")),
+        chart_(FieldText(dm_.tblPatient, "Chart Number")),
         procedure_code_(ProcedureCodeForCarrier(
-            dm_, Text(dm_.tblClaim, context.run.billed_fields().carrier))),
+            dm_, FieldText(dm_.tblClaim, context.run.billed_fields().carrier))),
         modifiers_(ModifierComponents(line_)),
         purchase_(PurchaseOfLine(context, procedure_code_)),
-        documentation_(ReadLineDocumentation(Text(line_, "Documentation"))) {}
+        documentation_(ReadLineDocumentation(FieldText(line_, "Documentation"))) {}
 
   void Write() {
     db::RememberBilledEntry(dm_);
@@ -96,10 +92,10 @@ class ServiceLineWriter {
   }
 
   void WriteSV1() {
-    std::string qualifier = Text(dm_.tblProcedure, "Code_ID_Qualifier");
+    std::string qualifier = FieldText(dm_.tblProcedure, "Code_ID_Qualifier");
     if (qualifier.empty()) qualifier = "HC";
     const LineQuantity quantity = QuantityOfLine(line_);
-    std::string place = Text(line_, "Place of Service");
+    std::string place = FieldText(line_, "Place of Service");
     if (place == file_.ClaimPlaceOfService) place.clear();
     Table& kase = dm_.tblCase;
 
@@ -113,10 +109,10 @@ class ServiceLineWriter {
     AddElement(sv1, "");
     AddElement(sv1, DiagnosisPointers(line_));
     AddElement(sv1, "");
-    AddElement(sv1, Text(kase, "Emergency") == "True" ? "Y" : "");
+    AddElement(sv1, FieldText(kase, "Emergency") == "True" ? "Y" : "");
     AddElement(sv1, "");
-    AddElement(sv1, Text(kase, "EPSDT") == "True" ? "Y" : "");
-    AddElement(sv1, Text(kase, "Family Planning") == "True" ? "Y" : "");
+    AddElement(sv1, FieldText(kase, "EPSDT") == "True" ? "Y" : "");
+    AddElement(sv1, FieldText(kase, "Family Planning") == "True" ? "Y" : "");
     Write("2400", StripTrailingDelimiters(sv1));
   }
 
@@ -135,7 +131,7 @@ class ServiceLineWriter {
   // CRC*70: hospice services ("Place of Service" 34) say whether the
   // provider is employed by the hospice.
   void WriteHospiceEmployee() {
-    if (Text(line_, "Place of Service") != "34") return;
+    if (FieldText(line_, "Place of Service") != "34") return;
     std::string crc = BeginSegment("CRC");
     AddElement(crc, "70");
     AddElement(crc, dm_.tblClaimsProvider.FieldByName("Hospice_Employee").AsBoolean() ? "Y" : "N");
@@ -163,7 +159,7 @@ class ServiceLineWriter {
   void WriteLineControlNumber() {
     std::string ref = BeginSegment("REF");
     AddElement(ref, "6R");
-    AddLastElement(ref, CleanAlphaNumeric(Text(line_, "Entry Number")));
+    AddLastElement(ref, CleanAlphaNumeric(FieldText(line_, "Entry Number")));
     Write("2400", ref);
   }
 
@@ -172,13 +168,13 @@ class ServiceLineWriter {
   // none.)
   std::string FacilityId() {
     if (file_.FacilityState != kFound) return {};
-    return CleanAlphaNumeric(Text(dm_.tblFacility, "ID"));
+    return CleanAlphaNumeric(FieldText(dm_.tblFacility, "ID"));
   }
 
   // REF*F4: a provider whose "Extra 2" is "LAB:" names the laboratory that
   // performed a purchased service.
   void WriteReferringLaboratory() {
-    if (!purchase_.IsPurchaseLine() || Text(dm_.tblClaimsProvider, "Extra 2") != "LAB:") return;
+    if (!purchase_.IsPurchaseLine() || FieldText(dm_.tblClaimsProvider, "Extra 2") != "LAB:") return;
     const std::string laboratory = FacilityId();
     if (laboratory.empty()) return;
     std::string ref = BeginSegment("REF");
@@ -189,7 +185,7 @@ class ServiceLineWriter {
 
   void WriteApprovedAmount() {
     const double allowed = line_.FieldByName("Allowed Amount").AsFloat();
-    if (Text(dm_.tblInsurance, "Type") != "Medicare" || allowed == 0) return;
+    if (FieldText(dm_.tblInsurance, "Type") != "Medicare" || allowed == 0) return;
     std::string amt = BeginSegment("AMT");
     AddElement(amt, "AAE");
     AddLastElement(amt, AmountText(allowed));
@@ -220,7 +216,7 @@ class ServiceLineWriter {
     Write("2410", lin);
     WriteIfAny("2410", DrugPricingSegment(documentation_));
     const std::string prescription =
-        TrimBlanks(WithoutSeparators(Text(line_, "NDCPrescriptionNumber")));
+        TrimBlanks(WithoutSeparators(FieldText(line_, "NDCPrescriptionNumber")));
     if (!prescription.empty()) {
       std::string ref = BeginSegment("REF");
       AddElement(ref, "XZ");
@@ -232,9 +228,9 @@ class ServiceLineWriter {
   // The procedure's national drug code, digits and letters only ("12345-
   // 6789-01" is sent as 12345678901); one payer takes "99199" instead.
   std::string DrugCode() {
-    const std::string ndc = Text(dm_.tblProcedure, "National_Drug_Code");
+    const std::string ndc = FieldText(dm_.tblProcedure, "National_Drug_Code");
     if (ndc.empty()) return {};
-    if (Text(dm_.tblInsurance, "EMC Payor Number") == "00039") return "99199";
+    if (FieldText(dm_.tblInsurance, "EMC Payor Number") == "00039") return "99199";
     return RemoveBlanks(CleanAlphaNumeric(ndc));
   }
 
