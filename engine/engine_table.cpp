@@ -7,7 +7,9 @@
 // a walk meets the records that were appended behind the cursor meanwhile.
 // The batch grows from small (a key search usually reads a few records) to
 // large (a walk reads them all). A key search reads the first few records
-// of its key at once and keeps them as the batch.
+// of its key at once and keeps them as the batch, and First the first few
+// records. A batch shorter than asked for ends the data set: inside a read
+// snapshot a walk then ends there without asking again.
 //
 // A table of the practice has up to a few hundred fields, and a walk over
 // it reads a few dozen of them. The table notes which fields the program
@@ -103,6 +105,10 @@ struct Table::Impl {
   // no row shares its first `ahead_whole_key` key values, while the read
   // snapshot `ahead_snapshot` holds.
   size_t ahead_whole_key = 0;
+  // A fetch that read fewer rows than it asked for read every row there
+  // was: past the rows read ahead the data set ends, while the read
+  // snapshot `ahead_snapshot` holds.
+  bool ahead_to_end = false;
   std::uint64_t ahead_snapshot = 0;
   int batch = kFirstBatch;
   // The row of a search (first, last, key, rowid).
@@ -171,7 +177,11 @@ struct Table::Impl {
   // Whether the current record is known to be the first with `key` (in
   // key form).
   bool KnownFirstOfKey(const std::vector<Value>& key) {
-    if (key.size() > first_of_key || !FirstKnown()) return false;
+    return key.size() <= first_of_key && FirstKnown() && CurrentHasKey(key);
+  }
+
+  // Whether the current record's first key values are `key` (in key form).
+  bool CurrentHasKey(const std::vector<Value>& key) {
     for (size_t i = 0; i < key.size(); ++i) {
       const int field = index->keys[i];
       if (KeyValue(layout->fields[field].type, self.Get(field)) != key[i]) return false;
@@ -316,6 +326,7 @@ struct Table::Impl {
 
   void DropAhead() {
     ahead_whole_key = 0;
+    ahead_to_end = false;
     ahead.Clear();
     ahead_next = 0;
     batch = kFirstBatch;
@@ -374,16 +385,35 @@ struct Table::Impl {
     for (Table* detail : followers) detail->MasterMoved();
   }
 
+  // The first record, with the few after it read ahead: a walk of a short
+  // range (the lines of a claim) often reads no more.
   void GoFirst() {
     DropAhead();
     ChooseColumns();
     const SearchValidity read_at = Now();
-    if (cursor->FetchFirst(Db(), &found)) {
-      Land(found, 0);
+    if (cursor->FetchFirst(Db(), kFirstBatch, &ahead)) {
+      KeepAhead(read_at.snapshot, kFirstBatch);
+      Land(ahead, ahead_next++);
       KnowFirst(read_at, true, index != nullptr ? index->keys.size() : 0);
     } else {
       LandNowhere();
     }
+  }
+
+  // After a fetch of up to `asked` rows into `ahead`, inside the read
+  // snapshot `snapshot` (0 for none).
+  void KeepAhead(std::uint64_t snapshot, int asked) {
+    ahead_next = 0;
+    ahead_changes = Db().TotalChanges();
+    ahead_epoch = connection.impl().epoch;
+    ahead_to_end = ahead.size() < static_cast<size_t>(asked);
+    ahead_snapshot = snapshot;
+  }
+
+  // Whether the rows read ahead are known to hold the rest of the data
+  // set.
+  bool AheadReachesEnd() {
+    return ahead_to_end && ahead_snapshot != 0 && ahead_snapshot == Db().read_snapshot();
   }
 
   // Lands on the row with `rowid` (under the current index); false when it
@@ -569,17 +599,15 @@ void Table::Next() {
   const std::int64_t changes = db.TotalChanges();
   const std::uint64_t epoch = d.connection.impl().epoch;
   if (changes != d.ahead_changes || epoch != d.ahead_epoch) d.DropAhead();
-  if (d.ahead_next >= d.ahead.size()) {
+  if (d.ahead_next >= d.ahead.size() && !d.AheadReachesEnd()) {
     const bool whole_key_known =
         d.ahead_whole_key > 0 && d.ahead_snapshot != 0 && d.ahead_snapshot == db.read_snapshot();
     const size_t last_of_key = whole_key_known ? d.ahead_whole_key : 0;
     d.ahead_whole_key = 0;
     d.ahead.Clear();
-    d.ahead_next = 0;
     d.ChooseColumns();
     d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead, last_of_key);
-    d.ahead_changes = changes;
-    d.ahead_epoch = epoch;
+    d.KeepAhead(db.read_snapshot(), d.batch);
     d.batch = std::min(d.batch * 4, kLargestBatch);
   }
   if (d.ahead_next < d.ahead.size()) {
@@ -604,7 +632,7 @@ void Table::Last() {
 bool Table::IsEmpty() {
   impl_->RequireActive("IsEmpty");
   RowBuffer probe;
-  return !impl_->cursor->FetchFirst(impl_->Db(), &probe);
+  return !impl_->cursor->FetchFirst(impl_->Db(), 1, &probe);
 }
 
 std::int64_t Table::RecordCount() {
@@ -642,17 +670,23 @@ bool Table::FindKey(const std::vector<Value>& key) {
   const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
   if (found) {
     std::swap(d.ahead, d.found);
-    d.ahead_next = 0;
-    d.ahead_changes = d.Db().TotalChanges();
-    d.ahead_epoch = d.connection.impl().epoch;
+    d.KeepAhead(read_at.snapshot, kFirstBatch);
+    // The rows of one key: the data set goes on past them.
+    d.ahead_to_end = false;
     d.ahead_whole_key = d.ahead.size() < static_cast<size_t>(kFirstBatch) ? key_count : 0;
-    d.ahead_snapshot = read_at.snapshot;
     d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
     d.Land(d.ahead, d.ahead_next++);
     d.KnowFirst(read_at, false, key_count);
   }
   d.Remember(std::move(key_values), found);
   return found;
+}
+
+bool Table::AtKey(const std::vector<Value>& key) {
+  impl_->RequireActive("AtKey");
+  impl_->RequireIndex("AtKey");
+  if (!impl_->has_current || Eof()) return false;
+  return impl_->CurrentHasKey(impl_->KeyOf(key));
 }
 
 void Table::SetRange(const std::vector<Value>& start, const std::vector<Value>& end) {

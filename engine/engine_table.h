@@ -72,6 +72,10 @@ class Table : public DataSet {
   // the table's last one (same key, the cursor not moved since, nothing
   // changed through the connection) gives the same answer without reading.
   bool FindKey(const std::vector<Value>& key);
+  // Whether the current record has the first key values `key`, compared as
+  // FindKey compares them; false at the end. For a walk over the records
+  // of one key after FindKey.
+  bool AtKey(const std::vector<Value>& key);
 
   // Restricts the data set to the records whose leading key fields lie from
   // `start` to `end`, both included, and moves to the first of them.

@@ -205,26 +205,30 @@ void TableCursor::FetchAfter(SqliteDatabase& db, const CursorPlace& from, int li
   if (KeyCount() < kept) seeks.push_back({KeyCount(), Bound::kRowidGreater, false});
   for (int equal = std::min(KeyCount(), kept) - 1; equal >= 0; --equal) {
     // Past the range's end: the seek would find nothing.
-    if (EndsRange(from, equal)) continue;
+    if (EndsRange(from.key, equal)) continue;
     seeks.push_back({equal, Bound::kGreater, false});
   }
   Run(db, seeks.data(), seeks.size(), from.key, from.rowid, limit, out);
 }
 
-bool TableCursor::EndsRange(const CursorPlace& from, int equal) const {
+bool TableCursor::EndsRange(const std::vector<Value>& key, int equal) const {
   if (equal >= static_cast<int>(range_end_.size())) return false;
   for (int k = 0; k <= equal; ++k) {
-    if (from.key[k] != range_end_[k]) return false;
+    if (key[k] != range_end_[k]) return false;
   }
   return true;
 }
 
-bool TableCursor::FetchFirst(SqliteDatabase& db, RowBuffer* out) {
+bool TableCursor::FetchFirst(SqliteDatabase& db, int limit, RowBuffer* out) {
   const int fixed = static_cast<int>(range_start_.size());
   std::vector<Seek> seeks{{fixed, Bound::kNone, false}};
-  for (int equal = fixed - 1; equal >= 0; --equal) seeks.push_back({equal, Bound::kGreater, false});
+  for (int equal = fixed - 1; equal >= 0; --equal) {
+    // A range of one key (a claim's lines) ends with the rows of its start.
+    if (EndsRange(range_start_, equal)) continue;
+    seeks.push_back({equal, Bound::kGreater, false});
+  }
   out->Clear();
-  Run(db, seeks.data(), seeks.size(), range_start_, 0, 1, out);
+  Run(db, seeks.data(), seeks.size(), range_start_, 0, limit, out);
   return !out->empty();
 }
 

@@ -97,11 +97,12 @@ class TableCursor {
   // that keep those values are left out.
   void FetchAfter(SqliteDatabase& db, const CursorPlace& from, int limit, RowBuffer* out,
                   size_t last_of_key = 0);
-  // Each of these clears `out` and puts at most one row there: the first
-  // row (from the range's start), the last row (up to its end), and the row
-  // with `rowid` whatever the range and filter. They return false when
-  // there is none.
-  bool FetchFirst(SqliteDatabase& db, RowBuffer* out);
+  // Clears `out` and puts there the first `limit` rows (from the range's
+  // start); false when there is none.
+  bool FetchFirst(SqliteDatabase& db, int limit, RowBuffer* out);
+  // Each of these clears `out` and puts at most one row there: the last
+  // row (up to the range's end), and the row with `rowid` whatever the
+  // range and filter. They return false when there is none.
   bool FetchLast(SqliteDatabase& db, RowBuffer* out);
   bool FetchRowid(SqliteDatabase& db, std::int64_t rowid, RowBuffer* out);
   // Clears `out` and puts there the first `limit` rows (in index order)
@@ -124,10 +125,10 @@ class TableCursor {
   void Run(SqliteDatabase& db, const Seek* seeks, size_t seek_count,
            const std::vector<Value>& key, std::int64_t rowid, int limit, RowBuffer* out);
   sqlite3_stmt* Statement(SqliteDatabase& db, const Seek& seek);
-  // Whether rows after `from` whose first `equal` key values are its own
-  // and whose next key value is greater lie past the range's end: `from`
-  // holds the end's values in all of those keys.
-  bool EndsRange(const CursorPlace& from, int equal) const;
+  // Whether rows whose first `equal` key values are those of `key` and
+  // whose next key value is greater lie past the range's end: `key` holds
+  // the end's values in all of those keys.
+  bool EndsRange(const std::vector<Value>& key, int equal) const;
   std::string SeekSql(const Seek& seek) const;
   std::string SelectList(const ColumnSet* columns) const;
   std::string RangeSql(bool first_key_fixed) const;

@@ -26,9 +26,9 @@ enum class NumberHolder : char {
 };
 
 // Stands tblPINS on the row of `kind` for the billed carrier (tblInsurance
-// "Code") and `holder_code` while it lives. tblPINS keeps its index
-// ("IDXINSPROV"); the filter that selects the kind goes again when the
-// object ends, and so does an edit that was not posted.
+// "Code") and `holder_code` while it lives: the first such row in the order
+// of its index ("IDXINSPROV"). An edit that was not posted is cancelled when
+// the object ends.
 class PinsRow {
  public:
   PinsRow(db::TdmOrvaneCurrent& practice, NumberHolder kind, std::string_view holder_code);

@@ -139,6 +139,35 @@ TEST_F(SnapshotTest, AWalkFromASearchMeetsEveryRecordOfItsKeyAndThoseAfter) {
   EXPECT_EQ(Walk(claims_, "Chart Number").size(), 6u);
 }
 
+TEST_F(SnapshotTest, AShortRangeReadWholeStillMeetsTheConnectionsOwnAppends) {
+  ReadSnapshot snapshot(connection_);
+  claims_.SetRange({std::string("A")}, {std::string("B")});
+  EXPECT_EQ(Walk(claims_, "EMC Receiver 1"), (Strings{"RIR1", "RIR2", "RIR1"}));
+  ASSERT_TRUE(claims_.Eof());
+
+  Table other_view(connection_);
+  OpenByChart(other_view);
+  Add(other_view, {{"Chart Number", "B"}, {"EMC Receiver 1", "RIR9"}});
+  claims_.Next();  // from the last record read, which the new one follows
+  ASSERT_FALSE(claims_.Eof());
+  EXPECT_EQ(Receiver(claims_), "RIR9");
+  claims_.First();
+  EXPECT_EQ(Walk(claims_, "EMC Receiver 1"), (Strings{"RIR1", "RIR2", "RIR1", "RIR9"}));
+}
+
+TEST_F(SnapshotTest, OutsideASnapshotTheEndOfAWalkIsReadAgain) {
+  claims_.SetRange({std::string("A")}, {std::string("B")});
+  EXPECT_EQ(Walk(claims_, "EMC Receiver 1"), (Strings{"RIR1", "RIR2", "RIR1"}));
+  Connection other;
+  Reconnect(other);
+  Query insert(other);
+  insert.SetSql("INSERT INTO qzcla (\"Chart Number\", \"EMC Receiver 1\") VALUES ('B', 'RIR9')");
+  insert.ExecSql();
+  claims_.Next();
+  ASSERT_FALSE(claims_.Eof());
+  EXPECT_EQ(Receiver(claims_), "RIR9");
+}
+
 TEST_F(SnapshotTest, ANewRangeOrFilterIsSearchedAfresh) {
   ReadSnapshot snapshot(connection_);
   claims_.SetFilter("[EMC Receiver 1] = 'RIR2'");

@@ -132,6 +132,24 @@ TEST_F(TableTest, KeySearchWithOneAndTwoValues) {
   EXPECT_EQ(Walk(claims_, "Chart Number"), (Strings{"A", "AB", "B"}));
 }
 
+TEST_F(TableTest, AtKeyTellsWhereTheRecordsOfASearchedKeyEnd) {
+  AddClaims({{"A", "3", "R1", "P1", "I1"},
+             {"A", "7", "R2", "P1", "I1"},
+             {"AB", "1", "R3", "P1", "I1"}});
+  claims_.SetIndexName("idxChartCase");
+  ASSERT_TRUE(claims_.FindKey({std::string("A")}));
+  Strings receivers;
+  for (; claims_.AtKey({std::string("A ")}); claims_.Next()) {  // compared as FindKey compares
+    receivers.push_back(claims_.FieldByName("EMC Receiver 1").AsString());
+  }
+  EXPECT_EQ(receivers, (Strings{"R1", "R2"}));
+  EXPECT_TRUE(claims_.AtKey({std::string("AB"), std::int64_t{1}}));
+  EXPECT_FALSE(claims_.AtKey({std::string("AB"), std::int64_t{2}}));
+  claims_.Next();
+  ASSERT_TRUE(claims_.Eof());
+  EXPECT_FALSE(claims_.AtKey({std::string("AB")}));  // past the last record
+}
+
 TEST_F(TableTest, KeySearchErrors) {
   AddClaims({{"A", "1", "", "", ""}});
   ExpectEngineError(kErrUnknownIndex, [&] { claims_.FindKey({std::string("A")}); });
