@@ -37,7 +37,7 @@ namespace emc::db {
 
 namespace {
 
-constexpr int kFirstBatch = 4;
+constexpr int kFirstBatch = 8;
 constexpr int kLargestBatch = 256;
 // Key searches that a table remembers inside a read snapshot: enough for
 // the diagnosis and procedure codes, carriers and providers a practice

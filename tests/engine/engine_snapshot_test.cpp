@@ -118,25 +118,27 @@ TEST_F(SnapshotTest, FirstAndASearchOnTheFirstRecordOfARangeSeeTheConnectionsOwn
 }
 
 TEST_F(SnapshotTest, AWalkFromASearchMeetsEveryRecordOfItsKeyAndThoseAfter) {
-  for (int n = 0; n < 6; ++n) Add(claims_, {{"Chart Number", "D"}, {"Case Number", std::to_string(n)}});
+  for (int n = 0; n < 10; ++n) Add(claims_, {{"Chart Number", "D"}, {"Case Number", std::to_string(n)}});
   Add(claims_, {{"Chart Number", "E"}});
   ReadSnapshot snapshot(connection_);
   for (int pass = 0; pass < 2; ++pass) {
     ASSERT_TRUE(claims_.FindKey({std::string("A")}));  // all of its records read at once
     EXPECT_EQ(Walk(claims_, "Chart Number"), (Strings{"A", "A", "B", "C", "D", "D", "D", "D",
-                                                      "D", "D", "E"}));
+                                                      "D", "D", "D", "D", "D", "D", "E"}));
     ASSERT_TRUE(claims_.FindKey({std::string("B")}));
     ASSERT_TRUE(claims_.FindKey({std::string("D")}));  // more than one read
-    EXPECT_EQ(Walk(claims_, "Case Number"), (Strings{"0", "1", "2", "3", "4", "5", ""}));
+    EXPECT_EQ(Walk(claims_, "Case Number"),
+              (Strings{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""}));
     ASSERT_TRUE(claims_.FindKey({std::string("B")}));
     claims_.Next();
     EXPECT_EQ(claims_.FieldByName("Chart Number").AsString(), "C");
   }
   // A range ends the walk at its last record.
   claims_.SetRange({std::string("D")}, {std::string("D")});
-  EXPECT_EQ(Walk(claims_, "Case Number"), (Strings{"0", "1", "2", "3", "4", "5"}));
+  EXPECT_EQ(Walk(claims_, "Case Number"),
+            (Strings{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
   ASSERT_TRUE(claims_.FindKey({std::string("D")}));
-  EXPECT_EQ(Walk(claims_, "Chart Number").size(), 6u);
+  EXPECT_EQ(Walk(claims_, "Chart Number").size(), 10u);
 }
 
 TEST_F(SnapshotTest, AShortRangeReadWholeStillMeetsTheConnectionsOwnAppends) {
