@@ -23,6 +23,9 @@ struct DataSet::Record {
   std::vector<Value> values;     // the current record, same order
   int stored_field_count = 0;
   std::vector<std::function<Value(DataSet&)>> calculated;
+  // The calculated fields wait to be computed for the current record: a
+  // walk passes most records without reading one.
+  bool calculated_due = false;
 
   // Field positions by name, case-insensitive (engine_dataset.cpp).
   struct Names;

@@ -111,8 +111,11 @@ void DataSet::AddCalculatedField(FieldDef def, std::function<Value(DataSet&)> co
   if (active()) RecomputeCalculated();
 }
 
-void DataSet::RecomputeCalculated() {
+void DataSet::RecomputeCalculated() { record_->calculated_due = !record_->calculated.empty(); }
+
+void DataSet::ComputeCalculated() {
   Record& r = *record_;
+  r.calculated_due = false;  // a calculated field that reads another gets it as it stands
   for (size_t i = 0; i < r.calculated.size(); ++i) {
     const size_t position = r.stored_field_count + i;
     r.values[position] =
@@ -148,6 +151,7 @@ const Value& DataSet::Get(int index) {
                       "Field \"" + record_->fields[index].name + "\" read while " +
                           DisplayName() + " is closed");
   }
+  if (record_->calculated_due && index >= record_->stored_field_count) ComputeCalculated();
   return record_->values[index];
 }
 
@@ -158,6 +162,8 @@ void DataSet::Set(int index, Value v) {
                       "Field \"" + record_->fields[index].name + "\" set while " +
                           DisplayName() + " is not in edit or insert mode");
   }
+  // The calculated fields are those of the record before this change.
+  if (record_->calculated_due) ComputeCalculated();
   record_->values[index] = std::move(v);
 }
 

@@ -113,11 +113,15 @@ class DataSet {
   virtual void Set(int index, Value v);
 
   void SetFieldDefs(std::vector<FieldDef> defs);
+  // After the current record changed for another: the calculated fields
+  // follow it, computed when one is next read or a field is set.
   void RecomputeCalculated();
   int FieldIndex(std::string_view name) const;  // -1 when missing
   virtual std::string DisplayName() const = 0;
 
  private:
+  void ComputeCalculated();
+
   std::unique_ptr<Record> record_;
 };
 

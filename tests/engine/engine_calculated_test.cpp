@@ -1,4 +1,5 @@
-// Calculated fields: computed whenever the cursor lands on a record.
+// Calculated fields: computed for every record the cursor lands on, when
+// one of them is read.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,31 @@ TEST_F(CalculatedTest, AddedWhileOpenAndNeverStored) {
   plain.Open();
   EXPECT_FALSE(plain.HasField("Doubled"));
   EXPECT_FALSE(plain.HasField("Diagnosis Pointer 1"));
+}
+
+TEST_F(CalculatedTest, ComputedWhenReadFromTheRecordAsLanded) {
+  int computed = 0;
+  lines_.AddCalculatedField({"Counted", FieldType::kMoney, 0}, [&computed](DataSet& row) {
+    ++computed;
+    return Value{row.FieldByName("Amount").AsFloat()};
+  });
+  EXPECT_EQ(All(lines_, "Amount").size(), 3u);
+  EXPECT_EQ(computed, 0);  // a walk that reads no calculated field computes none
+  lines_.First();
+  EXPECT_EQ(lines_.FieldByName("Counted").AsString(), "10");
+  EXPECT_EQ(lines_.FieldByName("Diagnosis Pointer 1").AsString(), "1");
+  EXPECT_EQ(computed, 1);
+
+  // While editing, the calculated fields stay those of the record as read.
+  lines_.Next();
+  lines_.Edit();
+  lines_.FieldByName("Amount").SetFloat(25);
+  lines_.FieldByName("Diagnosis 1").SetBoolean(true);
+  EXPECT_EQ(lines_.FieldByName("Counted").AsString(), "20");
+  EXPECT_EQ(lines_.FieldByName("Diagnosis Pointer 1").AsString(), "");
+  lines_.Post();
+  EXPECT_EQ(lines_.FieldByName("Counted").AsString(), "25");
+  EXPECT_EQ(lines_.FieldByName("Diagnosis Pointer 1").AsString(), "1");
 }
 
 TEST_F(CalculatedTest, ValueIsConvertedToTheDeclaredType) {
