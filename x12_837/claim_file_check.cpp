@@ -1,5 +1,6 @@
 #include "x12_837/claim_file_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <cstdio>
@@ -31,6 +32,7 @@ struct Segment {
 
 std::vector<std::string> SplitElements(const std::string& text) {
   std::vector<std::string> parts;
+  parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '*')) + 1);
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = text.find('*', start);

@@ -1,5 +1,6 @@
 #include "x12_837/segment_rules.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -213,6 +214,7 @@ int CountedLength(Type type, std::string_view value) {
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
+  parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = text.find(separator, start);
