@@ -204,6 +204,7 @@ TEST_F(ReportFilingTest, AnEmptyFileSaysItHeldNothing) {
 
 TEST_F(ReportFilingTest, TheSampleRemittanceFilesAreRecognisedAndLoseNoSegment) {
   for (const char* sample : {"835_4010_bom_example.x12", "835_4010_deidentified.x12"}) {
+    if (testing::SampleX12File(sample).empty()) GTEST_SKIP() << sample << " not on this machine";
     fs::copy_file(testing::SampleX12File(sample), host_.Emc("ANSI1.RPT"),
                   fs::copy_options::overwrite_existing);
     host_.FileSession(1);

@@ -124,6 +124,7 @@ TEST(SegmentPerLine, AnEmptyFileSaysSo) {
 TEST(SegmentPerLine, SampleFilesLoseNoSegment) {
   testing::ScratchFolder folder;
   for (const char* sample : {"835_4010_bom_example.x12", "835_4010_deidentified.x12"}) {
+    if (testing::SampleX12File(sample).empty()) GTEST_SKIP() << sample << " not on this machine";
     ASSERT_TRUE(SegmentPerLine(testing::SampleX12File(sample), folder.path() / "out")) << sample;
     const std::vector<std::string> lines = ReadLines(folder.path() / "out");
     ASSERT_FALSE(lines.empty());

@@ -42,6 +42,7 @@ class FileReportsCommandTest : public ::testing::Test {
 
 TEST_F(FileReportsCommandTest, FilesEveryKindAndPrintsEveryBox) {
   const std::string remittance = testing::SampleX12File("835_4010_bom_example.x12").string();
+  if (remittance.empty()) GTEST_SKIP() << "the public samples are not on this machine";
   testing::WriteWholeFile(folder_.path() / "letter.txt", "Dear doctor,\r\n");
   testing::WriteWholeFile(folder_.path() / "payment.nsf", "100 NSF\r\n");
   std::string said;
