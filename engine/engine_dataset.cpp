@@ -108,10 +108,10 @@ void DataSet::AddCalculatedField(FieldDef def, std::function<Value(DataSet&)> co
   r.fields.push_back(std::move(def));
   r.values.resize(r.fields.size());
   r.calculated.push_back(std::move(compute));
-  if (active()) RecomputeCalculated();
+  if (active()) MarkCalculatedDue();
 }
 
-void DataSet::RecomputeCalculated() { record_->calculated_due = !record_->calculated.empty(); }
+void DataSet::MarkCalculatedDue() { record_->calculated_due = !record_->calculated.empty(); }
 
 void DataSet::ComputeCalculated() {
   Record& r = *record_;

@@ -115,7 +115,7 @@ class DataSet {
   void SetFieldDefs(std::vector<FieldDef> defs);
   // After the current record changed for another: the calculated fields
   // follow it, computed when one is next read or a field is set.
-  void RecomputeCalculated();
+  void MarkCalculatedDue();
   int FieldIndex(std::string_view name) const;  // -1 when missing
   virtual std::string DisplayName() const = 0;
 

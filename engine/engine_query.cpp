@@ -90,7 +90,7 @@ void Query::Next() {
   std::vector<Value>& row = impl_->rows[impl_->next++];
   std::move(row.begin(), row.end(), record().values.begin());
   record().eof = false;
-  RecomputeCalculated();
+  MarkCalculatedDue();
 }
 
 bool Query::IsEmpty() { return impl_->rows.empty(); }

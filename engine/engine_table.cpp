@@ -192,7 +192,7 @@ struct Table::Impl {
   // Stays on the current record as though the cursor had just landed there.
   void StayOnCurrent() {
     self.record().eof = false;
-    self.RecomputeCalculated();
+    self.MarkCalculatedDue();
     NotifyDetails();
   }
 
@@ -348,7 +348,7 @@ struct Table::Impl {
     place = rows.place(row);
     has_current = true;
     self.record().eof = false;
-    self.RecomputeCalculated();
+    self.MarkCalculatedDue();
     NotifyDetails();
   }
 
@@ -365,7 +365,7 @@ struct Table::Impl {
       has_current = true;
     }
     self.record().eof = false;
-    self.RecomputeCalculated();
+    self.MarkCalculatedDue();
     NotifyDetails();
   }
 
@@ -376,7 +376,7 @@ struct Table::Impl {
     first_of_key = 0;
     has_current = false;
     self.record().eof = true;
-    self.RecomputeCalculated();
+    self.MarkCalculatedDue();
     NotifyDetails();
   }
 
@@ -788,7 +788,7 @@ void Table::Append() {
   impl_->assigned.assign(r.stored_field_count, false);
   r.state = DataSetState::kInsert;
   r.eof = false;
-  RecomputeCalculated();
+  MarkCalculatedDue();
 }
 
 void Table::Insert() { Append(); }
@@ -837,7 +837,7 @@ void Table::Cancel() {
   if (r.state == DataSetState::kEdit) {
     std::copy(d.original.begin(), d.original.end(), r.values.begin());
     r.state = DataSetState::kBrowse;
-    RecomputeCalculated();
+    MarkCalculatedDue();
   } else if (r.state == DataSetState::kInsert) {
     r.state = DataSetState::kBrowse;
     if (!d.has_current || !d.GoToRowid(d.place.rowid)) d.LandNowhere();
