@@ -392,7 +392,7 @@ struct Table::Impl {
     ChooseColumns();
     const SearchValidity read_at = Now();
     if (cursor->FetchFirst(Db(), kFirstBatch, &ahead)) {
-      KeepAhead(read_at.snapshot, kFirstBatch);
+      KeepAhead(read_at.snapshot, ahead.size() < static_cast<size_t>(kFirstBatch));
       Land(ahead, ahead_next++);
       KnowFirst(read_at, true, index != nullptr ? index->keys.size() : 0);
     } else {
@@ -400,20 +400,20 @@ struct Table::Impl {
     }
   }
 
-  // After a fetch of up to `asked` rows into `ahead`, inside the read
-  // snapshot `snapshot` (0 for none).
-  void KeepAhead(std::uint64_t snapshot, int asked) {
+  // After a fetch into `ahead` inside the read snapshot `snapshot` (0 for
+  // none); `to_end` when the fetch read every row there was.
+  void KeepAhead(std::uint64_t snapshot, bool to_end) {
     ahead_next = 0;
     ahead_changes = Db().TotalChanges();
     ahead_epoch = connection.impl().epoch;
-    ahead_to_end = ahead.size() < static_cast<size_t>(asked);
+    ahead_to_end = to_end;
     ahead_snapshot = snapshot;
   }
 
-  // Whether the rows read ahead are known to hold the rest of the data
-  // set.
-  bool AheadReachesEnd() {
-    return ahead_to_end && ahead_snapshot != 0 && ahead_snapshot == Db().read_snapshot();
+  // Whether what a fetch told of the rows past those read ahead still
+  // holds: it was read in the read snapshot that is open now.
+  bool AheadSnapshotHolds() {
+    return ahead_snapshot != 0 && ahead_snapshot == Db().read_snapshot();
   }
 
   // Lands on the row with `rowid` (under the current index); false when it
@@ -599,15 +599,13 @@ void Table::Next() {
   const std::int64_t changes = db.TotalChanges();
   const std::uint64_t epoch = d.connection.impl().epoch;
   if (changes != d.ahead_changes || epoch != d.ahead_epoch) d.DropAhead();
-  if (d.ahead_next >= d.ahead.size() && !d.AheadReachesEnd()) {
-    const bool whole_key_known =
-        d.ahead_whole_key > 0 && d.ahead_snapshot != 0 && d.ahead_snapshot == db.read_snapshot();
-    const size_t last_of_key = whole_key_known ? d.ahead_whole_key : 0;
+  if (d.ahead_next >= d.ahead.size() && !(d.ahead_to_end && d.AheadSnapshotHolds())) {
+    const size_t last_of_key = d.AheadSnapshotHolds() ? d.ahead_whole_key : 0;
     d.ahead_whole_key = 0;
     d.ahead.Clear();
     d.ChooseColumns();
     d.cursor->FetchAfter(db, d.place, d.batch, &d.ahead, last_of_key);
-    d.KeepAhead(db.read_snapshot(), d.batch);
+    d.KeepAhead(db.read_snapshot(), d.ahead.size() < static_cast<size_t>(d.batch));
     d.batch = std::min(d.batch * 4, kLargestBatch);
   }
   if (d.ahead_next < d.ahead.size()) {
@@ -670,9 +668,7 @@ bool Table::FindKey(const std::vector<Value>& key) {
   const bool found = d.cursor->FetchKey(d.Db(), key_values, kFirstBatch, &d.found);
   if (found) {
     std::swap(d.ahead, d.found);
-    d.KeepAhead(read_at.snapshot, kFirstBatch);
-    // The rows of one key: the data set goes on past them.
-    d.ahead_to_end = false;
+    d.KeepAhead(read_at.snapshot, false);  // the rows of one key: the data set goes on
     d.ahead_whole_key = d.ahead.size() < static_cast<size_t>(kFirstBatch) ? key_count : 0;
     d.batch = static_cast<int>(d.ahead.size()) < kFirstBatch ? 1 : kFirstBatch;
     d.Land(d.ahead, d.ahead_next++);
