@@ -75,7 +75,7 @@ const std::vector<std::string> kSoundFile = {
     "SV1*HC:36415*50*UN*.5***1",
     "DTP*472*RD8*20240305-20240306",
     "HL*3*1*22*1",
-    "SBR*P*01*GRP1******CI",
+    "SBR*P**GRP1******CI",
     "NM1*IL*1*DOE*JOHN****MI*123456789A",
     "N3*1 ELM ST",
     "N4*INDIANAPOLIS*IN*46204",
