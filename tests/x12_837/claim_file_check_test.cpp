@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/x12_837/check_fault_text.h"
 #include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
@@ -106,19 +107,6 @@ std::string SentForm(const std::vector<std::string>& segments) {
 std::string WorkingForm(const std::vector<std::string>& segments) {
   std::string text;
   for (const std::string& segment : segments) text += "Loop2400   CH1 \f" + segment + "\r\n";
-  return text;
-}
-
-// The first occurrence of `from` replaced by `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "the sound file has no " << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-std::string Joined(const std::vector<std::string>& findings) {
-  std::string text;
-  for (const std::string& finding : findings) text += finding + "\n";
   return text;
 }
 

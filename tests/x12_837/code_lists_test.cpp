@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/x12_837/check_fault_text.h"
 #include "x12_837/claim_file_check.h"
 #include "x12_837/code_lists.h"
 
@@ -162,19 +163,6 @@ std::string SentFile(const std::vector<std::string>& segments, int sets = 1) {
     text += "SE*" + std::to_string(segments.size() + 2) + "*" + control + "~";
   }
   return text + "GE*" + std::to_string(sets) + "*71~IEA*1*000000007~";
-}
-
-// The first occurrence of `from` replaced by `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "the sound file has no " << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-std::string Joined(const std::vector<std::string>& findings) {
-  std::string text;
-  for (const std::string& finding : findings) text += finding + "\n";
-  return text;
 }
 
 TEST(ClaimFileCodesTest, TheSoundFileHasNoFinding) {
