@@ -153,8 +153,8 @@ class TANSIFile {
 
   // The clear operation between transaction sets: ClaimLineCount,
   // LineNumber, HLCount, SegmentCount and the claim money to 0. GroupCount,
-  // SetNumberInInterchange, SetsInGroup, InterchangeControlNumber and
-  // GroupControlPrefix stay.
+  // SetNumberInInterchange, InterchangeControlNumber and GroupControlPrefix
+  // stay.
   void Clear();
 
   // Every claim money accumulator to 0 (claim end).
@@ -183,7 +183,6 @@ class TANSIFile {
   std::int32_t ClaimLineCount = 0;          // service lines of the claim
   std::int32_t SegmentCount = 0;            // segments of the set, ST..SE
   std::int32_t SetNumberInInterchange = 0;  // ST written in the interchange
-  std::int32_t SetsInGroup = 0;             // ST written in the current group
   std::int64_t InterchangeControlNumber = 0;  // ISA13 / IEA02
   std::string GroupControlPrefix;           // GS06, GE02, BHT03 begin with it
 

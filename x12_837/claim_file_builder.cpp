@@ -226,21 +226,27 @@ class Builder {
         same_group && (group_practice == "True" || (group_practice == "False" && !group_id.empty()));
     if (!shares_set) {
       if (has_content_) CloseTransactionSet();
-      RecordClaimPlace(claim_number);
-      WriteGS(file_, envelope_, run_.clock);
-      WriteST(file_);
-      WriteBHT(file_, run_.clock);
-      WriteREF87(file_);
+      OpenTransactionSet(claim_number);
       billing_provider_loops_.clear();
       file_.KeepWrittenSegments(&billing_provider_loops_);
       WriteBillingProviderLoops(context_);
       file_.KeepWrittenSegments(nullptr);
-      claims_in_set_ = 0;
       last_provider_ = provider;
       last_group_id_ = group_id;
       has_content_ = true;
     }
     last_receiver_ = receiver;
+  }
+
+  // Every transaction set has a group of its own: GS, ST, BHT, REF*87 open
+  // both, SE and GE close them.
+  void OpenTransactionSet(std::int64_t claim_number) {
+    RecordClaimPlace(claim_number);
+    WriteGS(file_, envelope_, run_.clock);
+    WriteST(file_);
+    WriteBHT(file_, run_.clock);
+    WriteREF87(file_);
+    claims_in_set_ = 0;
   }
 
   void CloseTransactionSet() {
@@ -250,16 +256,12 @@ class Builder {
   }
 
   // The open set holds as many claims as a set may: the claim goes into a
-  // new set of the same group, under the billing provider loops of the set
-  // it continues, written again as they were (the claims of both sets were
+  // new group and set under the billing provider loops of the set it
+  // continues, written again as they were (the claims of both sets were
   // chosen for them).
   void ContinueInNewTransactionSet(std::int64_t claim_number) {
-    WriteSE(file_);
-    file_.Clear();
-    RecordClaimPlace(claim_number);
-    WriteST(file_);
-    WriteBHT(file_, run_.clock);
-    WriteREF87(file_);
+    CloseTransactionSet();
+    OpenTransactionSet(claim_number);
     for (const TANSIFile::WrittenSegment& segment : billing_provider_loops_) {
       file_.WriteSegment(Target::MainFile, segment.label, segment.text);
     }
@@ -269,7 +271,6 @@ class Builder {
                       [](const TANSIFile::WrittenSegment& segment) {
                         return segment.text.starts_with("HL*");
                       }));
-    claims_in_set_ = 0;
   }
 
   // The claim's segments, or the set it begins, begin with the next segment

@@ -16,8 +16,8 @@
 //     Providers of one group (their "Class", or an "EMC ID" beginning with
 //     "GRP") share a set when the claim receiver's "GroupPractice" says so.
 //   - A set holds at most 5,000 claims, as the guide asks: the claims past
-//     that go into a new set of the same group, which begins with the
-//     loops 1000A to 2010AB of the set it continues, as they were written.
+//     that go into a new group and set, which begins with the loops 1000A
+//     to 2010AB of the set it continues, as they were written.
 //   - Every record the claim needs must exist; the first one missing stops
 //     the run with "Could not find ... information for ..., creation
 //     halted." and no file is kept.

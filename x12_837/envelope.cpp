@@ -53,7 +53,6 @@ void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock
 
 void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock) {
   ++file.GroupCount;
-  file.SetsInGroup = 0;
   const base::DateTime now = clock.Now();
   std::string s = BeginSegment("GS");
   AddElement(s, "HC");
@@ -69,7 +68,6 @@ void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock&
 
 void WriteST(TANSIFile& file) {
   ++file.SetNumberInInterchange;
-  ++file.SetsInGroup;
   std::string s = BeginSegment("ST");
   AddElement(s, "837");
   AddLastElement(s, ZeroPad(file.SetNumberInInterchange, kControlNumberWidth));
@@ -81,9 +79,7 @@ void WriteBHT(TANSIFile& file, base::Clock& clock) {
   std::string s = BeginSegment("BHT");
   AddElement(s, "0019");
   AddElement(s, "00");
-  std::string reference = GroupControlNumber(file);
-  if (file.SetsInGroup > 1) reference += "-" + std::to_string(file.SetsInGroup);
-  AddElement(s, reference);
+  AddElement(s, GroupControlNumber(file));
   AddElement(s, DateCCYYMMDD(now.date));
   AddElement(s, TimeHHMMSS(now));
   AddLastElement(s, "CH");
@@ -106,8 +102,9 @@ void WriteSE(TANSIFile& file) {
 }
 
 void WriteGE(TANSIFile& file) {
+  // Every group holds exactly one transaction set.
   std::string s = BeginSegment("GE");
-  AddElement(s, std::to_string(file.SetsInGroup));
+  AddElement(s, "1");
   AddLastElement(s, GroupControlNumber(file));
   file.WriteUncountedSegment(Target::MainFile, HeaderLabel("Group Ftr"), s);
 }

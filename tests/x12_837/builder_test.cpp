@@ -175,9 +175,9 @@ TEST_F(BuilderTest, ClaimsOfOneProviderShareATransactionSet) {
 }
 
 // A transaction set holds at most as many claims as it may (5,000; two
-// here): the claims past that go into further sets of the same group, each
-// a whole set of its own with the billing provider loops of the first.
-TEST_F(BuilderTest, AGroupWithMoreClaimsThanASetHoldsGetsMoreSets) {
+// here): the claims past that go into further groups and sets, each a whole
+// set of its own with the billing provider loops of the first.
+TEST_F(BuilderTest, AProviderWithMoreClaimsThanASetHoldsGetsMoreSets) {
   p.Update("qzpat", "PRIMARY", {S("CH1")},
            {{"Street 1", S("12 Elm St")}, {"City", S("Indianapolis")}, {"State", S("IN")},
             {"Zip Code", S("46204")}});
@@ -188,14 +188,17 @@ TEST_F(BuilderTest, AGroupWithMoreClaimsThanASetHoldsGetsMoreSets) {
   ASSERT_TRUE(p.BuildClaimFile(db::ClaimRunKind::Primary("RIR1"), 2));
   EXPECT_THAT(Check837File(p.working_file()), ::testing::IsEmpty());
 
-  EXPECT_EQ(SegmentsStartingWith("GS*").size(), 1u);
+  // Each set in a group of its own, as every set is.
+  std::vector<std::string> group_numbers;
+  for (const std::string& gs : SegmentsStartingWith("GS*")) group_numbers.push_back(Split(gs, "*")[6]);
+  EXPECT_EQ(group_numbers, (std::vector<std::string>{"71", "72", "73"}));
   EXPECT_EQ(SegmentsStartingWith("ST*"),
             (std::vector<std::string>{"ST*837*000000001", "ST*837*000000002", "ST*837*000000003"}));
-  EXPECT_EQ(SegmentsStartingWith("GE*"), std::vector<std::string>{"GE*3*71"});
-  EXPECT_EQ(SegmentsStartingWith("IEA*"), std::vector<std::string>{"IEA*1*000000007"});
+  EXPECT_EQ(SegmentsStartingWith("GE*"), (std::vector<std::string>{"GE*1*71", "GE*1*72", "GE*1*73"}));
+  EXPECT_EQ(SegmentsStartingWith("IEA*"), std::vector<std::string>{"IEA*3*000000007"});
   std::vector<std::string> references;
   for (const std::string& bht : SegmentsStartingWith("BHT*")) references.push_back(Split(bht, "*")[3]);
-  EXPECT_EQ(references, (std::vector<std::string>{"71", "71-2", "71-3"}));
+  EXPECT_EQ(references, group_numbers);
   EXPECT_EQ(SegmentsStartingWith("REF*87*").size(), 3u);
   // Every set has the billing provider loops of the first, its hierarchy
   // numbered from 1, its claims and its segment count.
