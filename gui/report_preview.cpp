@@ -42,6 +42,9 @@ ReportPreviewDialog::ReportPreviewDialog(reports::PreparedReport report, QWidget
   connect(print_, &QPushButton::clicked, this, &ReportPreviewDialog::PrintClick);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
+  // Enter closes the preview, whichever button was clicked last.
+  for (QPushButton* button : {first_, prior_, next_, last_, print_}) button->setAutoDefault(false);
+  close_->setDefault(true);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {first_, prior_, next_, last_}) buttons->addWidget(button);
   buttons->addSpacing(12);

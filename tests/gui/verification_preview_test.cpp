@@ -150,6 +150,9 @@ TEST_F(VerificationPreviewTest, EveryButtonHasItsKeyAndEveryPageOpensAtItsTop) {
     keys.insert(key);
   }
   EXPECT_EQ(QKeySequence::mnemonic(preview.PrintButton()->text()), QKeySequence("Alt+P"));
+  // Enter closes the preview; it never prints.
+  EXPECT_TRUE(preview.CloseButton()->isDefault());
+  EXPECT_FALSE(preview.PrintButton()->autoDefault());
 
   auto* scroll = preview.findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
