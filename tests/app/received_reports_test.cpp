@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session_start.h"
 #include "reports/received_report_windows.h"
 #include "reports/report_viewer.h"
 #include "tests/support/received_x12.h"
@@ -99,6 +100,20 @@ TEST_F(ViewReportsTest, AnAcknowledgementOfARunIsReportedWithItsMatchFile) {
   // The session's box counts what came.
   EXPECT_EQ(windows_.count_boxes(),
             (std::vector<std::vector<std::string>>{{"1 Acknowledgement successfully received."}}));
+}
+
+// A session that filed only an acknowledgement did not come back empty:
+// the session's filing counts every file it filed, so that it never says
+// there were no reports.
+TEST_F(ViewReportsTest, ASessionCountsAnAcknowledgementAsFiled) {
+  Start();
+  const fs::path data = fs::path(EMC_SOURCE_DIR) / "tests" / "data" / "reports";
+  fs::copy_file(data / "rejected_claims.997", Emc("ANSI1.RPT"));
+  SessionHooks hooks;
+  FileReportsThrough(hooks, *state_, *ports_);
+  ASSERT_TRUE(hooks.file_received_reports);
+  EXPECT_EQ(hooks.file_received_reports(Emc("ANSI").string(), 1), 1);
+  EXPECT_TRUE(fs::exists(Emc("ACK1.RPT")));
 }
 
 TEST_F(ViewReportsTest, AnEmptyFileIsNotOpened) {

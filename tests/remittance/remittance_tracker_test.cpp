@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ class TrackerPractice {
     return AddSecondaryClaim({}, {{"Insurance 1 Amount Paid", -60.0},
                                   {"Insurance 1 Paid", true},
                                   {"Insurance 2 Responsible", true}});
+  }
+
+  // A tracker opened on this practice with `claim` loaded.
+  std::unique_ptr<RemittanceTracker> TrackerOn(std::int64_t claim) {
+    auto tracker = std::make_unique<RemittanceTracker>(p.dm(), ui);
+    EXPECT_TRUE(tracker->Open());
+    EXPECT_TRUE(tracker->ChooseClaim(std::to_string(claim)));
+    return tracker;
   }
 
   // Chooses `claim` in the claim box, as typing it and leaving the box does.
@@ -231,9 +240,8 @@ TEST_F(RemittanceTrackerTest, RowsThatCannotBeSavedStopTheSaveAndWriteNothing) {
     SCOPED_TRACE(c.name);
     TrackerPractice fresh;
     const std::int64_t claim = fresh.AddSecondaryClaim();
-    RemittanceTracker tracker(fresh.p.dm(), fresh.ui);
-    ASSERT_TRUE(tracker.Open());
-    fresh.Choose(tracker, claim);
+    const std::unique_ptr<RemittanceTracker> opened = fresh.TrackerOn(claim);
+    RemittanceTracker& tracker = *opened;
     tracker.SetBox("edTax", "1.25");
     tracker.ShowPage(TrackerPage::kTransactionInformation);
     tracker.New();
@@ -440,9 +448,8 @@ TEST_F(RemittanceTrackerTest, OkAndCancelAskAboutUnsavedEditsOnly) {
     SCOPED_TRACE(::testing::Message() << (c.ok ? "OK " : "Cancel ") << static_cast<int>(c.answer));
     TrackerPractice fresh;
     const std::int64_t fresh_claim = fresh.AddSecondaryClaim();
-    RemittanceTracker edited(fresh.p.dm(), fresh.ui);
-    ASSERT_TRUE(edited.Open());
-    fresh.Choose(edited, fresh_claim);
+    const std::unique_ptr<RemittanceTracker> opened = fresh.TrackerOn(fresh_claim);
+    RemittanceTracker& edited = *opened;
     edited.SetBox("edTax", "2");
     fresh.ui.QueueAnswer(c.answer);
     EXPECT_EQ(c.ok ? edited.Ok() : edited.Cancel(), c.closes);
