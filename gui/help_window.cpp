@@ -1,12 +1,14 @@
 #include "gui/help_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -39,6 +41,12 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QDialog(parent)
   browser_->setObjectName("brwHelp");
   browser_->setSearchPaths({folder_});
   browser_->setOpenExternalLinks(true);
+  // The pages link their style sheet for any browser; this one takes it as
+  // the document's own.
+  QFile style(QDir(folder_).filePath("help.css"));
+  if (style.open(QIODevice::ReadOnly)) {
+    browser_->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
+  }
 
   back_ = new QPushButton("&Back", this);
   forward_ = new QPushButton("&Forward", this);
