@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/run_leftovers.h"
+#include "base/ascii_text.h"
 #include "base/host.h"
 #include "app/startup.h"
 #include "comm/mark_and_archive.h"
@@ -272,6 +273,8 @@ void ClaimCommands::ReleaseUnusedRunNumber() {
 
 void ClaimCommands::NewClaimFileDialog() {
   dialog_ = std::make_unique<base::TformANSIMain>();
+  // The file is sent under the receiver's claims file name, upper case.
+  dialog_->claims_file = (env_.emc_folder / base::UpperCaseAscii(env_.claims_file_name)).string();
   base::MakeFoldersWithin(env_.emc_folder);
   env_.practice.tblEMCReceivers.FindKey({env_.receiver_key});
   if (RunReceiverText(env_.practice, "Dialing Suffix") == "AVAILITY" || !windows_.send_later) {

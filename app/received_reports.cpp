@@ -37,13 +37,11 @@ reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
   const std::filesystem::path emc_folder = state.folders().emc;
   base::Clock& clock = state.host().clock;
   reports::ReceivedReportHandlers handlers;
-  handlers.write_acknowledgement_text = [emc_folder](const std::string& x12,
-                                                     const std::string& report) {
-    reports::WriteAcknowledgementTextReport(x12, report, emc_folder);
-  };
-  handlers.preview_acknowledgement = [emc_folder, &clock, &preview](const std::string& x12,
-                                                                    const std::string& report) {
-    reports::ShowFunctionalAckReport(x12, report, emc_folder, clock, preview);
+  handlers.acknowledgement = [emc_folder, &clock, &preview](const std::string& x12,
+                                                            const std::string& ack_report) {
+    const reports::Acknowledgement read = reports::ReadAcknowledgement(x12, emc_folder);
+    reports::WriteAcknowledgementTextReport(read, ack_report);
+    preview.ShowModal(reports::PrepareFunctionalAckReport(read, ack_report, clock.Now()));
   };
   handlers.write_claim_status_text = [](const std::string& x12, const std::string& report) {
     reports::WriteClaimStatusReport(x12, report);
@@ -57,7 +55,7 @@ reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
 }
 
 void ViewReportsClick(MainWindowState& state, reports::FilingPorts& ports) {
-  const std::string path = state.PickExistingFile(state.folders().emc);
+  const std::string path = state.PickExistingFile(kViewReportsCaption, state.folders().emc);
   if (path.empty()) return;
   std::error_code failed;
   if (std::filesystem::file_size(path, failed) == 0 && !failed) {
@@ -65,14 +63,7 @@ void ViewReportsClick(MainWindowState& state, reports::FilingPorts& ports) {
                          " is EMPTY and cannot be opened.");
     return;
   }
-  // A file that cannot be read or written ends the command with the
-  // failure's own message, as the platform reports it.
-  try {
-    const reports::ReceiverFiling receiver = ReceiverFilingOf(state);
-    reports::PrepareReceivedFiles(reports::PickedFile(receiver, path), receiver, ports);
-  } catch (const std::system_error& failure) {
-    ports.ui.Error(failure.what());
-  }
+  ports.windows.ShowTextFile(path, /*wait=*/false);
 }
 
 }  // namespace emc::app

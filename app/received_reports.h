@@ -14,16 +14,21 @@ namespace emc::app {
 // received files per transaction set.
 reports::ReceiverFiling ReceiverFilingOf(MainWindowState& state);
 
-// The report writers of acknowledgements and claim status responses, the
-// printed acknowledgement report shown in `preview`, and the remittance
-// tracking import of every filed 835 into the practice's remittance tables.
+// The report writers of acknowledgements and claim status responses (an
+// acknowledgement's text report and its printed report, shown in
+// `preview`, both from one reading of it), and the remittance tracking
+// import of every filed 835 into the practice's remittance tables.
 reports::ReceivedReportHandlers ReceivedReportHandlersOf(MainWindowState& state,
                                                          reports::ReportViewer& preview);
 
-// "&View Reports": the open-file dialog in the EMC folder; a chosen file is
-// filed as a received one ("ANSIView"), unless it is empty: "The file you
-// tried to open at " + path + " is EMPTY and cannot be opened.". A file
-// error shows its message and ends the command.
+// The caption of the open-file dialog of "&View Reports".
+inline constexpr char kViewReportsCaption[] = "View Reports - Open a Received Report";
+
+// "&View Reports": the open-file dialog in the EMC folder; the chosen file
+// is shown in the program's own viewer, unless it is empty: "The file you
+// tried to open at " + path + " is EMPTY and cannot be opened.". Viewing
+// changes nothing: the file is neither moved, rewritten nor filed again, and
+// no other report is touched.
 void ViewReportsClick(MainWindowState& state, reports::FilingPorts& ports);
 
 }  // namespace emc::app

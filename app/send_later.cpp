@@ -12,6 +12,7 @@ namespace {
 constexpr char kStartHour[] = "8";
 constexpr char kStartMinute[] = "00";
 constexpr char kStartM[] = "PM";
+constexpr int kStartHourOfDay = 20;
 
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
@@ -99,10 +100,19 @@ std::optional<base::DateTime> ParseSendTime(std::string_view text) {
 TformLater::TformLater(base::Clock& clock, base::UserInterface& ui) : clock_(clock), ui_(ui) {
   const base::DateTime now = clock_.Now();
   edCurrent = SendTimeText(now);
-  edDate = now.date.ToText();
   edHour = kStartHour;
   edMinute = kStartMinute;
   edM = kStartM;
+  // A moment offered must lie ahead: tonight's once it has passed is
+  // tomorrow night's.
+  const base::DateTime tonight{now.date, kStartHourOfDay, 0, 0};
+  edDate = (now < tonight ? now.date : base::Date::FromSerialDay(now.date.SerialDay() + 1)).ToText();
+}
+
+void TformLater::RefreshNow() { edCurrent = SendTimeText(clock_.Now()); }
+
+std::string TformLater::WaitingText() const {
+  return waiting_ ? "Waiting until " + send_time_ + "." : std::string();
 }
 
 void TformLater::SpinDate(bool up) {
@@ -143,9 +153,13 @@ bool TformLater::StartWait(std::string_view send_time) {
               "\" is not a date and time like 04/08/2009 8:00 PM.");
     return false;
   }
+  // Nobody chooses a moment that has passed to wait for it: say so rather
+  // than dial at once without a word.
+  if (clock_.Now() >= *moment && !ui_.AskYesNo(kTimeHasPassedQuestion)) return false;
   send_time_ = std::string(send_time);
   moment_ = *moment;
   waiting_ = true;
+  TmrSendLaterTimer();
   return true;
 }
 

@@ -13,12 +13,14 @@
 //   minute  "00", "15", "30", "45", round, the hour not carried
 //   AM/PM   "AM" or "PM"; either spin flips it
 //
-// OK makes the send time, e.g. "04/08/2009 8:00:00 PM", and starts the
-// wait. A send time that cannot be read is refused with a message and the
-// window stays as it was. The wait does not poll: the view sleeps until the
-// moment (gui/wall_clock_timer.h, base/wall_clock_alarm.h) and calls
-// TmrSendLaterTimer on every wake-up, which looks at the clock again; a
-// moment that has passed lets the run go on at once.
+// The window opens on the next 8:00 PM: today's, or tomorrow's once today's
+// has passed. OK makes the send time, e.g. "04/08/2009 8:00:00 PM", and
+// starts the wait. A send time that cannot be read is refused with a
+// message and the window stays as it was; one that has passed asks "That
+// time has passed. Send now?": Yes sends at once, No leaves the window as
+// it was. The wait does not poll: the view sleeps until the moment
+// (gui/wall_clock_timer.h, base/wall_clock_alarm.h) and calls
+// TmrSendLaterTimer on every wake-up, which looks at the clock again.
 
 #pragma once
 
@@ -44,10 +46,12 @@ std::string SendTimeText(const base::DateTime& moment);
 // including an hour outside 1 to 12.
 std::optional<base::DateTime> ParseSendTime(std::string_view text);
 
+inline constexpr std::string_view kTimeHasPassedQuestion = "That time has passed. Send now?";
+
 class TformLater {
  public:
-  // A new window: "Current Date/Time:" and the date box show the clock's
-  // now; 8:00 PM.
+  // A new window: "Current Date/Time:" shows the clock's now, the boxes the
+  // next 8:00 PM.
   TformLater(base::Clock& clock, base::UserInterface& ui);
 
   // The spin buttons, up (true) or down (false).
@@ -56,11 +60,16 @@ class TformLater {
   void SpinMinute(bool up);
   void SpinM();
 
-  // OK: makes the send time from the boxes and starts the wait. False, after
-  // the error message, when the send time cannot be read.
+  // OK: makes the send time from the boxes and starts the wait. False when
+  // the send time cannot be read (after the error message) or has passed and
+  // the person would rather not send now; the window then stays as it was.
+  // A moment that has passed and is to be sent now turns the result true at
+  // once, without a wait.
   bool btnOKClick();
   // Starts the wait for a send time given as text: the headless form of OK.
   bool StartWait(std::string_view send_time);
+  // "Current Date/Time:" from the clock, as the window ticks.
+  void RefreshNow();
   // The check of every wake-up while waiting: refreshes "Current
   // Date/Time:"; once the clock has reached the send time the result turns
   // true and the wait is over. Returns the result.
@@ -71,6 +80,8 @@ class TformLater {
   bool waiting() const { return waiting_; }
   bool result() const { return result_; }
   const std::string& send_time() const { return send_time_; }
+  // "Waiting until 04/08/2009 8:00:00 PM." while waiting, else "".
+  std::string WaitingText() const;
   // The moment waited for; meaningful once a wait started.
   const base::DateTime& moment() const { return moment_; }
 
@@ -91,7 +102,8 @@ class TformLater {
 };
 
 // The wait without a window: starts it for `send_time` and sleeps on
-// `alarm` until the moment; false when the send time was refused.
+// `alarm` until the moment; false when the send time was refused, or had
+// passed and the answer to "Send now?" was No.
 bool SendLaterWithoutWindow(TformLater& form, std::string_view send_time, base::Alarm& alarm);
 
 }  // namespace emc::app

@@ -12,9 +12,12 @@ void FileReportsThrough(SessionHooks& hooks, MainWindowState& state, reports::Fi
     reports::RotateReportFiles(receiver.emc_folder, receiver.code);
   };
   // The downloads are rewritten one segment a line and cut into single
-  // interchanges before they are recognised and filed.
+  // interchanges before they are recognised and filed. Every file filed
+  // counts, an acknowledgement or a remittance file as much as a text
+  // report: a session that filed any did not come back empty.
   hooks.file_received_reports = [receiver, &ports](const std::string&, int count) {
-    return reports::PrepareReceivedFiles(reports::SessionFiles(receiver, count), receiver, ports);
+    return reports::PrepareReceivedFiles(reports::SessionFiles(receiver, count), receiver, ports)
+        .all();
   };
 }
 

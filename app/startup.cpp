@@ -124,8 +124,8 @@ bool MainWindowState::IsEnabled(MainCommand command) const {
   }
 }
 
-std::string MainWindowState::PickExistingFile(std::string_view folder) {
-  const std::string chosen = host_.ui.ChooseFile("Open", folder, "All files (*.*)|*.*");
+std::string MainWindowState::PickExistingFile(std::string_view caption, std::string_view folder) {
+  const std::string chosen = host_.ui.ChooseFile(caption, folder, "All files (*.*)|*.*");
   if (chosen.empty()) return "";
   if (!FileExists(chosen)) {
     host_.ui.Error("File Does Not Exist");

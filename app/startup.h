@@ -138,10 +138,11 @@ class MainWindowState {
   bool report_mode() const { return report_mode_; }
   void set_report_mode(bool on) { report_mode_ = on; }
 
-  // The open-file dialog in `folder` with the filter "All files (*.*)|*.*".
-  // Returns the chosen file when it exists; a chosen file that does not
-  // exist shows "File Does Not Exist"; both that and a cancel give "".
-  std::string PickExistingFile(std::string_view folder);
+  // The open-file dialog in `folder` with the filter "All files (*.*)|*.*",
+  // its caption saying what the file is chosen for. Returns the chosen file
+  // when it exists; a chosen file that does not exist shows "File Does Not
+  // Exist"; both that and a cancel give "".
+  std::string PickExistingFile(std::string_view caption, std::string_view folder);
 
   // Starts the program (argument list, no shell) in a new process group
   // and waits until it ends. Nothing is shown when it cannot be started.

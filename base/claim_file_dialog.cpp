@@ -8,6 +8,8 @@ void TformANSIMain::NoFileCreated() {
   send_later_enabled = false;
   ok_answers_cancel = true;
   ClaimFileCreated = false;
+  claim_count = 0;
+  claim_total = Cents();
 }
 
 DialogResult TformANSIMain::OkClick() {

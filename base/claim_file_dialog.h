@@ -8,14 +8,19 @@
 // claim_run.h), the selection reads its rebill values, and the claim file
 // builder fills in the outcome:
 //
-//   built     ClaimFileCreated true, lbStatus as at design
+//   built     ClaimFileCreated true, lbStatus as at design, and what the file
+//             holds (claims, their total) so that the person can check it
+//             before sending
 //   no file   NoFileCreated(): lbStatus "No transmission file was created.",
 //             both send choices disabled, OK answers as Cancel
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/cents.h"
 
 namespace emc::base {
 
@@ -55,6 +60,12 @@ class TformANSIMain {
 
   // True once the builder finished a claim file.
   bool ClaimFileCreated = false;
+  // What the finished file holds, set by the builder: its claims and the sum
+  // of their charges.
+  std::int64_t claim_count = 0;
+  Cents claim_total;
+  // The file the claims go out as, set by the claim run.
+  std::string claims_file;
   // The person's choice, taken by OK.
   bool SendLater = false;
 };

@@ -30,6 +30,15 @@ bool TformRebill::OkClick(UserInterface& ui) {
   return true;
 }
 
+std::string TformRebill::Explanation() const {
+  int parsed = 0;
+  if (!ParseDaysOld(DaysOld, parsed)) return "Enter the number of days, for example 30.";
+  const std::string payer = primary_checked ? "primary" : "secondary";
+  return "Sends again the " + payer + " claims billed " + std::to_string(parsed) +
+         (parsed == 1 ? " day" : " days") + " ago or earlier that the " + payer +
+         " payer has not paid.";
+}
+
 void TformRebill::CancelClick() {
   days = 0;
   DaysOld = std::to_string(days);

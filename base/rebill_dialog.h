@@ -32,6 +32,12 @@ class TformRebill {
   // Cancel.
   void CancelClick();
 
+  // What OK will do with the choices as they stand, for the dialog to show
+  // as the person types: "Sends again the primary claims billed 30 or more
+  // days ago that the primary payer has not paid."; a days box that is not
+  // a number asks for one.
+  std::string Explanation() const;
+
   // "Claim Type": "Primary" (checked at start) or "Secondary".
   bool primary_checked = true;
   // The days box, "0" at start.

@@ -37,6 +37,7 @@ Answer ScriptedUserInterface::AnswerFor(std::string_view text, Buttons buttons) 
   if (yes_to_everything_) {
     switch (buttons) {
       case Buttons::kYesNo:
+      case Buttons::kYesNoDefaultNo:
       case Buttons::kYesNoCancel:
       case Buttons::kYesNoNoToAllYesToAll: return Answer::kYes;
       case Buttons::kOkCancel: return Answer::kOk;
@@ -61,6 +62,7 @@ Answer ScriptedUserInterface::ShowMessage(MessageKind kind, std::string_view tex
 std::string ScriptedUserInterface::ChooseFile(std::string_view caption,
                                               std::string_view /*folder*/,
                                               std::string_view /*filter*/) {
+  file_captions_.emplace_back(caption);
   if (files_.empty())
     throw UnscriptedQuestion("no scripted file for: " + std::string(caption));
   std::string path = std::move(files_.front());

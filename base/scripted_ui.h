@@ -61,6 +61,8 @@ class ScriptedUserInterface : public UserInterface {
   bool busy() const { return busy_; }
   // Scripted answers that nothing asked for.
   std::size_t UnusedAnswers() const { return answers_.size(); }
+  // The captions of the file choices asked for, in order.
+  const std::vector<std::string>& file_captions() const { return file_captions_; }
 
   Answer ShowMessage(MessageKind kind, std::string_view text, Buttons buttons) override;
   std::string ChooseFile(std::string_view caption, std::string_view folder,
@@ -79,6 +81,7 @@ class ScriptedUserInterface : public UserInterface {
   std::deque<std::string> files_;
   std::deque<std::string> folders_;
   std::vector<Message> messages_;
+  std::vector<std::string> file_captions_;
   bool yes_to_everything_ = false;
   bool busy_ = false;
   std::ostream* echo_ = nullptr;

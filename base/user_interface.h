@@ -16,8 +16,11 @@ enum class MessageKind { kError, kWarning, kInformation, kConfirmation };
 
 // The buttons a message box offers. kYesNoNoToAllYesToAll asks about one
 // item of many: "No to All" and "Yes to All" answer it and every later one.
+// kYesNoDefaultNo is Yes and No with No the default button, for a question
+// whose Yes destroys something: Enter must not do it.
 enum class Buttons {
-  kOk, kOkCancel, kYesNo, kYesNoCancel, kRetry, kRetryCancel, kYesNoNoToAllYesToAll
+  kOk, kOkCancel, kYesNo, kYesNoCancel, kRetry, kRetryCancel, kYesNoNoToAllYesToAll,
+  kYesNoDefaultNo
 };
 
 // The button the person pressed (kCancel also for closing the box).
@@ -38,6 +41,10 @@ class UserInterface {
   }
   bool AskYesNo(std::string_view text) {
     return ShowMessage(MessageKind::kConfirmation, text, Buttons::kYesNo) == Answer::kYes;
+  }
+  bool AskYesNoDefaultNo(std::string_view text) {
+    return ShowMessage(MessageKind::kConfirmation, text, Buttons::kYesNoDefaultNo) ==
+           Answer::kYes;
   }
 
   // The open-file dialog: starts in `folder`, offers `filter` (e.g.

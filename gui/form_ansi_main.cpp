@@ -1,11 +1,18 @@
 #include "gui/form_ansi_main.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "app/help_topics.h"
+#include "gui/help_window.h"
+#include "gui/window_width.h"
+#include "reports/currency_text.h"
 
 namespace emc::gui {
 
@@ -24,6 +31,20 @@ FormAnsiMain::FormAnsiMain(base::TformANSIMain& state, QWidget* parent)
 
   lbStatus_ = new QLabel(Text(state.lbStatus), this);
   lbStatus_->setObjectName("lbStatus");
+  lbContents_ = new QLabel(this);
+  lbContents_->setObjectName("lbContents");
+  lbFile_ = new QLabel(this);
+  lbFile_->setObjectName("lbFile");
+  lbFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (state.ClaimFileCreated) {
+    lbContents_->setText(QString("%1 claim%2, total %3")
+                             .arg(state.claim_count)
+                             .arg(state.claim_count == 1 ? "" : "s")
+                             .arg(Text(reports::CurrencyText(state.claim_total.count()))));
+    lbFile_->setText("File: " + Text(state.claims_file));
+  }
+  lbContents_->setVisible(state.ClaimFileCreated);
+  lbFile_->setVisible(state.ClaimFileCreated);
 
   auto* group = new QGroupBox("Send Claims", this);
   send_now_ = new QRadioButton(Text(base::kSendNowCaption), group);
@@ -43,10 +64,13 @@ FormAnsiMain::FormAnsiMain(base::TformANSIMain& state, QWidget* parent)
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
+  AddHelpKey(this, app::kHelpClaimFileDialog);
   layout->addWidget(lbStatus_);
+  layout->addWidget(lbContents_);
+  layout->addWidget(lbFile_);
   layout->addWidget(group);
   layout->addWidget(buttons);
-  setFixedSize(sizeHint());
+  setFixedSize(std::max(sizeHint().width(), WidthForCaption(*this)), sizeHint().height());
 }
 
 void FormAnsiMain::OkClick() {

@@ -1,7 +1,8 @@
 // The claim-file dialog "Creating Electronic Claims File": the status of the
-// build, the choice between "Send Claims Now" and "Send Claims Later", and
-// OK and Cancel. It shows and sets a base::TformANSIMain, which holds the
-// dialog's rules.
+// build with what the file holds (its claims, their total and the file they
+// go out as), the choice between "Send Claims Now" and "Send Claims Later",
+// and OK and Cancel. It shows and sets a base::TformANSIMain, which holds
+// the dialog's rules. It is at least as wide as its caption.
 
 #pragma once
 
@@ -22,6 +23,9 @@ class FormAnsiMain : public QDialog {
   explicit FormAnsiMain(base::TformANSIMain& state, QWidget* parent = nullptr);
 
   QLabel* lbStatus() const { return lbStatus_; }
+  // "12 claims, total $1,234.50" and "File: ..." once a file was made.
+  QLabel* lbContents() const { return lbContents_; }
+  QLabel* lbFile() const { return lbFile_; }
   QRadioButton* SendNowButton() const { return send_now_; }
   QRadioButton* SendLaterButton() const { return send_later_; }
   QPushButton* OkButton() const { return ok_; }
@@ -32,6 +36,8 @@ class FormAnsiMain : public QDialog {
 
   base::TformANSIMain& state_;
   QLabel* lbStatus_ = nullptr;
+  QLabel* lbContents_ = nullptr;
+  QLabel* lbFile_ = nullptr;
   QRadioButton* send_now_ = nullptr;
   QRadioButton* send_later_ = nullptr;
   QPushButton* ok_ = nullptr;

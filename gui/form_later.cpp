@@ -1,14 +1,21 @@
 #include "gui/form_later.h"
 
+#include <optional>
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include "app/help_topics.h"
+#include "gui/help_window.h"
 #include "gui/wall_clock_timer.h"
 
 namespace emc::gui {
@@ -58,11 +65,27 @@ FormLater::FormLater(app::TformLater& state, QWidget* parent) : QDialog(parent),
   connect(ok_, &QPushButton::clicked, this, &FormLater::btnOKClick);
   connect(cancel_, &QPushButton::clicked, this, &FormLater::reject);
 
+  lbWaiting_ = new QLabel(this);
+  lbWaiting_->setObjectName("lbWaiting");
+  lbWaiting_->hide();
+  QFont bold = lbWaiting_->font();
+  bold.setBold(true);
+  lbWaiting_->setFont(bold);
+
   TmrSendLater_ = new WallClockTimer(this);
   connect(TmrSendLater_, &WallClockTimer::rang, this, &FormLater::TmrSendLaterTimer);
+  tick_ = new QTimer(this);
+  tick_->setInterval(1000);
+  connect(tick_, &QTimer::timeout, this, [this] {
+    state_.RefreshNow();
+    ShowBoxes();
+  });
+  tick_->start();
 
+  AddHelpKey(this, app::kHelpSendLater);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addWidget(lbWaiting_);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   ShowBoxes();
@@ -74,7 +97,8 @@ QWidget* FormLater::SpinBox(const char* name, const char* widest,
   auto* box = new QLineEdit(holder);
   box->setObjectName(name);
   box->setReadOnly(true);
-  box->setFocusPolicy(Qt::NoFocus);
+  box->setToolTip("Up and Down change it");
+  box->installEventFilter(this);
   box->setFixedWidth(box->fontMetrics().horizontalAdvance(widest) + 16);
   auto* arrows = new QVBoxLayout;
   arrows->setSpacing(0);
@@ -84,6 +108,7 @@ QWidget* FormLater::SpinBox(const char* name, const char* widest,
     arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
     arrow->setAutoRepeat(true);
     arrow->setFixedSize(18, 11);
+    arrow->setFocusPolicy(Qt::NoFocus);
     connect(arrow, &QToolButton::clicked, this, [this, spin, up] {
       spin(up);
       ShowBoxes();
@@ -105,18 +130,48 @@ QToolButton* FormLater::Spin(const char* box_name, bool up) const {
   return findChild<QToolButton*>(SpinName(box_name, up));
 }
 
+bool FormLater::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box == nullptr || box->objectName() == "edCurrent" || state_.waiting()) {
+    return QDialog::eventFilter(watched, event);
+  }
+  std::optional<bool> up;
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up) up = true;
+    if (key == Qt::Key_Down) up = false;
+  } else if (event->type() == QEvent::Wheel) {
+    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (steps != 0) up = steps > 0;
+  }
+  if (!up) return QDialog::eventFilter(watched, event);
+  Spin(box->objectName().toUtf8().constData(), *up)->click();
+  return true;
+}
+
 void FormLater::ShowBoxes() {
   Box("edCurrent")->setText(Text(state_.edCurrent));
   Box("edDate")->setText(Text(state_.edDate));
   Box("edHour")->setText(Text(state_.edHour));
   Box("edM")->setText(Text(state_.edM));
   Box("edMinute")->setText(Text(state_.edMinute));
+  // While waiting the moment is fixed: only Cancel is left to press.
+  const bool waiting = state_.waiting();
+  lbWaiting_->setText(Text(state_.WaitingText()));
+  lbWaiting_->setVisible(waiting);
+  ok_->setEnabled(!waiting);
+  for (QToolButton* arrow : findChildren<QToolButton*>()) arrow->setEnabled(!waiting);
 }
 
 void FormLater::btnOKClick() {
   if (!state_.btnOKClick()) return;
-  TmrSendLaterTimer();
-  if (state_.result()) return;
+  if (state_.result()) {
+    accept();
+    return;
+  }
+  ShowBoxes();
+  cancel_->setFocus();
+  TmrSendLater_->Start(state_.moment());
   // The program waits out of the way; the claim run brings the main window
   // back once the moment has come.
   if (parentWidget()) parentWidget()->window()->showMinimized();
@@ -129,6 +184,7 @@ void FormLater::TmrSendLaterTimer() {
   ShowBoxes();
   if (moment_has_come) {
     TmrSendLater_->Stop();
+    tick_->stop();
     accept();
   } else {
     TmrSendLater_->Start(state_.moment());
@@ -137,6 +193,7 @@ void FormLater::TmrSendLaterTimer() {
 
 void FormLater::reject() {
   TmrSendLater_->Stop();
+  tick_->stop();
   state_.Cancel();
   QDialog::reject();
 }

@@ -1,14 +1,16 @@
-// The send-later window "Send Later": the current date and time, the date,
-// hour, minute and AM/PM to send at, each changed only by its spin buttons,
-// and OK and Cancel. It shows and sets an app::TformLater, which holds the
-// window's rules.
+// The send-later window "Send Later": the current date and time, ticking
+// each second, the date, hour, minute and AM/PM to send at, each changed
+// only by its spin buttons or, in the box that has the focus, by the Up and
+// Down keys and the mouse wheel, and OK and Cancel. It shows and sets an
+// app::TformLater, which holds the window's rules.
 //
 // OK starts the wait: the window and the main window behind it minimise and
 // the program sleeps until the chosen moment (a wall-clock timer, no
-// polling); on every wake-up the window asks its TformLater whether the
-// moment has come and closes with OK once it has, at once for a moment that
-// has passed. Cancel, or closing the window, ends the wait with nothing
-// sent.
+// polling); restored, the window says "Waiting until ..." with the moment
+// and keeps the time it was given. On every wake-up the window asks its
+// TformLater whether the moment has come and closes with OK once it has; a
+// moment that has passed is sent at once once the person says so. Cancel,
+// or closing the window, ends the wait with nothing sent.
 
 #pragma once
 
@@ -18,8 +20,10 @@
 
 #include "app/send_later.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace emc::gui {
@@ -37,6 +41,8 @@ class FormLater : public QDialog {
   QToolButton* Spin(const char* box_name, bool up) const;
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
+  // "Waiting until ..." while waiting, hidden before.
+  QLabel* WaitingLine() const { return lbWaiting_; }
   const WallClockTimer* Timer() const { return TmrSendLater_; }
 
   // A wake-up of the wait: closes with OK once the moment has come, else
@@ -45,6 +51,8 @@ class FormLater : public QDialog {
 
  protected:
   void reject() override;
+  // Up and Down in a box, and the wheel over it, turn its spin buttons.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // A read-only box named `name`, as wide as `widest`, with its up and
@@ -56,7 +64,11 @@ class FormLater : public QDialog {
   app::TformLater& state_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QLabel* lbWaiting_ = nullptr;
   WallClockTimer* TmrSendLater_ = nullptr;
+  // Ticks "Current Date/Time:" while the window is open; the wait itself
+  // never depends on it.
+  QTimer* tick_ = nullptr;
 };
 
 }  // namespace emc::gui

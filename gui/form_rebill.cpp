@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/help_topics.h"
+#include "gui/help_window.h"
+
 namespace emc::gui {
 
 FormRebill::FormRebill(base::TformRebill& state, base::UserInterface& ui, QWidget* parent)
@@ -37,6 +40,13 @@ FormRebill::FormRebill(base::TformRebill& state, base::UserInterface& ui, QWidge
   age->addWidget(days_old_);
   age->addWidget(new QLabel("days.", claim_age));
 
+  lbExplanation_ = new QLabel(this);
+  lbExplanation_->setObjectName("lbExplanation");
+  lbExplanation_->setWordWrap(true);
+  lbExplanation_->setMinimumWidth(lbExplanation_->fontMetrics().averageCharWidth() * 44);
+  connect(days_old_, &QLineEdit::textChanged, this, &FormRebill::Explain);
+  connect(primary_, &QRadioButton::toggled, this, &FormRebill::Explain);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   cancel_ = buttons->button(QDialogButtonBox::Cancel);
@@ -46,8 +56,20 @@ FormRebill::FormRebill(base::TformRebill& state, base::UserInterface& ui, QWidge
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(claim_type);
   layout->addWidget(claim_age);
+  layout->addWidget(lbExplanation_);
   layout->addWidget(buttons);
+  Explain();
+  AddHelpKey(this, app::kHelpRebillDialog);
+  // Typing goes into the days box, over its "0".
+  days_old_->setFocus();
+  days_old_->selectAll();
   setFixedSize(sizeHint());
+}
+
+void FormRebill::Explain() {
+  state_.DaysOld = days_old_->text().toStdString();
+  state_.primary_checked = primary_->isChecked();
+  lbExplanation_->setText(QString::fromStdString(state_.Explanation()));
 }
 
 void FormRebill::OkClick() {

@@ -1,7 +1,9 @@
 // The rebill dialog "Rebill Claims": the claim type ("Primary" or
-// "Secondary") and the claim age ("Rebill claims older than N days."). It
-// shows and sets an base::TformRebill, which holds the dialog's rules; the
-// error of a days box that is not a number goes through the UserInterface.
+// "Secondary") and the claim age ("Rebill claims older than N days."), with
+// a line that says what OK will send as the choices change. The days box
+// has the focus, its text selected, so that typing replaces it. It shows
+// and sets an base::TformRebill, which holds the dialog's rules; the error
+// of a days box that is not a number goes through the UserInterface.
 
 #pragma once
 
@@ -10,6 +12,7 @@
 #include "base/rebill_dialog.h"
 #include "base/user_interface.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,18 +28,21 @@ class FormRebill : public QDialog {
   QRadioButton* PrimaryButton() const { return primary_; }
   QRadioButton* SecondaryButton() const { return secondary_; }
   QLineEdit* DaysOld() const { return days_old_; }
+  QLabel* Explanation() const { return lbExplanation_; }
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
  private:
   void OkClick();
   void CancelClick();
+  void Explain();
 
   base::TformRebill& state_;
   base::UserInterface& ui_;
   QRadioButton* primary_ = nullptr;
   QRadioButton* secondary_ = nullptr;
   QLineEdit* days_old_ = nullptr;
+  QLabel* lbExplanation_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

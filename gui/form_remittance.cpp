@@ -7,11 +7,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -34,8 +37,34 @@ using remittance::TransactionColumns;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The entry number of a grid row is chosen from the claim's charges
-// (lucEntry); a number may be typed as well.
+// A combo box whose list is a table with headings, each column as wide as
+// its heading and its widest value.
+void ShowListAsTable(QComboBox* box, QStandardItemModel* model) {
+  auto* list = new QTableView(box);
+  list->verticalHeader()->hide();
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setView(list);
+  box->setModel(model);
+  box->setModelColumn(0);
+  list->resizeColumnsToContents();
+  int width = list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+  for (int column = 0; column < model->columnCount(); ++column) {
+    width += list->columnWidth(column);
+  }
+  list->setMinimumWidth(width);
+}
+
+QStandardItem* Item(const std::string& text, Qt::Alignment align = Qt::AlignLeft) {
+  auto* item = new QStandardItem(Q(text));
+  item->setTextAlignment(align | Qt::AlignVCenter);
+  return item;
+}
+
+// The entry number of a grid row is chosen from the loaded claim's charges
+// (lucEntry), listed with their date of service, procedure and amount; a
+// number may be typed as well.
 class EntryDelegate : public QStyledItemDelegate {
  public:
   EntryDelegate(remittance::RemittanceTracker& tracker, QObject* parent)
@@ -46,7 +75,15 @@ class EntryDelegate : public QStyledItemDelegate {
     auto* lucEntry = new QComboBox(parent);
     lucEntry->setObjectName("lucEntry");
     lucEntry->setEditable(true);
-    for (std::int64_t entry : tracker_.EntryChoices()) lucEntry->addItem(QString::number(entry));
+    lucEntry->setInsertPolicy(QComboBox::NoInsert);
+    auto* model = new QStandardItemModel(lucEntry);
+    model->setHorizontalHeaderLabels(
+        {"Entry Number", "Date of Service", "Procedure Code", "Amount"});
+    for (const remittance::EntryChoice& entry : tracker_.EntryChoices()) {
+      model->appendRow({Item(std::to_string(entry.entry_number)), Item(entry.date_of_service),
+                        Item(entry.procedure_code), Item(entry.amount, Qt::AlignRight)});
+    }
+    ShowListAsTable(lucEntry, model);
     return lucEntry;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -78,23 +115,19 @@ TFormRemittance::TFormRemittance(db::TdmOrvaneCurrent& dm, base::UserInterface& 
   setWindowTitle(remittance::kTrackerCaption);
 
   auto* claim_row = new QHBoxLayout;
-  claim_row->addWidget(new QLabel("Claim Number:", this));
+  auto* claim_caption = new QLabel("&Claim Number:", this);
+  claim_row->addWidget(claim_caption);
   luClaim_ = new QComboBox(this);
   luClaim_->setObjectName("luClaim");
   luClaim_->setEditable(true);
   luClaim_->setInsertPolicy(QComboBox::NoInsert);
   luClaim_->setMinimumWidth(120);
+  claim_caption->setBuddy(luClaim_);
   // Claim numbers are digits; the tracker refuses anything else all the same.
   luClaim_->lineEdit()->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]*"), luClaim_));
-  auto* list = new QTableView(luClaim_);
-  list->verticalHeader()->hide();
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setMinimumWidth(480);
-  luClaim_->setView(list);
   claim_row->addWidget(luClaim_);
   claim_row->addStretch();
-  connect(luClaim_, &QComboBox::editTextChanged, this, &TFormRemittance::ClaimTextChanged);
   connect(luClaim_->lineEdit(), &QLineEdit::editingFinished, this, &TFormRemittance::ClaimBoxLeft);
   connect(luClaim_, &QComboBox::activated, this, [this] { ClaimBoxLeft(); });
 
@@ -127,6 +160,9 @@ TFormRemittance::TFormRemittance(db::TdmOrvaneCurrent& dm, base::UserInterface& 
   connect(btnHelp_, &QPushButton::clicked, this, [this] {
     if (show_help_) show_help_(remittance::kTrackerHelpTopic);
   });
+  // F1 beside Alt+H.
+  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, btnHelp_,
+          &QPushButton::click);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {btnSave_, btnNew_, btnDelete_}) buttons->addWidget(button);
   buttons->addStretch();
@@ -147,15 +183,19 @@ QWidget* TFormRemittance::MakeClaimPage() {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(Q(box.name));
     if (box.max_length > 0) edit->setMaxLength(box.max_length);
+    if (box.kind == remittance::BoxKind::kAmount || box.kind == remittance::BoxKind::kNumber) {
+      edit->setAlignment(Qt::AlignRight);
+    }
     const std::string name = box.name;
     connect(edit, &QLineEdit::textEdited, this,
             [this, name](const QString& text) { tracker_.SetBox(name, text.toStdString()); });
     boxes_[box.name] = edit;
     return edit;
   };
+  const int digit = fontMetrics().horizontalAdvance('0');
 
-  // The claim chosen.
-  auto* about = new QGridLayout;
+  // The claim loaded.
+  auto* about = new QHBoxLayout;
   lbChart_ = new QLabel(page);
   lbCase_ = new QLabel(page);
   lbPatient_ = new QLabel(page);
@@ -164,53 +204,65 @@ QWidget* TFormRemittance::MakeClaimPage() {
                                                     {"Case Number:", lbCase_},
                                                     {"Patient Name:", lbPatient_},
                                                     {"Claim Created:", lbCreated_}};
-  int column = 0;
   for (const auto& [caption, label] : labels) {
-    about->addWidget(new QLabel(caption, page), 0, column++);
-    about->addWidget(label, 0, column++);
+    label->setObjectName(QString("lb") + QString(caption).remove(' ').remove(':'));
+    label->setMinimumWidth(8 * digit);
+    about->addWidget(new QLabel(caption, page));
+    about->addWidget(label);
+    about->addSpacing(16);
   }
+  lbPatient_->setMinimumWidth(24 * digit);
+  about->addStretch();
 
   // The amounts and remark codes in three columns of captioned boxes, then
-  // the adjustment groups side by side.
+  // the adjustment groups side by side, each with its group code and the
+  // headings of its own columns.
   auto* values = new QGridLayout;
-  auto* groups = new QGridLayout;
+  auto* groups = new QHBoxLayout;
+  QGridLayout* group_rows = nullptr;
   int value_index = 0;
-  int group = 0;
   int group_row = 0;
   for (const remittance::ClaimBox& box : ClaimBoxes()) {
     QLineEdit* edit = make_box(box);
     if (box.name.starts_with("edGroupCode")) {
-      ++group;
-      group_row = 0;
+      auto* group = new QGroupBox("Group " + Q(box.name.substr(11)), page);
+      group_rows = new QGridLayout(group);
+      group_rows->setHorizontalSpacing(4);
+      group_rows->setVerticalSpacing(2);
+      auto* caption = new QLabel(Q(box.caption), group);
+      caption->setBuddy(edit);
+      edit->setFixedWidth(4 * digit + 12);
       auto* code = new QHBoxLayout;
-      code->addWidget(new QLabel(Q(box.caption), page));
+      code->addWidget(caption);
       code->addWidget(edit);
-      edit->setMaximumWidth(40);
-      groups->addLayout(code, 0, (group - 1) * 3, 1, 3);
-      if (group == 1) {
-        const char* heads[] = {"Reason", "Amount", "Units"};
-        for (int n = 0; n < 3; ++n) groups->addWidget(new QLabel(heads[n], page), 1, n);
-      }
-    } else if (group > 0) {
-      const int row = 2 + group_row / 3;
-      groups->addWidget(edit, row, (group - 1) * 3 + group_row % 3);
-      edit->setMaximumWidth(70);
+      code->addStretch();
+      group_rows->addLayout(code, 0, 0, 1, 3);
+      const char* heads[] = {"Reason", "Amount", "Units"};
+      for (int n = 0; n < 3; ++n) group_rows->addWidget(new QLabel(heads[n], group), 1, n);
+      groups->addWidget(group);
+      group_row = 0;
+    } else if (group_rows != nullptr) {
+      // Reason, amount and units of one row.
+      const int column = group_row % 3;
+      edit->setFixedWidth((column == 1 ? 9 : 6) * digit + 12);
+      group_rows->addWidget(edit, 2 + group_row / 3, column);
       ++group_row;
     } else {
       const int row = value_index % 6;
       const int col = (value_index / 6) * 2;
-      values->addWidget(new QLabel(Q(box.caption), page), row, col);
+      auto* caption = new QLabel(Q(box.caption), page);
+      caption->setBuddy(edit);
+      values->addWidget(caption, row, col);
       values->addWidget(edit, row, col + 1);
       ++value_index;
     }
   }
-  auto* adjustments = new QGroupBox("Adjustments", page);
-  adjustments->setLayout(groups);
+  groups->addStretch();
 
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(about);
   layout->addLayout(values);
-  layout->addWidget(adjustments);
+  layout->addLayout(groups);
   layout->addStretch();
   return page;
 }
@@ -224,12 +276,14 @@ QWidget* TFormRemittance::MakeTransactionPage() {
   QStringList heads;
   for (const GridColumn& column : columns) heads << Q(column.field);
   grid_->setHorizontalHeaderLabels(heads);
-  const int char_width = grid_->fontMetrics().averageCharWidth();
+  const int char_width = grid_->fontMetrics().horizontalAdvance('0');
+  const QFontMetrics heading = grid_->horizontalHeader()->fontMetrics();
   for (std::size_t n = 0; n < columns.size(); ++n) {
-    // Wide enough for the column's values, and for most of its heading.
-    const int characters =
-        std::max(columns[n].width, static_cast<int>(columns[n].field.size()) / 2 + 4);
-    grid_->setColumnWidth(static_cast<int>(n), characters * char_width + 12);
+    // Wide enough for the column's values and for its whole heading.
+    const int width = std::max(columns[n].width * char_width,
+                               heading.horizontalAdvance(Q(columns[n].field))) +
+                      16;
+    grid_->setColumnWidth(static_cast<int>(n), width);
   }
   grid_->setItemDelegateForColumn(ColumnOf("Entry Number"), new EntryDelegate(tracker_, grid_));
   connect(grid_, &QTableWidget::cellChanged, this, &TFormRemittance::CellChanged);
@@ -258,18 +312,16 @@ QLineEdit* TFormRemittance::Box(const std::string& name) const {
 void TFormRemittance::FillClaimList() {
   const QSignalBlocker quiet(luClaim_);
   auto* model = new QStandardItemModel(luClaim_);
-  model->setHorizontalHeaderLabels({"Claim Number", "Chart Number", "EMC Receiver 1",
-                                    "Insurance Carrier 1", "EMC Receiver 2",
-                                    "Insurance Carrier 2"});
+  model->setHorizontalHeaderLabels({"Claim Number", "Chart Number", "Patient Name", "Claim Date",
+                                    "Amount", "Insurance Carrier 1", "Insurance Carrier 2",
+                                    "EMC Receiver 1", "EMC Receiver 2"});
   for (const remittance::OfferedClaim& claim : tracker_.OfferedClaims()) {
-    model->appendRow({new QStandardItem(QString::number(claim.claim_number)),
-                      new QStandardItem(Q(claim.chart_number)),
-                      new QStandardItem(Q(claim.receiver_1)), new QStandardItem(Q(claim.carrier_1)),
-                      new QStandardItem(Q(claim.receiver_2)),
-                      new QStandardItem(Q(claim.carrier_2))});
+    model->appendRow({Item(std::to_string(claim.claim_number)), Item(claim.chart_number),
+                      Item(claim.patient_name), Item(claim.claim_date),
+                      Item(claim.amount, Qt::AlignRight), Item(claim.carrier_1),
+                      Item(claim.carrier_2), Item(claim.receiver_1), Item(claim.receiver_2)});
   }
-  luClaim_->setModel(model);
-  luClaim_->setModelColumn(0);
+  ShowListAsTable(luClaim_, model);
   luClaim_->setCurrentIndex(-1);
   luClaim_->setEditText(QString());
 }
@@ -279,18 +331,11 @@ void TFormRemittance::ChooseClaim(const QString& text) {
   ClaimBoxLeft();
 }
 
-void TFormRemittance::ClaimTextChanged(const QString& text) {
-  if (refreshing_) return;
-  tracker_.SetClaimText(text.toStdString());
-  if (QLineEdit* paid = Box("edInsPaid")) paid->setText(Q(tracker_.Box("edInsPaid")));
-}
-
 void TFormRemittance::ClaimBoxLeft() {
   if (refreshing_) return;
-  // The box may be left again while a message of the last leaving shows.
+  // The box is left again while the tracker's question shows.
   refreshing_ = true;
-  tracker_.SetClaimText(luClaim_->currentText().toStdString());
-  tracker_.LeaveClaimBox();
+  tracker_.ChooseClaim(luClaim_->currentText().toStdString());
   refreshing_ = false;
   Refresh();
 }
@@ -320,9 +365,10 @@ void TFormRemittance::OkClick() {
 }
 
 void TFormRemittance::reject() {
-  tracker_.Cancel();
+  if (refreshing_) return;
+  const bool closes = tracker_.Cancel();
   Refresh();
-  QDialog::reject();
+  if (closes) QDialog::reject();
 }
 
 void TFormRemittance::NewClick() {
@@ -331,6 +377,8 @@ void TFormRemittance::NewClick() {
   if (tracker_.page() == TrackerPage::kTransactionInformation) {
     grid_->setFocus();
     grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+  } else {
+    luClaim_->setFocus();
   }
 }
 
@@ -353,6 +401,9 @@ void TFormRemittance::Refresh() {
   lbPatient_->setText(Q(tracker_.patient_name()));
   lbCreated_->setText(Q(tracker_.claim_created()));
   pages_->setTabEnabled(1, tracker_.transaction_page_enabled());
+  const bool loaded = tracker_.claim_number() != 0;
+  btnSave_->setEnabled(loaded);
+  btnDelete_->setEnabled(loaded);
   pages_->setCurrentIndex(tracker_.page() == TrackerPage::kTransactionInformation ? 1 : 0);
   refreshing_ = false;
   RefreshGrid();

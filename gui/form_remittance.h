@@ -1,9 +1,16 @@
 // The window "Remittance Tracking Information": a thin view over
-// remittance::RemittanceTracker, which holds every rule. The window lays
-// out the claim box (a look-up list of the claims offered), the page
+// remittance::RemittanceTracker, the model of the one claim loaded, which
+// holds every rule. The window lays out the claim box (a look-up list of
+// the claims offered, with their chart, patient, date and amount), the page
 // "Claim Information" with its boxes and the page "Transaction
 // Information" with its grid, passes each typed text and click to the
 // tracker and shows what the tracker then holds.
+//
+// A claim is chosen when the claim box is left (Tab, Enter, a click
+// elsewhere) or a claim is picked from its list; while a number is being
+// typed nothing else changes. Escape, Cancel and the window's close box
+// settle unsaved edits as OK does; the window stays open when the person
+// cancels the question.
 
 #pragma once
 
@@ -65,7 +72,6 @@ class TFormRemittance : public QDialog {
   QWidget* MakeClaimPage();
   QWidget* MakeTransactionPage();
   void FillClaimList();
-  void ClaimTextChanged(const QString& text);
   void ClaimBoxLeft();
   void CellChanged(int row, int column);
   void PageChanged(int index);
@@ -93,6 +99,9 @@ class TFormRemittance : public QDialog {
   QPushButton* btnNew_ = nullptr;
   QPushButton* btnDelete_ = nullptr;
   QPushButton* btnHelp_ = nullptr;
+  // Set while the window itself changes its widgets, or while a question
+  // of the tracker is open, so that their signals do not reach the tracker
+  // a second time.
   bool refreshing_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
@@ -179,6 +180,9 @@ TformRepQuestions::TformRepQuestions(std::vector<db::TReportQuestion>& items,
   connect(help, &QPushButton::clicked, this, [this] {
     if (show_help_) show_help_(kRepQuestionsHelpContext);
   });
+  // F1 beside Alt+H.
+  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, help,
+          &QPushButton::click);
 
   const int buttons_bottom = kNoteHeight + db::kFirstRowTop + 64 + kButtonHeight + 12;
   setFixedSize(kDialogWidth,

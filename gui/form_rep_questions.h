@@ -17,6 +17,7 @@
 
 #include "base/platform.h"
 #include "practice_db/selection_question_rows.h"
+#include "app/help_topics.h"
 #include "practice_db/selection_questions.h"
 #include "base/user_interface.h"
 #include "engine/engine.h"
@@ -26,7 +27,7 @@ class QWidget;
 namespace emc::gui {
 
 // The help topic of the window in the program's help file.
-inline constexpr int kRepQuestionsHelpContext = 25;
+inline constexpr int kRepQuestionsHelpContext = app::kHelpSelectionQuestions;
 
 // Opens the program's help file at a help context.
 using ShowHelp = std::function<void(int help_context)>;

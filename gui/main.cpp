@@ -3,15 +3,15 @@
 // app/command_line.h.
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "app/claim_run.h"
 #include "app/command_line.h"
+#include "app/help_topics.h"
 #include "app/remittance_command.h"
 #include "app/send_later.h"
 #include "base/headless_keyboard.h"
@@ -26,6 +26,7 @@
 #include "gui/form_rebill.h"
 #include "gui/form_remittance.h"
 #include "gui/form_rep_questions.h"
+#include "gui/help_window.h"
 #include "gui/main_window.h"
 #include "gui/qt_user_interface.h"
 #include "gui/received_report_windows.h"
@@ -50,20 +51,25 @@ int main(int argc, char* argv[]) {
     emc::app::MainWindowState state(host, emc::app::CommandLine::FromMain(argc, argv));
     emc::gui::TformX12main window(state);
 
-    // The claim commands and the windows they show.
-    // The help file opens at its start whatever the topic.
-    const auto show_help = [&state](int) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(state.help_file())));
+    // The claim commands and the windows they show. The help opens at the
+    // page of the window that asks for it.
+    emc::gui::SetHelpFolder(std::filesystem::path(state.help_file()).parent_path().string());
+    const auto show_help = [&window](int topic) {
+      QWidget* asking = QApplication::activeWindow();
+      emc::gui::OpenHelp(topic, asking != nullptr ? asking : &window);
     };
     emc::gui::RepQuestionsDialog questions(state.practice().AdsConnection(), ui, clock, show_help,
                                            &window);
     emc::gui::QtClaimFileDialog claim_file_dialog(&window);
     emc::gui::QtRebillDialog rebill_dialog(ui, &window);
     emc::gui::QtReportViewer report_preview(&window);
+    emc::gui::QtReportViewer acknowledgement_preview(&window,
+                                                     emc::app::kHelpAcknowledgementReport);
     // Received reports: filing, its windows and the report writers.
     emc::gui::QtReceivedReportWindows received_report_windows(&window);
-    emc::reports::FilingPorts filing{ui,     registry, clock, programs, received_report_windows,
-                                     emc::app::ReceivedReportHandlersOf(state, report_preview)};
+    emc::reports::FilingPorts filing{
+        ui,      registry, clock, programs, received_report_windows,
+        emc::app::ReceivedReportHandlersOf(state, acknowledgement_preview)};
     emc::app::ClaimRunWindows windows{
         questions, claim_file_dialog, rebill_dialog,
         emc::verify::ShowVerificationReportIn(state.practice(), clock, report_preview)};

@@ -1,7 +1,6 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -9,8 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include "gui/help_window.h"
+#include "gui/window_width.h"
 
 namespace emc::gui {
 
@@ -64,6 +66,12 @@ TformX12main::TformX12main(app::MainWindowState& state, QWidget* parent)
   layout->addWidget(group);
   layout->addLayout(grid);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // F1 opens the help as "&Help" does.
+  auto* help_key = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help_key, &QShortcut::activated, this, [this] { ShowHelp(); });
+  // The caption "ANSI X12 - Version ..." is wider than the buttons.
+  group->setMinimumWidth(WidthForCaption(*this) - layout->contentsMargins().left() -
+                         layout->contentsMargins().right());
 }
 
 void TformX12main::SetCommandHandler(app::MainCommand command, std::function<void()> handler) {
@@ -110,8 +118,11 @@ void TformX12main::Run(app::MainCommand command) {
 
 void TformX12main::ShowHelp() {
   const QString path = QString::fromStdString(state_.help_file());
-  if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+  if (!QFileInfo::exists(path)) {
     state_.host().ui.Error(("Cannot open the help file " + path).toStdString());
+    return;
+  }
+  OpenHelp(state_.help_context(), this);
 }
 
 bool TformX12main::event(QEvent* event) {

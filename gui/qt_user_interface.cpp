@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStringList>
+#include <QTreeView>
 
 namespace emc::gui {
 
@@ -38,7 +41,8 @@ QMessageBox::StandardButtons ButtonsOf(base::Buttons buttons) {
   switch (buttons) {
     case base::Buttons::kOk: return QMessageBox::Ok;
     case base::Buttons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case base::Buttons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case base::Buttons::kYesNo:
+    case base::Buttons::kYesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case base::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case base::Buttons::kRetry: return QMessageBox::Retry;
     case base::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
@@ -81,6 +85,7 @@ QtUserInterface::~QtUserInterface() = default;
 base::Answer QtUserInterface::ShowMessage(base::MessageKind kind, std::string_view text,
                                          base::Buttons buttons) {
   QMessageBox box(IconOf(kind), TitleOf(kind), ToQString(text), ButtonsOf(buttons), parent_);
+  if (buttons == base::Buttons::kYesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
   // The hourglass would hide that the box waits for the person.
   const bool was_busy = busy_;
   if (was_busy) SetBusyCursor(false);
@@ -91,9 +96,25 @@ base::Answer QtUserInterface::ShowMessage(base::MessageKind kind, std::string_vi
 
 std::string QtUserInterface::ChooseFile(std::string_view caption, std::string_view folder,
                                         std::string_view filter) {
-  const QString path = QFileDialog::getOpenFileName(parent_, ToQString(caption), ToQString(folder),
-                                                    QtFileFilter(filter));
-  return path.toStdString();
+  // Qt's own dialog, in its detail view, so that the columns can be made as
+  // wide as the names, sizes and dates they show once the folder is read.
+  QFileDialog dialog(parent_, ToQString(caption), ToQString(folder), QtFileFilter(filter));
+  dialog.setObjectName("dlgFile");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.resize(820, 480);
+  auto* files = dialog.findChild<QTreeView*>("treeView");
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (files != nullptr && model != nullptr) {
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, files, [files] {
+      for (int column = 0; column < files->header()->count(); ++column) {
+        files->resizeColumnToContents(column);
+      }
+    });
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  return dialog.selectedFiles().front().toStdString();
 }
 
 std::string QtUserInterface::ChooseFolder(std::string_view caption,

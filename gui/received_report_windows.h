@@ -12,6 +12,7 @@
 #include "reports/received_report_windows.h"
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -39,8 +40,10 @@ class TformTrans : public QDialog {
   QPushButton* btnOK_ = nullptr;
 };
 
-// A read-only view of one text file in a fixed-width font, with its path as
-// caption. The text is read once, when the window opens.
+// A read-only view of one file in a fixed-width font, with the file's name
+// as caption and its path below the text, and "&Find" and "&Print..." for
+// it. The file is read once, when the window opens, and never written; an
+// X12 interchange shows one segment to a line (reports/viewable_text.h).
 class TextViewerWindow : public QDialog {
   Q_OBJECT
 
@@ -48,9 +51,25 @@ class TextViewerWindow : public QDialog {
   explicit TextViewerWindow(const QString& path, QWidget* parent = nullptr);
 
   QPlainTextEdit* Text() const { return text_; }
+  QLineEdit* FindBox() const { return find_box_; }
+  QPushButton* FindButton() const { return find_; }
+  QPushButton* PrintButton() const { return print_; }
+  // "Not found." after a search that found nothing, else empty.
+  QLabel* FindNote() const { return find_note_; }
+
+  // Selects the next place of the find box's text after the cursor, going
+  // on from the top after the last one (letter case ignored). False when
+  // the text is nowhere.
+  bool FindNext();
 
  private:
+  void PrintClick();
+
   QPlainTextEdit* text_ = nullptr;
+  QLineEdit* find_box_ = nullptr;
+  QPushButton* find_ = nullptr;
+  QLabel* find_note_ = nullptr;
+  QPushButton* print_ = nullptr;
 };
 
 class QtReceivedReportWindows : public reports::ReceivedReportWindows {

@@ -9,21 +9,26 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "gui/help_window.h"
 #include "gui/report_painter.h"
 
 namespace emc::gui {
 
-ReportPreviewDialog::ReportPreviewDialog(reports::PreparedReport report, QWidget* parent)
+ReportPreviewDialog::ReportPreviewDialog(reports::PreparedReport report, QWidget* parent,
+                                         int help_topic)
     : QDialog(parent), report_(std::move(report)) {
+  AddHelpKey(this, help_topic);
   setWindowTitle(QString::fromUtf8(reports::kPreviewCaption.data(),
                                    static_cast<qsizetype>(reports::kPreviewCaption.size())));
   setObjectName("PreviewReport");
   setModal(true);
 
   first_ = new QPushButton("&First", this);
-  prior_ = new QPushButton("&Prior", this);
+  // Alt+P is "&Print...".
+  prior_ = new QPushButton("P&rior", this);
   next_ = new QPushButton("&Next", this);
   last_ = new QPushButton("&Last", this);
   print_ = new QPushButton("&Print...", this);
@@ -37,6 +42,9 @@ ReportPreviewDialog::ReportPreviewDialog(reports::PreparedReport report, QWidget
   connect(print_, &QPushButton::clicked, this, &ReportPreviewDialog::PrintClick);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
+  // Enter closes the preview, whichever button was clicked last.
+  for (QPushButton* button : {first_, prior_, next_, last_, print_}) button->setAutoDefault(false);
+  close_->setDefault(true);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {first_, prior_, next_, last_}) buttons->addWidget(button);
   buttons->addSpacing(12);
@@ -67,6 +75,9 @@ void ReportPreviewDialog::ShowPage(int index) {
     page_image_->setPixmap(QPixmap::fromImage(RenderPageImage(report_, current_)));
     page_image_->adjustSize();
   }
+  // A page is read from its top, whichever button brought it.
+  scroll_->verticalScrollBar()->setValue(0);
+  scroll_->horizontalScrollBar()->setValue(0);
   page_label_->setText(QString("Page %1 of %2").arg(count > 0 ? current_ + 1 : 0).arg(count));
   first_->setEnabled(current_ > 0);
   prior_->setEnabled(current_ > 0);
@@ -88,7 +99,7 @@ void ReportPreviewDialog::PrintClick() {
 }
 
 void QtReportViewer::ShowModal(reports::PreparedReport report) {
-  ReportPreviewDialog preview(std::move(report), parent_);
+  ReportPreviewDialog preview(std::move(report), parent_, help_topic_);
   preview.exec();
 }
 

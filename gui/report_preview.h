@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include "app/help_topics.h"
 #include "reports/prepared_report.h"
 #include "reports/report_viewer.h"
 
@@ -24,7 +25,9 @@ class ReportPreviewDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ReportPreviewDialog(reports::PreparedReport report, QWidget* parent = nullptr);
+  // `help_topic` is the report's page in the help (F1).
+  explicit ReportPreviewDialog(reports::PreparedReport report, QWidget* parent = nullptr,
+                               int help_topic = app::kHelpReportPreview);
 
   // The page shown, from 0.
   int current_page() const { return current_; }
@@ -57,11 +60,14 @@ class ReportPreviewDialog : public QDialog {
 
 class QtReportViewer : public reports::ReportViewer {
  public:
-  explicit QtReportViewer(QWidget* parent = nullptr) : parent_(parent) {}
+  // `help_topic`: the help page of the reports this viewer shows.
+  explicit QtReportViewer(QWidget* parent = nullptr, int help_topic = app::kHelpReportPreview)
+      : parent_(parent), help_topic_(help_topic) {}
   void ShowModal(reports::PreparedReport report) override;
 
  private:
   QWidget* parent_;
+  int help_topic_;
 };
 
 }  // namespace emc::gui

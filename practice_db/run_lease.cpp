@@ -69,8 +69,8 @@ void WriteHolder(Table& lease, const LeaseHolder& holder) {
 }  // namespace
 
 std::string LeaseHolder::Describe() const {
-  return user + " on " + host + " (process " + std::to_string(process_id) + ") since " +
-         taken.ToText();
+  return "user " + user + " on workstation " + host + " (program process " +
+         std::to_string(process_id) + "), started " + taken.ToText();
 }
 
 LeaseHolder ThisProcessAsHolder(const base::DateTime& now) {

@@ -34,7 +34,8 @@ struct LeaseHolder {
   std::string user;
   base::DateTime taken;
 
-  // "pat on desk-2 (process 4711) since 12/13/2026 09:15:02".
+  // Who holds it, in words a person reads in a message: "user pat on
+  // workstation desk-2 (program process 4711), started 12/13/2026 09:15:02".
   std::string Describe() const;
 };
 

@@ -5,7 +5,9 @@
 
 #include "engine/engine_value.h"
 #include "remittance/amount_text.h"
+#include "remittance/claim_balance.h"
 #include "remittance/claim_boxes.h"
+#include "x12_837/claims_of_run.h"
 
 namespace emc::remittance {
 
@@ -31,6 +33,12 @@ constexpr char kCodesBlank[] =
     "The Group Code and Reason Code 1 cannot be blank.  Please enter valid information and save "
     "again.";
 constexpr char kRecordInUse[] = "The current record is in use.  This process cannot complete.";
+constexpr char kDeleteClaimQuestion[] =
+    "Are you sure you want to delete this remittance claim information record, and all "
+    "remittance transaction information records associated with it?";
+
+constexpr int kShownGroups = 5;
+constexpr int kAmountsPerGroup = 6;
 
 // Claim and entry numbers as typed: digits only.
 std::optional<std::int64_t> ParseRecordNumber(std::string_view text) {
@@ -54,6 +62,26 @@ std::string BoxLabel(const ClaimBox& box) {
 }
 
 std::string Trimmed(const db::Field& field) { return std::string(db::Trim(field.AsString())); }
+
+// "mm/dd/yyyy", or "" for no date.
+std::string DateText(const db::Field& field) {
+  const base::Date date = field.AsDate();
+  return date.empty() ? std::string() : date.ToText();
+}
+
+std::string AmountOf(const db::Field& field) {
+  return FixedTwoDecimals(base::Cents::OfAmount(field.AsFloat()));
+}
+
+// "1234", "1234 and 1235", "1234, 1235 and 1236".
+std::string JoinedNumbers(const std::vector<std::int64_t>& numbers) {
+  std::string text;
+  for (std::size_t n = 0; n < numbers.size(); ++n) {
+    if (n > 0) text += n + 1 == numbers.size() ? " and " : ", ";
+    text += std::to_string(numbers[n]);
+  }
+  return text;
+}
 
 void OpenTable(db::Table& table, const char* name, const char* index) {
   table.SetTableName(name);
@@ -105,54 +133,62 @@ bool RemittanceTracker::Open() {
 std::vector<OfferedClaim> RemittanceTracker::OfferedClaims() {
   std::vector<OfferedClaim> offered;
   for (claims_.First(); !claims_.Eof(); claims_.Next()) {
-    offered.push_back({claims_.FieldByName("Claim Number").AsInteger(),
-                       claims_.FieldByName("Chart Number").AsString(),
+    OfferedClaim claim{claims_.FieldByName("Claim Number").AsInteger(),
+                       Trimmed(claims_.FieldByName("Chart Number")),
+                       {},
+                       DateText(claims_.FieldByName("Date Created")),
+                       AmountOf(claims_.FieldByName("Amount")),
                        claims_.FieldByName("EMC Receiver 1").AsString(),
                        claims_.FieldByName("Insurance Carrier 1").AsString(),
                        claims_.FieldByName("EMC Receiver 2").AsString(),
-                       claims_.FieldByName("Insurance Carrier 2").AsString()});
+                       claims_.FieldByName("Insurance Carrier 2").AsString()};
+    if (patients_.FindKey({claim.chart_number})) {
+      claim.patient_name = Trimmed(patients_.FieldByName("Last Name")) + ", " +
+                           Trimmed(patients_.FieldByName("First Name"));
+    }
+    offered.push_back(std::move(claim));
   }
   return offered;
 }
 
-void RemittanceTracker::SetClaimText(std::string text) {
-  claim_text_ = std::move(text);
-  if (claim_text_.empty()) return;
-  const std::optional<std::int64_t> claim_number = ParseRecordNumber(claim_text_);
-  if (!claim_number) {
-    ui_.Error(NotAClaimNumber(claim_text_));
-    return;
-  }
-  db::Query paid(dm_.AdsConnection());
-  paid.SetSql(kPaidQuery);
-  paid.Bind(1, *claim_number);
-  paid.Open();
-  // Less than a whole dollar either way shows no payment.
-  const base::Cents sum = base::Cents::OfAmount(paid.FieldByName("PAID").AsFloat());
-  if (sum.Abs() >= base::Cents(100)) boxes_["edInsPaid"] = FixedTwoDecimals(sum);
+std::string RemittanceTracker::claim_text() const {
+  return claim_number_ == 0 ? std::string() : std::to_string(claim_number_);
 }
 
-bool RemittanceTracker::LeaveClaimBox() {
+bool RemittanceTracker::ChooseClaim(std::string_view text) {
   std::optional<std::int64_t> claim_number;
-  if (!claim_text_.empty()) {
-    claim_number = ParseRecordNumber(claim_text_);
+  if (!text.empty()) {
+    claim_number = ParseRecordNumber(text);
     if (!claim_number) {
-      ui_.Error(NotAClaimNumber(claim_text_));
+      ui_.Error(NotAClaimNumber(text));
       return false;
     }
+    if (*claim_number == claim_number_) return true;
     if (!claims_.FindKey({*claim_number})) {
-      ui_.Error("Claim " + claim_text_ +
+      ui_.Error("Claim " + std::string(text) +
                 " is not waiting for a secondary claim.  Please choose a claim from the list.");
       return false;
     }
-  }
-  if (editing() && !AskToSaveCurrent()) return false;
-  if (!claim_number) {
-    ClearBoxes();
+  } else if (claim_number_ == 0) {
     return true;
   }
-  LoadClaim(*claim_number);
+  if (!SettleUnsavedEdits()) return false;
+  if (claim_number) {
+    LoadClaim(*claim_number);
+  } else {
+    ClearClaim();
+  }
   return true;
+}
+
+bool RemittanceTracker::HasUnsavedEdits() {
+  if (claim_number_ == 0) return false;
+  if (boxes_ != saved_boxes_) return true;
+  db::Table& rows = dm_.mtblEOBTrans;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (rows.FieldByName("Did Edit").AsBoolean()) return true;
+  }
+  return false;
 }
 
 const std::string& RemittanceTracker::Box(std::string_view name) const {
@@ -208,11 +244,14 @@ bool RemittanceTracker::SetCell(int row, std::string_view field, std::string_vie
   return true;
 }
 
-std::vector<std::int64_t> RemittanceTracker::EntryChoices() {
-  std::vector<std::int64_t> entries;
+std::vector<EntryChoice> RemittanceTracker::EntryChoices() {
+  std::vector<EntryChoice> entries;
   if (!transaction_page_enabled_) return entries;
   for (transactions_.First(); !transactions_.Eof(); transactions_.Next()) {
-    entries.push_back(transactions_.FieldByName("Entry Number").AsInteger());
+    entries.push_back({transactions_.FieldByName("Entry Number").AsInteger(),
+                       DateText(transactions_.FieldByName("Date From")),
+                       Trimmed(transactions_.FieldByName("Procedure Code")),
+                       AmountOf(transactions_.FieldByName("Amount"))});
   }
   return entries;
 }
@@ -245,20 +284,21 @@ bool RemittanceTracker::ChooseEntry(int row, std::string_view text) {
 // --- Buttons ----------------------------------------------------------------
 
 bool RemittanceTracker::Save() {
-  if (!SaveAll(editing())) return false;
+  if (claim_number_ == 0 || !SaveClaim()) return false;
   ClearClaim();
   return true;
 }
 
 bool RemittanceTracker::Ok() {
-  if (editing() && !AskToSaveCurrent()) return false;
+  if (!SettleUnsavedEdits()) return false;
   ClearClaim();
   return true;
 }
 
-void RemittanceTracker::Cancel() {
-  CancelRecord();
+bool RemittanceTracker::Cancel() {
+  if (!SettleUnsavedEdits()) return false;
   ClearClaim();
+  return true;
 }
 
 void RemittanceTracker::New() {
@@ -269,8 +309,7 @@ void RemittanceTracker::New() {
     rows.Post();
     return;
   }
-  if (editing() && !AskToSaveCurrent()) return;
-  ClearClaim();
+  if (SettleUnsavedEdits()) ClearClaim();
 }
 
 void RemittanceTracker::Delete(int row) {
@@ -278,9 +317,9 @@ void RemittanceTracker::Delete(int row) {
     if (row < 0 || row >= RowCount()) return;
     GotoRow(row);
     db::Table& rows = dm_.mtblEOBTrans;
-    if (!ui_.AskYesNo("Are you sure you want to delete the remittance transaction information "
-                      "record for Entry Number " +
-                      rows.FieldByName("Entry Number").AsString() + "?")) {
+    if (!ui_.AskYesNoDefaultNo("Are you sure you want to delete the remittance transaction "
+                               "information record for Entry Number " +
+                               rows.FieldByName("Entry Number").AsString() + "?")) {
       return;
     }
     const std::int64_t unique_id = rows.FieldByName("Unique ID").AsInteger();
@@ -294,11 +333,7 @@ void RemittanceTracker::Delete(int row) {
     rows.Delete();
     return;
   }
-  if (!editing()) return;
-  if (!ui_.AskYesNo("Are you sure you want to delete this remittance claim information record, "
-                    "and all remittance transaction information records associated with it?")) {
-    return;
-  }
+  if (claim_number_ == 0 || !ui_.AskYesNoDefaultNo(kDeleteClaimQuestion)) return;
   db::Connection& connection = dm_.AdsConnection();
   connection.BeginTransaction();
   try {
@@ -313,24 +348,26 @@ void RemittanceTracker::Delete(int row) {
     connection.Rollback();
     throw;
   }
-  EmptyMemoryTable();
-  record_state_ = RecordState::kBrowse;
   ClearClaim();
 }
 
 // --- Saving -----------------------------------------------------------------
 
-// "Would you like to save the current information?": No drops the changes,
-// Yes saves them. False when the save failed.
-bool RemittanceTracker::AskToSaveCurrent() {
-  if (!ui_.AskYesNo(kSaveQuestion)) {
-    CancelRecord();
-    return true;
+// "Would you like to save the current information?", asked only when the
+// loaded claim has unsaved edits: Yes saves them, No lets the caller drop
+// them. False when the person cancelled or the save failed: the claim
+// stays loaded with its edits.
+bool RemittanceTracker::SettleUnsavedEdits() {
+  if (!HasUnsavedEdits()) return true;
+  switch (ui_.ShowMessage(base::MessageKind::kConfirmation, kSaveQuestion,
+                          base::Buttons::kYesNoCancel)) {
+    case base::Answer::kYes:
+      return SaveClaim();
+    case base::Answer::kNo:
+      return true;
+    default:
+      return false;
   }
-  if (!SaveAll(true)) return false;
-  EmptyMemoryTable();
-  record_state_ = RecordState::kBrowse;
-  return true;
 }
 
 bool RemittanceTracker::CheckBoxes() {
@@ -360,23 +397,67 @@ bool RemittanceTracker::CheckRows() {
   return true;
 }
 
-// The boxes into the claim-level record (when `claim_level`) and the edited
-// memory rows into the line table, in one transaction, after checking them
-// all.
-bool RemittanceTracker::SaveAll(bool claim_level) {
+bool RemittanceTracker::CheckBalance() {
+  std::vector<AdjustmentGroupAmounts> groups;
+  for (int group = 1; group <= kShownGroups; ++group) {
+    const std::string g = std::to_string(group);
+    const std::string prefix = group == 1 ? "ed" : "ed" + g;
+    AdjustmentGroupAmounts amounts{Box("edGroupCode" + g), Box(prefix + "Reason1"), {}};
+    for (int m = 1; m <= kAmountsPerGroup; ++m) {
+      amounts.total += base::Cents::Parse(Box(prefix + "Amount" + std::to_string(m)))
+                           .value_or(base::Cents());
+    }
+    groups.push_back(std::move(amounts));
+  }
+
+  std::map<std::int64_t, std::vector<AdjustmentGroupAmounts>> rows_of_entry;
+  db::Table& rows = dm_.mtblEOBTrans;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    AdjustmentGroupAmounts row{rows.FieldByName("Group Code").AsString(),
+                               rows.FieldByName("Reason Code 1").AsString(), {}};
+    for (int m = 1; m <= kAmountsPerGroup; ++m) {
+      row.total +=
+          base::Cents::OfAmount(rows.FieldByName("Amount " + std::to_string(m)).AsFloat());
+    }
+    rows_of_entry[rows.FieldByName("Entry Number").AsInteger()].push_back(std::move(row));
+  }
+
+  std::vector<CarriedLine> lines;
+  for (transactions_.First(); !transactions_.Eof(); transactions_.Next()) {
+    if (!x12::LineGoesIntoFile(transactions_, db::PolicySlot::kSecond)) continue;
+    const std::int64_t entry = transactions_.FieldByName("Entry Number").AsInteger();
+    lines.push_back(
+        {entry, base::Cents::OfAmount(transactions_.FieldByName("Amount").AsFloat()),
+         base::Cents::OfAmount(transactions_.FieldByName("Insurance 1 Amount Paid").AsFloat())
+             .Abs(),
+         rows_of_entry[entry]});
+  }
+
+  if (const std::optional<std::string> fault = BalanceFault(claim_number_, groups, lines)) {
+    ui_.Error(*fault);
+    return false;
+  }
+  return true;
+}
+
+// The boxes into the claim-level record and the edited memory rows into the
+// line table, in one transaction, after checking them all.
+bool RemittanceTracker::SaveClaim() {
   db::Table& rows = dm_.mtblEOBTrans;
   bool any_edited = false;
   for (rows.First(); !rows.Eof() && !any_edited; rows.Next()) {
     any_edited = rows.FieldByName("Did Edit").AsBoolean();
   }
-  if (claim_level && !CheckBoxes()) return false;
+  if (!CheckBoxes()) return false;
   if (any_edited && !CheckRows()) return false;
+  if (!CheckBalance()) return false;
 
   std::vector<std::pair<int, std::int64_t>> stored;  // memory row, its "Unique ID"
+  std::vector<std::int64_t> entries;                 // of the rows written
   db::Connection& connection = dm_.AdsConnection();
   connection.BeginTransaction();
   try {
-    if (claim_level) WriteBoxes();
+    WriteBoxes();
     int row = 0;
     for (rows.First(); !rows.Eof(); rows.Next(), ++row) {
       if (!rows.FieldByName("Did Edit").AsBoolean()) continue;
@@ -389,6 +470,7 @@ bool RemittanceTracker::SaveAll(bool claim_level) {
       CopyFields(rows, line_rows_, "Unique ID");
       line_rows_.Post();
       stored.emplace_back(row, line_rows_.FieldByName("Unique ID").AsInteger());
+      entries.push_back(rows.FieldByName("Entry Number").AsInteger());
     }
     connection.Commit();
   } catch (const db::EngineError& failure) {
@@ -408,9 +490,24 @@ bool RemittanceTracker::SaveAll(bool claim_level) {
     rows.FieldByName("Did Edit").SetBoolean(false);
     rows.Post();
   }
-  if (!any_edited) ui_.Information(kNothingChanged);
-  if (claim_level) record_state_ = RecordState::kEdit;
+  record_state_ = RecordState::kEdit;
+  saved_boxes_ = boxes_;
+  TellWhatWasSaved(entries);
   return true;
+}
+
+void RemittanceTracker::TellWhatWasSaved(const std::vector<std::int64_t>& entries) {
+  std::string text = "Claim " + std::to_string(claim_number_);
+  if (!chart_number_.empty()) text += " (chart " + chart_number_ + ")";
+  text += " has been saved: its claim information";
+  if (entries.empty()) {
+    text += ".  ";
+    text += kNothingChanged;
+  } else {
+    text += " and the transaction information of Entry Number" +
+            std::string(entries.size() > 1 ? "s " : " ") + JoinedNumbers(entries) + ".";
+  }
+  ui_.Information(text);
 }
 
 void RemittanceTracker::WriteBoxes() {
@@ -435,11 +532,6 @@ void RemittanceTracker::WriteBoxes() {
 
 // --- State ------------------------------------------------------------------
 
-void RemittanceTracker::CancelRecord() {
-  record_state_ = RecordState::kBrowse;
-  EmptyMemoryTable();
-}
-
 void RemittanceTracker::EmptyMemoryTable() {
   db::Table& rows = dm_.mtblEOBTrans;
   rows.First();
@@ -455,27 +547,23 @@ void RemittanceTracker::ClearBoxes() {
   claim_created_.clear();
 }
 
-// Clears the boxes and the claim box, empties the memory table and returns
-// to the claim page with the transaction page disabled.
+// Leaves no claim loaded: clears the boxes, empties the memory table and
+// returns to the claim page with the transaction page disabled.
 void RemittanceTracker::ClearClaim() {
   ClearBoxes();
+  saved_boxes_ = boxes_;
   EmptyMemoryTable();
   record_state_ = RecordState::kBrowse;
   transaction_page_enabled_ = false;
   page_ = TrackerPage::kClaimInformation;
-  claim_text_.clear();
   claim_number_ = 0;
   transactions_.SetFiltered(false);
 }
 
 void RemittanceTracker::LoadClaim(std::int64_t claim_number) {
-  // The paid amount the claim box's change showed stays unless the record
-  // has its own.
-  const std::string paid_shown = Box("edInsPaid");
-  ClearBoxes();
+  ClearClaim();
   claim_number_ = claim_number;
   LoadLabels();
-  EmptyMemoryTable();
   if (claim_rows_.FindKey({claim_number})) {
     record_state_ = RecordState::kEdit;
     for (const ClaimBox& box : ClaimBoxes()) {
@@ -494,10 +582,23 @@ void RemittanceTracker::LoadClaim(std::int64_t claim_number) {
   } else {
     record_state_ = RecordState::kInsert;
   }
-  if (Box("edInsPaid").empty()) boxes_["edInsPaid"] = paid_shown;
+  if (Box("edInsPaid").empty()) boxes_["edInsPaid"] = PayerPaidOnCharges();
+  saved_boxes_ = boxes_;
   transactions_.SetFilter("Claim Number = " + std::to_string(claim_number) + " AND Amount > 0");
   transactions_.SetFiltered(true);
   transaction_page_enabled_ = true;
+}
+
+// What the primary payer paid on the loaded claim's charges, as the record
+// stores a payment: positive, with two decimals. The lines store payments
+// as negative amounts. "" for less than a whole dollar either way.
+std::string RemittanceTracker::PayerPaidOnCharges() {
+  db::Query paid(dm_.AdsConnection());
+  paid.SetSql(kPaidQuery);
+  paid.Bind(1, claim_number_);
+  paid.Open();
+  const base::Cents sum = base::Cents::OfAmount(paid.FieldByName("PAID").AsFloat());
+  return sum.Abs() >= base::Cents(100) ? FixedTwoDecimals(-sum) : std::string();
 }
 
 void RemittanceTracker::LoadLabels() {

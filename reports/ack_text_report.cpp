@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "reports/acknowledgement.h"
 #include "reports/acknowledgement_codes.h"
-#include "reports/match_file.h"
 #include "reports/received_segments.h"
 #include "reports/version_line.h"
 
@@ -20,17 +20,33 @@ constexpr char kRule[] = "______________________________________________________
 std::string Text(std::string_view view) { return std::string(view); }
 
 
+// The report's lines, written from one reading of the acknowledgement in
+// the order its segments came.
 class AckTextReport {
  public:
-  AckTextReport(const std::filesystem::path& emc_folder, TextReportWriter& out)
-      : emc_folder_(emc_folder), out_(out) {}
+  AckTextReport(const Acknowledgement& ack, TextReportWriter& out) : ack_(ack), out_(out) {}
 
-  void Heading(const std::filesystem::path& report, std::string_view isa) {
+  void Write(const std::filesystem::path& report) {
+    Heading(report);
+    if (ack_.first_line.empty()) return;
+    for (const InterchangeResponse& interchange : ack_.interchanges) {
+      InterchangeAcknowledgement(interchange);
+    }
+    for (const GroupResponse& group : ack_.groups) Group(group);
+  }
+
+ private:
+  SegmentPieces Pieces(std::string_view segment) const {
+    return SegmentPieces(segment, ack_.format.element);
+  }
+
+  void Heading(const std::filesystem::path& report) {
+    const std::string_view isa = ack_.first_line;
     out_.Line("Electronic Claims Functional Acknowledgement Report (ANSI 997)");
     out_.Line(VersionLine());
     out_.Line("Report Filename: " + report.string());
     out_.Line(kRule);
-    if (!isa.starts_with("ISA") || format_.element == '\0') return;
+    if (!isa.starts_with("ISA") || ack_.format.element == '\0') return;
     out_.Line("Report Interchange # " + Text(Chars(isa, 91, 99)));
     out_.Line("Date Report Created: " + Text(Chars(isa, 73, 74)) + "/" + Text(Chars(isa, 75, 76)) +
               "/" + Text(Chars(isa, 71, 72)));
@@ -45,41 +61,8 @@ class AckTextReport {
         "resubmitted.");
   }
 
-  void SetFormat(const ReceivedFormat& format) { format_ = format; }
-
-  void Segment(std::string_view line) {
-    const SegmentPieces e(format_.Segment(line), format_.element);
-    if (format_.Is(line, "TA1")) {
-      InterchangeAcknowledgement(format_.Segment(line));
-    } else if (format_.Is(line, "ST")) {
-      out_.Line("Transaction Set Control Number: " + Text(e.PieceOrLast(3)));
-    } else if (format_.Is(line, "AK1")) {
-      GroupResponse(e.PieceOrLast(3));
-    } else if (format_.Is(line, "AK2")) {
-      out_.Line("Transaction Set Control Number: " + Text(e.PieceOrLast(3)));
-      group_ = Number(e.PieceOrLast(3)).value_or(0);
-    } else if (format_.Is(line, "AK3")) {
-      SegmentNote(e);
-    } else if (format_.Is(line, "AK4")) {
-      ElementNote(e);
-    } else if (format_.Is(line, "AK5")) {
-      out_.Line("Acknowledgement: " + Text(AcknowledgementText(e.PieceOrLast(2), false)));
-    } else if (format_.Is(line, "AK9")) {
-      out_.Line("Group Acknowledgement: " + Text(AcknowledgementText(e.PieceOrLast(2), true)));
-      out_.Line("Transaction Sets Included: " + Text(e.PieceOrLast(3)));
-      out_.Line("Transaction Sets Received: " + Text(e.PieceOrLast(4)));
-      out_.Line("Transaction Sets Accepted: " + Text(e.PieceOrLast(5)));
-    }
-  }
-
- private:
-  void UseMatchFile(std::optional<MatchFile> file) {
-    match_ = std::move(file);
-    offset_ = 2;
-  }
-
-  void InterchangeAcknowledgement(std::string_view ta1) {
-    UseMatchFile(MatchFile::OpenNumbered(emc_folder_, WithoutLeadingZeros(Chars(ta1, 5, 13))));
+  void InterchangeAcknowledgement(const InterchangeResponse& interchange) {
+    const std::string_view ta1 = interchange.segment;
     out_.Line("Submission Interchange #" + Text(Chars(ta1, 5, 13)));
     out_.Line("Date of Submission : " + Text(Chars(ta1, 17, 18)) + "/" + Text(Chars(ta1, 19, 20)) +
               "/" + Text(Chars(ta1, 15, 16)));
@@ -87,55 +70,67 @@ class AckTextReport {
     const char code = CharAt(ta1, 27);
     out_.Line(std::string("Status of Submission : ") +
               (code == 'A' || code == 'E' ? "Accepted" : "Rejected"));
-    out_.Line(kModifiedCopy + (match_ ? match_->path().string() : std::string("Not Found")));
+    out_.Line(kModifiedCopy +
+              (interchange.match_file.empty() ? std::string("Not Found") : interchange.match_file));
     const std::string_view note = Chars(ta1, 29, 31);
     if (note != "   ") out_.Line(InterchangeNoteText(note));
   }
 
-  void GroupResponse(std::string_view group_control_number) {
-    if (!match_ && first_group_response_) {
-      std::optional<MatchFile> found = MatchFile::FindByGroup(emc_folder_, group_control_number);
-      if (found) {
-        UseMatchFile(std::move(found));
-        out_.Line(kModifiedCopy + match_->path().string());
+  void Group(const GroupResponse& group) {
+    if (!group.transaction_set.empty()) {
+      out_.Line("Transaction Set Control Number: " + Text(Pieces(group.transaction_set).PieceOrLast(3)));
+    }
+    if (!group.match_file_found.empty()) out_.Line(kModifiedCopy + group.match_file_found);
+    for (const SetResponse& set : group.sets) {
+      if (!set.segment.empty()) {
+        out_.Line("Transaction Set Control Number: " + Text(Pieces(set.segment).PieceOrLast(3)));
+      }
+      for (const SegmentNote& note : set.notes) {
+        if (!note.segment.empty()) WriteSegmentNote(note);
+        for (const std::string& element : note.elements) WriteElementNote(Pieces(element));
+      }
+      if (!set.acknowledgement.empty()) {
+        out_.Line("Acknowledgement: " +
+                  Text(AcknowledgementText(Pieces(set.acknowledgement).PieceOrLast(2), false)));
       }
     }
-    first_group_response_ = false;
-    first_segment_note_ = true;
-    group_ = match_ ? match_->GroupOrdinal(group_control_number) : 0;
+    if (!group.group_acknowledgement.empty()) {
+      const SegmentPieces e = Pieces(group.group_acknowledgement);
+      out_.Line("Group Acknowledgement: " + Text(AcknowledgementText(e.PieceOrLast(2), true)));
+      out_.Line("Transaction Sets Included: " + Text(e.PieceOrLast(3)));
+      out_.Line("Transaction Sets Received: " + Text(e.PieceOrLast(4)));
+      out_.Line("Transaction Sets Accepted: " + Text(e.PieceOrLast(5)));
+    }
   }
 
-  void SegmentNote(const SegmentPieces& e) {
+  void WriteSegmentNote(const SegmentNote& note) {
+    const SegmentPieces e = Pieces(note.segment);
     out_.Line("Segment ID Code (Ref. Des.): " + Text(e.PieceOrLast(2)));
     const std::string_view position = e.count() >= 3 ? e.Piece(3) : std::string_view();
-    if (match_ && !position.empty()) {
-      if (group_ > 1 && first_segment_note_) {
-        if (const int gs_line = match_->FindNth("GS", group_); gs_line > 0) offset_ = gs_line;
-      }
-      const std::optional<int> number = Number(position);
-      const int target = number ? *number + offset_ : 0;
-      const std::optional<MatchLine> found = match_->LineAt(target);
+    if (!ack_.match_file.empty() && !position.empty()) {
+      const std::optional<MatchLine>& found = note.match;
       out_.Line("Loop Number: " + (found ? found->loop : std::string()));
       if (found && found->chart.empty()) {
         out_.Line("Batch Level Error, no Chart # to Report.");
       } else {
         out_.Line("Chart Number: " + (found ? found->chart : std::string()));
       }
-      out_.Line("Line Position (in .TCH file): " + (number ? std::to_string(target) : Text(position)));
+      out_.Line("Line Position (in .TCH file): " +
+                (note.match_line ? std::to_string(*note.match_line) : Text(position)));
       out_.Line("Copy of Segment in Error: " + (found ? found->segment : std::string()));
     } else {
       out_.Line("The .TCH file that matches this report was not found.");
       out_.Line("Line Position (in .TCH file): " + Text(position));
       out_.Line("Loop Number: " + Text(e.PieceOrLast(4)));
     }
-    first_segment_note_ = false;
     out_.Line("Segment Error: " + Text(SegmentErrorByCode(e.PieceOrLast(5))));
   }
 
-  void ElementNote(const SegmentPieces& e) {
+  void WriteElementNote(const SegmentPieces& e) {
     const std::string_view position = e.PieceOrLast(2);
-    out_.Line("Element: " + Text(Component(position, format_.component, 1)));
-    if (const std::string_view sub = Component(position, format_.component, 2); !sub.empty()) {
+    const char component = ack_.format.component;
+    out_.Line("Element: " + Text(Component(position, component, 1)));
+    if (const std::string_view sub = Component(position, component, 2); !sub.empty()) {
       out_.Line("Sub-element: " + Text(sub));
     }
     out_.Line("Data Element Reference Number: " + Text(e.PieceOrLast(3)));
@@ -143,30 +138,23 @@ class AckTextReport {
     if (e.count() >= 5) out_.Line("Copy of bad data element: " + Text(e.Piece(5)));
   }
 
-  const std::filesystem::path& emc_folder_;
+  const Acknowledgement& ack_;
   TextReportWriter& out_;
-  ReceivedFormat format_;
-  std::optional<MatchFile> match_;
-  bool first_group_response_ = true;
-  bool first_segment_note_ = true;
-  int group_ = 0;
-  int offset_ = 2;
 };
 
 }  // namespace
 
+void WriteAcknowledgementTextReport(const Acknowledgement& acknowledgement,
+                                    const std::filesystem::path& report) {
+  TextReportWriter out(report);
+  AckTextReport(acknowledgement, out).Write(report);
+  out.Close();
+}
+
 void WriteAcknowledgementTextReport(const std::filesystem::path& acknowledgement,
                                     const std::filesystem::path& report,
                                     const std::filesystem::path& emc_folder) {
-  LineReader in(acknowledgement);
-  TextReportWriter out(report);
-  AckTextReport writer(emc_folder, out);
-  std::string line;
-  const bool has_first_line = in.Next(line);
-  writer.SetFormat(ReceivedFormat::FromFirstLine(line));
-  writer.Heading(report, has_first_line ? line : std::string());
-  while (has_first_line && in.Next(line)) writer.Segment(line);
-  out.Close();
+  WriteAcknowledgementTextReport(ReadAcknowledgement(acknowledgement, emc_folder), report);
 }
 
 }  // namespace emc::reports

@@ -7,11 +7,18 @@
 
 #include <filesystem>
 
+#include "reports/acknowledgement.h"
+
 namespace emc::reports {
 
-// Writes the report of `acknowledgement` to `report` (CR LF lines), which
-// is also the file name the report shows. Match files are looked for in
-// `emc_folder`. File errors throw std::system_error.
+// Writes the report of the acknowledgement read to `report` (CR LF lines),
+// which is also the file name the report shows. File errors throw
+// std::system_error.
+void WriteAcknowledgementTextReport(const Acknowledgement& acknowledgement,
+                                    const std::filesystem::path& report);
+
+// Reads `acknowledgement` (match files are looked for in `emc_folder`) and
+// writes its report.
 void WriteAcknowledgementTextReport(const std::filesystem::path& acknowledgement,
                                     const std::filesystem::path& report,
                                     const std::filesystem::path& emc_folder);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "reports/acknowledgement.h"
 #include "reports/acknowledgement_codes.h"
 #include "reports/banded_report.h"
-#include "reports/match_file.h"
 #include "reports/printed_on_footer.h"
 #include "reports/received_segments.h"
 #include "reports/version_line.h"
@@ -29,6 +29,8 @@ constexpr char kNoMatchFile[] = "The .TCH file that matches this report was not 
 
 constexpr int kDetailHeight = 140;
 constexpr int kShortDetailHeight = 25;
+constexpr int kGroupFooterHeight = 96;
+constexpr int kSetFooterHeight = 25;
 
 // What the report shows, read from the acknowledgement before any band
 // prints: the bands only lay it out.
@@ -58,12 +60,16 @@ struct DetailBlock {
   std::string element_error;
 };
 
+// One acknowledged transaction set: its heading, a detail per segment in
+// error and its footer; the footer of a group's last set also carries the
+// group's AK9.
 struct GroupBlock {
   bool printed = false;
   std::string note;
   std::string transaction_set;
   std::vector<DetailBlock> details;
   bool footer_printed = false;
+  bool shows_group_counts = false;
   std::string acknowledgement;
   std::string group_acknowledgement;
   std::string sets_included;
@@ -71,7 +77,7 @@ struct GroupBlock {
   std::string sets_accepted;
 };
 
-struct Acknowledgement {
+struct PrintedAcknowledgement {
   TitleBlock title;
   std::vector<GroupBlock> groups;
 };
@@ -79,220 +85,171 @@ struct Acknowledgement {
 std::string Text(std::string_view view) { return std::string(view); }
 
 
-// Reads the acknowledgement block by block, as the report prints: a cursor
-// on the current line that each block moves on, with the match file and
-// the place of the current transaction set in it.
-class AcknowledgementReader {
+// The blocks of the report, laid out from one reading of the
+// acknowledgement: a block per acknowledged transaction set, under which
+// only that set's segment notes print.
+class BlockLayout {
  public:
-  AcknowledgementReader(std::vector<std::string> lines, const std::filesystem::path& emc_folder)
-      : lines_(std::move(lines)), emc_folder_(emc_folder) {
-    if (!lines_.empty()) format_ = ReceivedFormat::FromFirstLine(lines_.front());
-  }
+  explicit BlockLayout(const Acknowledgement& ack) : ack_(ack) {}
 
-  Acknowledgement Read() {
-    Acknowledgement report;
-    if (lines_.empty()) return report;
+  PrintedAcknowledgement Lay() {
+    PrintedAcknowledgement report;
+    if (ack_.first_line.empty()) return report;
     report.title = Title();
-    bool more_groups = true;
-    while (more_groups && !AtEnd()) {
-      GroupBlock group;
-      bool more_details = true;
-      GroupStart(group, more_groups, more_details);
-      while (more_details && !AtEnd()) group.details.push_back(Detail(more_details));
-      if (!AtEnd()) GroupFooter(group, more_groups);
-      report.groups.push_back(std::move(group));
+    for (const GroupResponse& group : ack_.groups) Group(group, report.groups);
+    if (report.groups.empty() && !ack_.interchanges.empty()) {
+      // A TA1 alone still shows its note.
+      GroupBlock block;
+      block.printed = !TakeNote().empty();
+      block.note = note_;
+      report.groups.push_back(std::move(block));
+    } else if (!report.groups.empty()) {
+      report.groups.front().note = TakeNote();
     }
     return report;
   }
 
  private:
-  bool AtEnd() const { return line_ >= lines_.size(); }
-  std::string_view Line() const {
-    return AtEnd() ? std::string_view() : format_.Segment(lines_[line_]);
-  }
-  bool Starts(std::string_view id) const { return Line().starts_with(id); }
-  void Next() {
-    if (!AtEnd()) ++line_;
-  }
   // The n-th element: the text after the n-th separator.
-  std::string_view Element(std::size_t n) const {
-    return SegmentPieces(Line(), format_.element).Piece(n + 1);
+  std::string_view Element(std::string_view segment, std::size_t n) const {
+    return SegmentPieces(segment, ack_.format.element).Piece(n + 1);
   }
 
-  void UseMatchFile(std::optional<MatchFile> file) {
-    match_ = std::move(file);
-    set_index_ = 1;
-    set_offset_ = 2;
+  // The note of the first TA1 goes with the first block.
+  const std::string& TakeNote() {
+    if (!ack_.interchanges.empty()) {
+      note_ = Text(InterchangeNoteText(Chars(ack_.interchanges.front().segment, 29, 31)));
+    }
+    return note_;
   }
 
-  TitleBlock Title() {
+  TitleBlock Title() const {
     TitleBlock title;
-    const std::string_view isa = format_.Segment(lines_.front());
+    const std::string_view isa = ack_.format.Segment(ack_.first_line);
     title.report_interchange = Text(Chars(isa, 91, 99));
     title.date_created = Text(Chars(isa, 73, 74)) + "/" + Text(Chars(isa, 75, 76)) + "/" +
                          Text(Chars(isa, 71, 72));
     title.time_created = Text(Chars(isa, 78, 79)) + ":" + Text(Chars(isa, 80, 81));
     title.claim_type = CharAt(isa, 103) == 'P' ? "Production" : "Test";
-
-    for (line_ = 1; !AtEnd() && !Starts("TA1");) Next();
-    if (!AtEnd()) {
-      const std::string_view ta1 = Line();
+    if (!ack_.interchanges.empty()) {
+      const InterchangeResponse& first = ack_.interchanges.front();
+      const std::string_view ta1 = first.segment;
       title.has_submission = true;
       title.submission_interchange = Text(Chars(ta1, 5, 13));
-      UseMatchFile(MatchFile::OpenNumbered(emc_folder_, WithoutLeadingZeros(Chars(ta1, 5, 13))));
-      if (match_) title.match_file = match_->path().string();
+      title.match_file = first.match_file;
       title.submission_date = Text(Chars(ta1, 17, 18)) + "/" + Text(Chars(ta1, 19, 20)) + "/" +
                               Text(Chars(ta1, 15, 16));
       title.submission_time = Text(Chars(ta1, 22, 23)) + ":" + Text(Chars(ta1, 24, 25));
       const char code = CharAt(ta1, 27);
       title.submission_status = code == 'A' || code == 'E' ? "Accepted" : "Rejected";
     }
-    line_ = 1;
     return title;
   }
 
-  // The place of an acknowledged group in the match file: which of its GS
-  // segments carries the group control number.
-  void TakeGroupIndex(std::string_view group_control_number) {
-    group_index_ = match_ ? match_->GroupOrdinal(group_control_number) : 0;
+  void Group(const GroupResponse& group, std::vector<GroupBlock>& blocks) const {
+    const std::size_t first = blocks.size();
+    // The 997's own set names a block only when nothing acknowledged does.
+    const std::string own_set = Text(CharsFrom(group.transaction_set, 8));
+    for (const SetResponse& set : group.sets) {
+      GroupBlock block;
+      block.printed = true;
+      block.transaction_set = set.segment.empty() ? own_set : Text(Element(set.segment, 2));
+      for (const SegmentNote& note : set.notes) block.details.push_back(Detail(note));
+      if (set.notes.empty() && !set.acknowledgement.empty()) {
+        DetailBlock accepted;  // an AK5 without errors before it
+        accepted.form = DetailBlock::Form::kShort;
+        block.details.push_back(std::move(accepted));
+      }
+      block.footer_printed = true;
+      if (!set.acknowledgement.empty()) {
+        block.acknowledgement =
+            Text(AcknowledgementText(std::string(1, CharAt(set.acknowledgement, 5)), false));
+      }
+      blocks.push_back(std::move(block));
+    }
+    if (blocks.size() == first) {
+      if (group.segment.empty() && group.group_acknowledgement.empty()) return;
+      GroupBlock block;  // a group response without any set
+      block.printed = true;
+      block.transaction_set = own_set;
+      block.footer_printed = true;
+      blocks.push_back(std::move(block));
+    }
+    // The match file this group found is named at the group's first error.
+    if (!group.match_file_found.empty()) NameMatchFile(blocks, first, group.match_file_found);
+    GroupBlock& last = blocks.back();
+    last.shows_group_counts = true;
+    if (!group.group_acknowledgement.empty()) {
+      const std::string_view ak9 = group.group_acknowledgement;
+      last.group_acknowledgement =
+          Text(AcknowledgementText(std::string(1, CharAt(ak9, 5)), true));
+      last.sets_included = Text(Element(ak9, 2));
+      last.sets_received = Text(Element(ak9, 3));
+      last.sets_accepted = Text(Element(ak9, 4));
+    }
   }
 
-  void GroupStart(GroupBlock& group, bool& more_groups, bool& more_details) {
-    if (Starts("TA1")) {
-      group.note = Text(InterchangeNoteText(Chars(Line(), 29, 31)));
-      Next();
-    }
-    if (Starts("GS")) Next();
-    if (Starts("ST")) {
-      group.transaction_set = Text(CharsFrom(Line(), 8));
-      group.printed = true;
-    } else if (!Starts("AK1")) {
-      // A TA1 alone still shows its note.
-      group.printed = !group.note.empty();
-      more_groups = false;
-      more_details = false;
-    } else {
-      TakeGroupIndex(Element(2));
-      Next();
-      if (Starts("AK2")) group.transaction_set = Text(Element(2));
-      group.printed = true;
+  static void NameMatchFile(std::vector<GroupBlock>& blocks, std::size_t first,
+                            const std::string& match_file) {
+    for (std::size_t b = first; b < blocks.size(); ++b) {
+      for (DetailBlock& detail : blocks[b].details) {
+        if (detail.form != DetailBlock::Form::kFull) continue;
+        detail.filename = "Filename: " + match_file;
+        return;
+      }
     }
   }
 
-  DetailBlock Detail(bool& more_details) {
+  DetailBlock Detail(const SegmentNote& note) const {
     DetailBlock detail;
-    while (!AtEnd() && !Starts("AK")) Next();
-    if (Starts("AK1")) {
-      const std::string group_control_number = Text(Element(2));
-      if (!match_ && first_group_response_) {
-        UseMatchFile(MatchFile::FindByGroup(emc_folder_, group_control_number));
-        if (match_) detail.filename = "Filename: " + match_->path().string();
-      }
-      first_group_response_ = false;
-      TakeGroupIndex(group_control_number);
-      Next();
-      if (Starts("AK2")) Next();
+    if (!note.segment.empty()) {
+      detail.form = DetailBlock::Form::kFull;
+      SegmentNoteTexts(note, detail);
     }
-    bool segment_seen = false;
-    for (; !AtEnd(); Next()) {
-      if (Starts("AK3")) {
-        if (segment_seen) break;  // the next block's segment
-        segment_seen = true;
-        SegmentNote(detail);
-      } else if (Starts("AK4")) {
-        ElementNote(detail);
-      } else if (Starts("AK5") || Starts("AK9")) {
-        more_details = false;
-        if (!segment_seen && Starts("AK5")) detail.form = DetailBlock::Form::kShort;
-        break;
-      }
+    for (const std::string& element : note.elements) {
+      detail.form = DetailBlock::Form::kFull;
+      ElementNoteTexts(element, detail);
     }
-    if (segment_seen) detail.form = DetailBlock::Form::kFull;
     return detail;
   }
 
-  void SegmentNote(DetailBlock& detail) {
-    detail.segment_reference = Text(Element(1));
-    const std::string_view position = Element(2);
-    if (match_) {
-      if (group_index_ > 1) {
-        if (const int gs_line = match_->FindNth("GS", group_index_); gs_line > 0) {
-          set_offset_ = gs_line;
-        }
+  void SegmentNoteTexts(const SegmentNote& note, DetailBlock& detail) const {
+    detail.segment_reference = Text(Element(note.segment, 1));
+    const std::string_view position = Element(note.segment, 2);
+    if (!ack_.match_file.empty()) {
+      if (note.match) {
+        detail.loop = note.match->loop;
+        detail.chart = note.match->chart.empty() ? "Batch level" : note.match->chart;
       }
-      const std::optional<int> number = Number(position);
-      const int target = number ? *number + set_offset_ : 0;
-      const std::optional<MatchLine> line = match_->LineAt(target);
-      if (line) {
-        detail.loop = line->loop;
-        detail.chart = line->chart.empty() ? "Batch level" : line->chart;
-      }
-      detail.line_position = number ? std::to_string(target) : Text(position);
-      detail.segment_copy = "Copy of Segment in Error: " + (line ? line->segment : std::string());
+      detail.line_position =
+          note.match_line ? std::to_string(*note.match_line) : Text(position);
+      detail.segment_copy =
+          "Copy of Segment in Error: " + (note.match ? note.match->segment : std::string());
     } else {
       detail.segment_copy = kNoMatchFile;
       detail.line_position = Text(position);
     }
-    detail.segment_error = Text(SegmentErrorByDigit(Element(4)));
+    detail.segment_error = Text(SegmentErrorByDigit(Element(note.segment, 4)));
   }
 
-  void ElementNote(DetailBlock& detail) {
-    const std::string_view position = Element(1);
-    const std::string_view element = Component(position, format_.component, 1);
-    const std::string_view component = Component(position, format_.component, 2);
+  void ElementNoteTexts(std::string_view ak4, DetailBlock& detail) const {
+    const std::string_view position = Element(ak4, 1);
+    const std::string_view element = Component(position, ack_.format.component, 1);
+    const std::string_view component = Component(position, ack_.format.component, 2);
     detail.segment_reference += (element.size() == 1 ? "0" : "") + Text(element);
     if (!component.empty()) detail.segment_reference += "-" + Text(component);
-    detail.element_error = Text(ElementErrorText(Element(3)));
+    detail.element_error = Text(ElementErrorText(Element(ak4, 3)));
   }
 
-  void GroupFooter(GroupBlock& group, bool& more_groups) {
-    group.footer_printed = true;
-    for (; !AtEnd() && !Starts("SE") && !Starts("AK1"); Next()) {
-      const std::string code(1, CharAt(Line(), 5));
-      if (Starts("AK5")) {
-        group.acknowledgement = Text(AcknowledgementText(code, false));
-      } else if (Starts("AK9")) {
-        group.group_acknowledgement = Text(AcknowledgementText(code, true));
-        group.sets_included = Text(Element(2));
-        group.sets_received = Text(Element(3));
-        group.sets_accepted = Text(Element(4));
-      }
-    }
-    if (!Starts("AK1")) {
-      Next();
-      if (!Starts("ST") && !Starts("AK1")) {
-        Next();
-        if (!Starts("GS")) {
-          more_groups = false;
-          return;
-        }
-        Next();
-      }
-    }
-    if (Starts("ST") && match_) {
-      ++set_index_;
-      if (const int st_line = match_->FindNth("ST", set_index_); st_line > 0) {
-        set_offset_ = st_line + 1 - 2;
-      }
-    }
-  }
-
-  std::vector<std::string> lines_;
-  const std::filesystem::path& emc_folder_;
-  ReceivedFormat format_;
-  std::size_t line_ = 0;
-  std::optional<MatchFile> match_;
-  bool first_group_response_ = true;
-  int group_index_ = 0;
-  int set_index_ = 1;
-  int set_offset_ = 2;
+  const Acknowledgement& ack_;
+  std::string note_;
 };
 
 // The records the bands walk: each detail block with its group, and one
 // record for a group without details, so that its blocks print too.
 class BlockRecords : public RecordSource {
  public:
-  explicit BlockRecords(const Acknowledgement& report) {
+  explicit BlockRecords(const PrintedAcknowledgement& report) {
     for (std::size_t g = 0; g < report.groups.size(); ++g) {
       const std::size_t details = report.groups[g].details.size();
       if (details == 0) records_.push_back({g, std::nullopt});
@@ -318,7 +275,7 @@ class BlockRecords : public RecordSource {
 // The report form: its bands and their handlers, over the blocks read.
 class TFormFuncAck {
  public:
-  TFormFuncAck(Acknowledgement content, std::string_view report_file_name,
+  TFormFuncAck(PrintedAcknowledgement content, std::string_view report_file_name,
                const base::DateTime& printed_at)
       : content_(std::move(content)),
         report_file_name_(report_file_name),
@@ -398,7 +355,8 @@ class TFormFuncAck {
 
   void BuildGroups() {
     BandedReport::Group group = report_.AddGroup(
-        [this] { return std::to_string(records_.group()); }, "GroupBlock", 42, "GroupFooter", 96);
+        [this] { return std::to_string(records_.group()); }, "GroupBlock", 42, "GroupFooter",
+        kGroupFooterHeight);
     Band& header = group.header;
     Value(header, "valNote", 0, 0, 720);
     Caption(header, "lblTransactionSet", 0, 20, 200, "Transaction Set Control Number:");
@@ -432,6 +390,14 @@ class TFormFuncAck {
     footer.before_print = [this, &footer, rows](const PrintState&) {
       const GroupBlock& g = GroupInPrint();
       for (const auto& row : rows) footer.Text(std::string("val") + row.name).text = g.*row.value;
+      // The group's counts once, under its last set.
+      for (const auto& row : rows) {
+        if (row.value == &GroupBlock::acknowledgement) continue;
+        footer.Text(std::string("lbl") + row.name).visible = g.shows_group_counts;
+        footer.Text(std::string("val") + row.name).visible = g.shows_group_counts;
+      }
+      footer.height = g.shows_group_counts ? kGroupFooterHeight : kSetFooterHeight;
+      footer.Rule("rulGroup").visible = g.shows_group_counts;
       return g.footer_printed;
     };
   }
@@ -475,7 +441,7 @@ class TFormFuncAck {
 
   void BuildPageFooter() { AddPrintedOnFooter(report_, printed_at_); }
 
-  const Acknowledgement content_;
+  const PrintedAcknowledgement content_;
   const std::string report_file_name_;
   const base::DateTime printed_at_;
   BlockRecords records_;
@@ -485,24 +451,19 @@ class TFormFuncAck {
 
 }  // namespace
 
+PreparedReport PrepareFunctionalAckReport(const Acknowledgement& acknowledgement,
+                                          std::string_view report_file_name,
+                                          const base::DateTime& printed_at) {
+  TFormFuncAck form(BlockLayout(acknowledgement).Lay(), report_file_name, printed_at);
+  return form.Prepare();
+}
+
 PreparedReport PrepareFunctionalAckReport(const std::filesystem::path& acknowledgement,
                                           std::string_view report_file_name,
                                           const std::filesystem::path& emc_folder,
                                           const base::DateTime& printed_at) {
-  std::vector<std::string> lines;
-  LineReader in(acknowledgement);
-  for (std::string line; in.Next(line);) lines.push_back(std::move(line));
-  TFormFuncAck form(AcknowledgementReader(std::move(lines), emc_folder).Read(), report_file_name,
-                    printed_at);
-  return form.Prepare();
-}
-
-void ShowFunctionalAckReport(const std::filesystem::path& acknowledgement,
-                             std::string_view report_file_name,
-                             const std::filesystem::path& emc_folder, base::Clock& clock,
-                             ReportViewer& viewer) {
-  viewer.ShowModal(
-      PrepareFunctionalAckReport(acknowledgement, report_file_name, emc_folder, clock.Now()));
+  return PrepareFunctionalAckReport(ReadAcknowledgement(acknowledgement, emc_folder),
+                                    report_file_name, printed_at);
 }
 
 }  // namespace emc::reports

@@ -10,38 +10,41 @@
 // group; without one the details say "The .TCH file that matches this
 // report was not found.".
 //
+// The report is laid out from one reading of the acknowledgement
+// (acknowledgement.h), which the acknowledgement text report is made from
+// too: a group response that acknowledges several transaction sets prints
+// each set with only its own segments in error and its own acknowledgement.
+//
 // Bands, in print order: "PageHeader"; "Title" once (the interchange and,
 // with a TA1, the submission); per acknowledged transaction set a
-// "GroupBlock" (its control number, a TA1 note), a "Detail" per segment in
-// error (140 units high; 25 and empty for a set without errors) and a
-// "GroupFooter" (the acknowledgement codes and set counts); "PageFooter".
+// "GroupBlock" (its control number, AK202; the first one a TA1's note), a
+// "Detail" per segment in error (140 units high; 25 and empty for a set
+// without errors) and a "GroupFooter" (the set's acknowledgement, and under
+// the last set of a group response the group's acknowledgement and set
+// counts; 25 units high without them); "PageFooter".
 
 #pragma once
 
 #include <filesystem>
 #include <string_view>
 
-#include "base/platform.h"
 #include "base/datetime.h"
+#include "reports/acknowledgement.h"
 #include "reports/prepared_report.h"
-#include "reports/report_viewer.h"
 
 namespace emc::reports {
 
-// The report of `acknowledgement`, whose page header names
+// The report of the acknowledgement read, whose page header names
 // `report_file_name` (the text report's name), printed at `printed_at`.
-// Match files are looked for in `emc_folder`. A file that cannot be read
-// throws std::system_error.
+PreparedReport PrepareFunctionalAckReport(const Acknowledgement& acknowledgement,
+                                          std::string_view report_file_name,
+                                          const base::DateTime& printed_at);
+
+// Reads `acknowledgement` (match files are looked for in `emc_folder`) and
+// prepares its report. A file that cannot be read throws std::system_error.
 PreparedReport PrepareFunctionalAckReport(const std::filesystem::path& acknowledgement,
                                           std::string_view report_file_name,
                                           const std::filesystem::path& emc_folder,
                                           const base::DateTime& printed_at);
-
-// Prepares the report, printed at the clock's present moment, and shows it
-// in `viewer` until the person closes it.
-void ShowFunctionalAckReport(const std::filesystem::path& acknowledgement,
-                             std::string_view report_file_name,
-                             const std::filesystem::path& emc_folder, base::Clock& clock,
-                             ReportViewer& viewer);
 
 }  // namespace emc::reports

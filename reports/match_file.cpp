@@ -94,6 +94,31 @@ int MatchFile::GroupOrdinal(std::string_view group_control_number) {
   return 0;
 }
 
+int MatchFile::SetLine(std::string_view group_control_number,
+                       std::string_view set_control_number, int ordinal) {
+  const bool in_a_group = GroupOrdinal(group_control_number) > 0;
+  const std::optional<int> wanted = Number(set_control_number);
+  Rewind();
+  bool inside = !in_a_group;
+  int sets = 0;
+  int by_ordinal = 0;
+  while (ReadLine()) {
+    const std::string_view segment = MatchSegment(line_);
+    if (in_a_group && segment.starts_with("GS*")) {
+      if (inside) break;  // past the group
+      inside = SegmentPieces(segment, '*').Piece(7) == group_control_number;
+      continue;
+    }
+    if (!inside || !segment.starts_with("ST*")) continue;
+    const std::string_view control_number = SegmentPieces(segment, '*').Piece(3);
+    if (control_number == set_control_number || (wanted && Number(control_number) == wanted)) {
+      return current_line_;
+    }
+    if (++sets == ordinal) by_ordinal = current_line_;
+  }
+  return by_ordinal;
+}
+
 std::optional<MatchLine> MatchFile::LineAt(int n) {
   if (n < 1) return std::nullopt;
   if (n < current_line_ || (n == current_line_ && !in_)) Rewind();

@@ -60,6 +60,15 @@ class MatchFile {
   // 0 when none. Reads the file from its start.
   int GroupOrdinal(std::string_view group_control_number);
 
+  // The line of the ST of an acknowledged transaction set: in the group
+  // whose GS06 is `group_control_number`, the ST whose ST02 is
+  // `set_control_number` (as a number, so "0001" is "1"), else the
+  // `ordinal`-th ST of that group (the sets are acknowledged in the order
+  // they were sent). Without that group, the same over the whole file.
+  // 0 when none fits. Reads the file from its start.
+  int SetLine(std::string_view group_control_number, std::string_view set_control_number,
+              int ordinal);
+
   // Line `n` (from 1): read forward to it, from the start when it lies
   // before the current line. Nothing when the file is shorter (or n < 1).
   std::optional<MatchLine> LineAt(int n);

@@ -26,12 +26,6 @@ bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code failed;
-  if (fs::equivalent(a, b, failed)) return true;
-  return fs::weakly_canonical(a, failed) == fs::weakly_canonical(b, failed) && !failed;
-}
-
 bool Exists(const fs::path& path) {
   std::error_code ignored;
   return fs::exists(path, ignored);
@@ -70,28 +64,41 @@ X12Contents ReadX12Contents(const fs::path& source, char element_separator) {
   return contents;
 }
 
+// "2 Reports successfully received.", "1 Reports and 1 Acknowledgement
+// successfully received.", "2 Acknowledgements successfully received.".
+std::string ReceivedLine(int reports, int acknowledgements) {
+  std::string line;
+  if (reports > 0) line = std::to_string(reports) + " Reports";
+  if (acknowledgements > 0) {
+    if (!line.empty()) line += " and ";
+    line += std::to_string(acknowledgements) +
+            (acknowledgements == 1 ? " Acknowledgement" : " Acknowledgements");
+  }
+  return line + " successfully received.";
+}
+
 class Filing {
  public:
   Filing(const ReceivedFiles& files, const ReceiverFiling& receiver, FilingPorts& ports)
       : files_(files), receiver_(receiver), ports_(ports) {}
 
-  int Run() {
+  FiledReports Run() {
     for (int n = 1; n <= files_.count; ++n) FileOne(n);
     const int count = files_.count - acknowledgements_ - remittances_;
+    if (count > 0 || acknowledgements_ > 0) {
+      ports_.windows.ShowReceivedCount(
+          ReceivedLine(count, acknowledgements_),
+          era_count_ > 0 ? std::to_string(era_count_) + " ERN Report successfully received."
+                         : std::string());
+    }
     if (count > 0) {
-      if (files_.picked.empty()) {
-        ports_.windows.ShowReceivedCount(
-            std::to_string(count) + " Reports successfully received.",
-            era_count_ > 0 ? std::to_string(era_count_) + " ERN Report successfully received."
-                           : std::string());
-      }
       const ReportFileViewer viewer{ports_.ui, ports_.programs, ports_.windows};
       for (int k = count; k >= 1; --k) {
         const fs::path report = ReportName(k);
         if (Exists(report)) viewer.ViewFile(report.string());
       }
     }
-    return count;
+    return FiledReports{count, acknowledgements_, remittances_};
   }
 
  private:
@@ -102,18 +109,8 @@ class Filing {
   std::string Stem() const { return DatedStem(ports_.clock.Now()); }
 
   void FileOne(int n) {
-    fs::path source = files_.picked.empty() ? NumberedPath(files_.base, n, ".RPT") : files_.picked;
-    const int k = n - acknowledgements_ - remittances_;
-    const fs::path report = ReportName(k);
-    if (Exists(source) && SameFile(source, report)) {
-      // A report picked to be viewed again: its new report takes its name.
-      const fs::path aside = receiver_.emc_folder / ("TEMP" + std::to_string(k) + ".RPT");
-      RemoveIfPresent(aside);
-      if (!MoveFile(source, aside))
-        throw std::system_error(std::make_error_code(std::errc::io_error),
-                                "cannot move " + source.string() + " to " + aside.string());
-      source = aside;
-    }
+    const fs::path source = NumberedPath(files_.base, n, ".RPT");
+    const fs::path report = ReportName(n - acknowledgements_ - remittances_);
     if (!Exists(source)) return;
 
     const std::string head = FirstLineStart(source, 4);
@@ -134,15 +131,11 @@ class Filing {
     const ReceivedReportHandlers& handlers = ports_.handlers;
     switch (contents.kind) {
       case X12Kind::kAcknowledgement: {
-        if (handlers.write_acknowledgement_text)
-          handlers.write_acknowledgement_text(source.string(), report.string());
         ++acknowledgements_;
         const fs::path ack =
             receiver_.emc_folder / ("ACK" + std::to_string(acknowledgements_) + ".RPT");
         RemoveIfPresent(ack);
-        MoveFile(report, ack);
-        if (handlers.preview_acknowledgement)
-          handlers.preview_acknowledgement(source.string(), ack.string());
+        if (handlers.acknowledgement) handlers.acknowledgement(source.string(), ack.string());
         return;
       }
       case X12Kind::kClaimStatus: {
@@ -233,14 +226,10 @@ class Filing {
 }  // namespace
 
 ReceivedFiles SessionFiles(const ReceiverFiling& receiver, int count) {
-  return ReceivedFiles{{}, receiver.emc_folder / "ANSI", count};
+  return ReceivedFiles{receiver.emc_folder / "ANSI", count};
 }
 
-ReceivedFiles PickedFile(const ReceiverFiling& receiver, const fs::path& path) {
-  return ReceivedFiles{path, receiver.emc_folder / "ANSIView", 1};
-}
-
-int FileDownloadedReports(const std::vector<std::string>& downloaded,
+FiledReports FileDownloadedReports(const std::vector<std::string>& downloaded,
                           const ReceiverFiling& receiver, FilingPorts& ports) {
   const ReceivedFiles session = SessionFiles(receiver, 0);
   // Held under names of their own first, so that a download called
@@ -268,33 +257,14 @@ int FileDownloadedReports(const std::vector<std::string>& downloaded,
                               ports);
 }
 
-int PrepareReceivedFiles(const ReceivedFiles& files, const ReceiverFiling& receiver,
-                         FilingPorts& ports) {
-  if (files.picked.empty()) {
-    const int count = SplitReceivedFiles(files.base, files.count, receiver.split_by_transaction_set);
-    return FileReceivedReports(ReceivedFiles{{}, files.base, count}, receiver, ports);
-  }
-  const fs::path working = NumberedPath(files.base, 1, ".RPT");
-  const bool moved = !SameFile(files.picked, working);
-  if (moved) {
-    RemoveIfPresent(working);
-    if (!MoveFile(files.picked, working)) {
-      ports.ui.Error("File " + files.picked.string() + " could not be renamed to " +
-                     working.string());
-      return 0;
-    }
-  }
-  const int count = SplitReceivedFiles(files.base, 1, receiver.split_by_transaction_set);
-  if (count != 1) return FileReceivedReports(ReceivedFiles{{}, files.base, count}, receiver, ports);
-  if (moved && !MoveFile(working, files.picked)) {
-    ports.ui.Error("File " + working.string() + " could not be renamed to " + files.picked.string());
-    return 0;
-  }
-  return FileReceivedReports(ReceivedFiles{files.picked, files.base, 1}, receiver, ports);
+FiledReports PrepareReceivedFiles(const ReceivedFiles& files, const ReceiverFiling& receiver,
+                                  FilingPorts& ports) {
+  const int count = SplitReceivedFiles(files.base, files.count, receiver.split_by_transaction_set);
+  return FileReceivedReports(ReceivedFiles{files.base, count}, receiver, ports);
 }
 
-int FileReceivedReports(const ReceivedFiles& files, const ReceiverFiling& receiver,
-                        FilingPorts& ports) {
+FiledReports FileReceivedReports(const ReceivedFiles& files, const ReceiverFiling& receiver,
+                                 FilingPorts& ports) {
   return Filing(files, receiver, ports).Run();
 }
 

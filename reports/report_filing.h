@@ -1,5 +1,5 @@
-// Filing of received files: the files a session downloaded, or one file the
-// person picked with "View Reports", are prepared (one segment per line,
+// Filing of received files: the files a session downloaded are prepared
+// (one segment per line,
 // one interchange or transaction set per file; received_file_split.h),
 // recognised and filed:
 //
@@ -19,9 +19,15 @@
 // end the session shows how many reports came (TformTrans), and every text
 // report is opened.
 //
+// The box that ends a session's filing counts what came: the text reports
+// ("2 Reports successfully received."), the acknowledgements among them
+// ("1 Reports and 1 Acknowledgement successfully received.", or
+// "1 Acknowledgement successfully received." alone) and the remittance
+// files ("1 ERN Report successfully received.").
+//
 // The session's call, once its files are downloaded into the EMC folder:
 //
-//   report_count = reports::FileDownloadedReports(names, receiver, ports);
+//   filed = reports::FileDownloadedReports(names, receiver, ports);
 
 #pragma once
 
@@ -57,12 +63,11 @@ struct ReceiverFiling {
 
 // The work filing hands on to the report writers and the remittance import.
 struct ReceivedReportHandlers {
-  // Writes the acknowledgement text report of the X12 file `x12` to
-  // `text_report`.
-  std::function<void(const std::string& x12, const std::string& text_report)> write_acknowledgement_text;
-  // Shows the printed acknowledgement report of `x12` in the preview, naming
-  // `report_file` in its page header; returns when it is closed.
-  std::function<void(const std::string& x12, const std::string& report_file)> preview_acknowledgement;
+  // Reads the acknowledgement `x12` once and makes both its reports from
+  // that reading: the text report `ack_report` ("ACK" + a + ".RPT"), and the
+  // printed report, shown in the preview naming `ack_report` in its page
+  // header; returns when the preview is closed.
+  std::function<void(const std::string& x12, const std::string& ack_report)> acknowledgement;
   // Writes the claim status text report of `x12` to `text_report`.
   std::function<void(const std::string& x12, const std::string& text_report)> write_claim_status_text;
   // Imports the filed 835 `era_file` into the remittance tracking tables.
@@ -79,39 +84,39 @@ struct FilingPorts {
   ReceivedReportHandlers handlers;
 };
 
-// The files of one filing run: base + 1 .. base + count + ".RPT", or, when
-// `picked` is not empty, that one file (with the base "ANSIView").
+// What one filing run filed.
+struct FiledReports {
+  int reports = 0;           // text reports: the session's report count
+  int acknowledgements = 0;  // 997 and TA1, each as ACK<a>.RPT and printed
+  int remittances = 0;       // 835 and NSF remittance files
+
+  int all() const { return reports + acknowledgements + remittances; }
+};
+
+// The files of one filing run: base + 1 .. base + count + ".RPT".
 struct ReceivedFiles {
-  std::filesystem::path picked;
   std::filesystem::path base;
   int count = 0;
 };
 
 // The session's files "ANSI1.RPT" .. "ANSI<count>.RPT" in the EMC folder.
 ReceivedFiles SessionFiles(const ReceiverFiling& receiver, int count);
-// A file the person picked; it is prepared as "ANSIView1.RPT" in the EMC
-// folder and filed under its own name when it stays one file.
-ReceivedFiles PickedFile(const ReceiverFiling& receiver, const std::filesystem::path& path);
 
 // Files what a session downloaded into the EMC folder: `downloaded` are the
 // files' names as received, of which only the last component counts (the
 // sender never chooses the folder). They become the session's files
 // "ANSI1.RPT" .. in their order (an existing file of such a name is
-// replaced) and are prepared and filed. Returns the new report count.
-int FileDownloadedReports(const std::vector<std::string>& downloaded,
+// replaced) and are prepared and filed.
+FiledReports FileDownloadedReports(const std::vector<std::string>& downloaded,
                           const ReceiverFiling& receiver, FilingPorts& ports);
 
-// Prepares the files and files them (FileReceivedReports). A picked file
-// that cannot be moved to its working name shows "File " + path + " could
-// not be renamed to " + working name and stops. Returns the report count of
-// FileReceivedReports (0 when stopped).
-int PrepareReceivedFiles(const ReceivedFiles& files, const ReceiverFiling& receiver,
+// Prepares the files and files them (FileReceivedReports).
+FiledReports PrepareReceivedFiles(const ReceivedFiles& files, const ReceiverFiling& receiver,
                          FilingPorts& ports);
 
 // Recognises and files every prepared file, shows the boxes and opens the
-// text reports. Returns the number of text reports made, acknowledgements
-// and remittance files not counted: the session's report count.
-int FileReceivedReports(const ReceivedFiles& files, const ReceiverFiling& receiver,
+// text reports.
+FiledReports FileReceivedReports(const ReceivedFiles& files, const ReceiverFiling& receiver,
                         FilingPorts& ports);
 
 }  // namespace emc::reports

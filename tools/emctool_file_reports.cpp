@@ -69,7 +69,7 @@ int FileReportsCommand(const std::vector<std::string>& args) {
 
     PrintedFiling filing(state);
     reports::FilingPorts ports = filing.Ports();
-    const int count = reports::FileDownloadedReports(received, receiver, ports);
+    const int count = reports::FileDownloadedReports(received, receiver, ports).reports;
     std::cout << "Reports: " << count << std::endl;
     return 0;
   } catch (...) {

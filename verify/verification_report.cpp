@@ -138,6 +138,12 @@ class TformVerRep {
     Run = run;
     LastGroupID = std::string(kFirstGroup);
     report_title_ = std::string(run.bills_second_policy() ? kSecondaryTitle : kPrimaryTitle);
+    // A rebill says so on every page: the claims on it were billed before.
+    batch_caption_ = std::string(kBatchCaption);
+    if (run.rebill()) {
+      batch_caption_ += " - Rebill of claims billed more than " +
+                        std::to_string(run.rebill_days) + " days ago";
+    }
     // The receiver group's expression reads the billed policy's receiver
     // field on each claim, so nothing more changes here.
   }
@@ -145,6 +151,7 @@ class TformVerRep {
   void SetIncludeRanges(std::string_view receiver_answer, const db::SelectionRangeTexts& ranges) {
     title_->Text("lblPracticeName").text = PracticeName();
     title_->Text("lblReportTitle").text = report_title_;
+    title_->Text("lblBatch").text = batch_caption_;
     const std::array<std::string, 6> lines = {
         "Receiver: " + (receiver_answer.empty() ? std::string("ALL") : std::string(receiver_answer)),
         ranges.chart_number, ranges.date_created, ranges.billing_code, ranges.provider,
@@ -180,8 +187,7 @@ class TformVerRep {
   static void AddReportHeading(Band& band) {
     band.AddText("lblPracticeName", 0, 0, kWidth, 20, Points(12, true), Align::kCenter);
     band.AddText("lblReportTitle", 0, 24, kWidth, 24, Points(14, true), Align::kCenter);
-    band.AddText("lblBatch", 0, 51, kWidth, 20, Points(12), Align::kCenter,
-                 std::string(kBatchCaption));
+    band.AddText("lblBatch", 0, 51, kWidth, 20, Points(12), Align::kCenter);
   }
 
   // QRBand1: the first page holds it and the page footer only.
@@ -350,6 +356,7 @@ class TformVerRep {
   bool bandNameBeforePrint(Band& band) {
     band.Text("lblPracticeName").text = PracticeName();
     band.Text("lblReportTitle").text = report_title_;
+    band.Text("lblBatch").text = batch_caption_;
     return true;
   }
 
@@ -575,6 +582,7 @@ class TformVerRep {
   reports::BandedReport QrVerRep;
   Band* title_ = nullptr;
   std::string report_title_;
+  std::string batch_caption_;
 
   // Run state.
   std::string ProgramPrefix;

@@ -414,6 +414,8 @@ class Builder {
     file_.LineNumber = 0;
     file_.ClaimLineCount = 0;
     file_.WriteUnterminated(Target::MainFile, "", file_.ClaimTotalCharge.Text());
+    ++claims_written_;
+    charges_written_ += file_.ClaimTotalCharge;
     file_.CopyStage(Target::StageA);
     WriteClaimAmounts(file_, claim_);
     file_.CopyStage(Target::StageB);
@@ -436,6 +438,8 @@ class Builder {
       file_.Close();
       dm_.tblEMCReceiverX12.FindKey({run_.kind.receiver_key});
       run_.dialog.ClaimFileCreated = true;
+      run_.dialog.claim_count = claims_written_;
+      run_.dialog.claim_total = charges_written_;
     } else {
       file_.Discard();
       run_.dialog.NoFileCreated();
@@ -466,6 +470,9 @@ class Builder {
   std::string program_file_;
   std::int64_t claim_count_ = 0;
   std::int64_t claims_visited_ = 0;
+  // The claims written into the file and the sum of their CLM02.
+  std::int64_t claims_written_ = 0;
+  base::Cents charges_written_;
   bool progress_shown_ = false;
 
   std::string last_provider_;

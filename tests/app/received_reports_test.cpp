@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "app/session_start.h"
 #include "reports/received_report_windows.h"
 #include "reports/report_viewer.h"
 #include "tests/support/received_x12.h"
@@ -46,14 +49,37 @@ TEST_F(ViewReportsTest, ReceiverFilingComesFromTheReceiverAndTheFolders) {
   EXPECT_FALSE(receiver.separate_payee_folders);
 }
 
-TEST_F(ViewReportsTest, APickedFileIsFiledAndOpened) {
+// Viewing shows the file picked, as it is, in the program's own viewer: no
+// file of the folder is written, moved, added or removed, the earlier
+// report included.
+TEST_F(ViewReportsTest, ViewingShowsThePickedFileAndChangesNoFile) {
   Start();
-  testing::WriteWholeFile(Emc("letter.txt"), "Dear doctor,\r\n");
-  practice_.env.ui.QueueFile(Emc("letter.txt").string());
-  ViewReportsClick(*state_, *ports_);
-  EXPECT_EQ(testing::ReadWholeFile(Emc("RIR11.RPT")),
-            "               filename: " + Emc("RIR11.RPT").string() + "\r\nDear doctor,\r\n");
-  EXPECT_EQ(practice_.env.programs.documents, std::vector<std::string>{Emc("RIR11.RPT").string()});
+  testing::WriteWholeFile(Emc("RIR11.RPT"), "the last session's report\r\n");
+  testing::WriteWholeFile(Emc("ACK1.RPT"), "acknowledgement report\r\n");
+  const fs::path data = fs::path(EMC_SOURCE_DIR) / "tests" / "data" / "reports";
+  fs::copy_file(data / "rejected_claims.997", Emc("ANSI1.RPT"));
+  auto folder = [this] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(state_->folders().emc)) {
+      files.emplace_back(entry.path().filename().string(), testing::ReadWholeFile(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = folder();
+  for (const char* name : {"ACK1.RPT", "RIR11.RPT", "ANSI1.RPT", "ACK1.RPT"}) {
+    practice_.env.ui.QueueFile(Emc(name).string());
+    ViewReportsClick(*state_, *ports_);
+  }
+  EXPECT_EQ(folder(), before);
+  EXPECT_EQ(windows_.text_files(),
+            (std::vector<std::string>{Emc("ACK1.RPT").string(), Emc("RIR11.RPT").string(),
+                                      Emc("ANSI1.RPT").string(), Emc("ACK1.RPT").string()}));
+  EXPECT_EQ(preview_.times_shown(), 0);
+  EXPECT_TRUE(practice_.env.ui.messages().empty());
+  EXPECT_TRUE(practice_.env.programs.documents.empty());
+  // The file dialog says what it opens.
+  EXPECT_EQ(practice_.env.ui.file_captions().at(0), "View Reports - Open a Received Report");
 }
 
 TEST_F(ViewReportsTest, AnAcknowledgementOfARunIsReportedWithItsMatchFile) {
@@ -62,13 +88,32 @@ TEST_F(ViewReportsTest, AnAcknowledgementOfARunIsReportedWithItsMatchFile) {
   fs::copy_file(data / "2.TCH", Emc("2.TCH"));
   fs::copy_file(data / "rejected_claims.997", Emc("ANSI1.RPT"));
   const reports::ReceiverFiling receiver = ReceiverFilingOf(*state_);
-  EXPECT_EQ(reports::PrepareReceivedFiles(reports::SessionFiles(receiver, 1), receiver, *ports_), 0);
+  const reports::FiledReports filed =
+      reports::PrepareReceivedFiles(reports::SessionFiles(receiver, 1), receiver, *ports_);
+  EXPECT_EQ(filed.reports, 0);
+  EXPECT_EQ(filed.acknowledgements, 1);
   EXPECT_EQ(preview_.times_shown(), 1);
   const std::string text = testing::ReadWholeFile(Emc("ACK1.RPT"));
-  EXPECT_NE(text.find("Report Filename: " + Emc("RIR11.RPT").string()), std::string::npos);
+  EXPECT_NE(text.find("Report Filename: " + Emc("ACK1.RPT").string()), std::string::npos);
   EXPECT_NE(text.find(Emc("2.TCH").string()), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(Emc("RIR11.RPT")));
-  EXPECT_TRUE(windows_.count_boxes().empty());
+  // The session's box counts what came.
+  EXPECT_EQ(windows_.count_boxes(),
+            (std::vector<std::vector<std::string>>{{"1 Acknowledgement successfully received."}}));
+}
+
+// A session that filed only an acknowledgement did not come back empty:
+// the session's filing counts every file it filed, so that it never says
+// there were no reports.
+TEST_F(ViewReportsTest, ASessionCountsAnAcknowledgementAsFiled) {
+  Start();
+  const fs::path data = fs::path(EMC_SOURCE_DIR) / "tests" / "data" / "reports";
+  fs::copy_file(data / "rejected_claims.997", Emc("ANSI1.RPT"));
+  SessionHooks hooks;
+  FileReportsThrough(hooks, *state_, *ports_);
+  ASSERT_TRUE(hooks.file_received_reports);
+  EXPECT_EQ(hooks.file_received_reports(Emc("ANSI").string(), 1), 1);
+  EXPECT_TRUE(fs::exists(Emc("ACK1.RPT")));
 }
 
 TEST_F(ViewReportsTest, AnEmptyFileIsNotOpened) {

@@ -134,16 +134,59 @@ TEST_F(SendLaterTest, OkMakesTheSendTimeAndWaits) {
   EXPECT_FALSE(form.result());
 }
 
-TEST_F(SendLaterTest, APastMomentGoesOnAtOnce) {
+// A moment that has passed is never sent without a word: the person is
+// asked, and No leaves the window as it was.
+TEST_F(SendLaterTest, APastMomentAsksToSendNow) {
   form.SpinDate(false);
+  ui.QueueAnswer(base::Answer::kNo);
+  EXPECT_FALSE(form.btnOKClick());
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"That time has passed. Send now?"});
+  EXPECT_FALSE(form.waiting());
+  EXPECT_FALSE(form.result());
+  EXPECT_EQ(form.edDate, "04/07/2009");
+
+  ui.QueueAnswer(base::Answer::kYes);
   ASSERT_TRUE(form.btnOKClick());
-  EXPECT_TRUE(form.TmrSendLaterTimer());
   EXPECT_TRUE(form.result());
   EXPECT_FALSE(form.waiting());
 
   TformLater headless(clock, ui);
+  ui.QueueAnswer(base::Answer::kYes);
   EXPECT_TRUE(SendLaterWithoutWindow(headless, "04/08/2009 2:00 PM", alarm));
   EXPECT_TRUE(alarm.sleeps.empty());
+  TformLater declined(clock, ui);
+  ui.QueueAnswer(base::Answer::kNo);
+  EXPECT_FALSE(SendLaterWithoutWindow(declined, "04/08/2009 2:00 PM", alarm));
+  EXPECT_FALSE(declined.result());
+}
+
+// The window opens on a moment ahead: once tonight's 8:00 PM has passed,
+// tomorrow's.
+TEST_F(SendLaterTest, AfterEightPmTheWindowOffersTomorrowNight) {
+  const struct {
+    base::DateTime now;
+    const char* date;
+  } cases[] = {{At(2009, 4, 8, 19, 59, 59), "04/08/2009"},
+               {At(2009, 4, 8, 20, 0, 0), "04/09/2009"},
+               {At(2009, 12, 31, 23, 30, 0), "01/01/2010"}};
+  for (const auto& c : cases) {
+    clock.Set(c.now);
+    TformLater later(clock, ui);
+    EXPECT_EQ(later.edDate, c.date) << later.edCurrent;
+    EXPECT_EQ(later.edHour, "8");
+    EXPECT_EQ(later.edM, "PM");
+  }
+}
+
+TEST_F(SendLaterTest, WhileWaitingItSaysUntilWhen) {
+  EXPECT_EQ(form.WaitingText(), "");
+  ASSERT_TRUE(form.btnOKClick());
+  EXPECT_EQ(form.WaitingText(), "Waiting until 04/08/2009 8:00:00 PM.");
+  clock.Set(At(2009, 4, 8, 14, 6, 0));
+  form.RefreshNow();
+  EXPECT_EQ(form.edCurrent, "04/08/2009 2:06:00 PM");
+  form.Cancel();
+  EXPECT_EQ(form.WaitingText(), "");
 }
 
 TEST_F(SendLaterTest, TheWaitSleepsUntilTheMomentOnce) {

@@ -283,9 +283,9 @@ TEST(StartupTest, PickExistingFileReturnsOnlyAnExistingFile) {
   practice.env.ui.QueueFile(state->folders().emc + "/missing.rpt");
   practice.env.ui.QueueFile("");  // cancelled
 
-  EXPECT_EQ(state->PickExistingFile(state->folders().emc), report);
-  EXPECT_EQ(state->PickExistingFile(state->folders().emc), "");
-  EXPECT_EQ(state->PickExistingFile(state->folders().emc), "");
+  EXPECT_EQ(state->PickExistingFile("Open", state->folders().emc), report);
+  EXPECT_EQ(state->PickExistingFile("Open", state->folders().emc), "");
+  EXPECT_EQ(state->PickExistingFile("Open", state->folders().emc), "");
   ASSERT_EQ(practice.env.ui.messages().size(), 1u);
   EXPECT_EQ(practice.env.ui.messages()[0].kind, base::MessageKind::kError);
   EXPECT_EQ(practice.env.ui.messages()[0].text, "File Does Not Exist");

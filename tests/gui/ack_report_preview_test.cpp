@@ -1,9 +1,6 @@
 // The functional acknowledgement report in the Qt preview window,
 // offscreen: a 997 that rejects segments of a run, looked up in the run's
 // match file, pages through and renders as PDF.
-//
-// With EMC_SCREENSHOT_DIR set, the preview is also saved as ack-report.png
-// in that folder (the picture in docs/).
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,12 +51,7 @@ TEST_F(AckReportPreviewTest, ThePreviewPagesThroughTheReport) {
   const QImage first = preview.PageImage()->pixmap().toImage();
   EXPECT_FALSE(first.isNull());
 
-  const QPixmap shot = preview.grab();
-  EXPECT_FALSE(shot.isNull());
-  if (const char* folder = std::getenv("EMC_SCREENSHOT_DIR")) {
-    EXPECT_TRUE(shot.save(
-        QString::fromStdString((std::filesystem::path(folder) / "ack-report.png").string())));
-  }
+  EXPECT_FALSE(preview.grab().isNull());
 
   preview.NextButton()->click();
   EXPECT_EQ(preview.PageLabel()->text().toStdString(), "Page 2 of 2");

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "base/scripted_ui.h"
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
+#include "gui/window_width.h"
 
 namespace emc::gui {
 namespace {
@@ -137,6 +139,54 @@ TEST_F(ClaimDialogsTest, RebillDialogCancelPutsTheDaysBack) {
   EXPECT_EQ(state.days, 0);
   EXPECT_EQ(state.DaysOld, "0");
   EXPECT_EQ(form.DaysOld()->text().toStdString(), "0");
+}
+
+// The dialog says what the file holds, and its caption is not cut.
+TEST_F(ClaimDialogsTest, ClaimFileDialogShowsWhatTheFileHolds) {
+  base::TformANSIMain state;
+  state.ClaimFileCreated = true;
+  state.claim_count = 12;
+  state.claim_total = base::Cents(123450);
+  state.claims_file = "/practice/RIR1/EMC/RIR1.XMT";
+  FormAnsiMain form(state);
+  EXPECT_EQ(form.lbContents()->text().toStdString(), "12 claims, total $1,234.50");
+  EXPECT_EQ(form.lbFile()->text().toStdString(), "File: /practice/RIR1/EMC/RIR1.XMT");
+  EXPECT_GE(form.width(), WidthForCaption(form));
+
+  base::TformANSIMain failed;
+  failed.NoFileCreated();
+  FormAnsiMain nothing(failed);
+  EXPECT_FALSE(nothing.lbContents()->isVisibleTo(&nothing));
+  EXPECT_FALSE(nothing.lbFile()->isVisibleTo(&nothing));
+}
+
+// The days box has the focus with its text selected: typed days replace
+// the "0", the dialog says what it will send, and Enter is OK.
+TEST_F(ClaimDialogsTest, RebillDialogTakesTypedDaysAndSaysWhatItSends) {
+  base::ScriptedUserInterface ui;
+  base::TformRebill state;
+  FormRebill form(state, ui);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(form.focusWidget(), form.DaysOld());
+  EXPECT_EQ(form.Explanation()->text().toStdString(),
+            "Sends again the primary claims billed 0 days ago or earlier that the primary payer "
+            "has not paid.");
+  QTest::keyClicks(form.focusWidget(), "30");
+  EXPECT_EQ(form.DaysOld()->text().toStdString(), "30");
+  EXPECT_EQ(form.Explanation()->text().toStdString(),
+            "Sends again the primary claims billed 30 days ago or earlier that the primary "
+            "payer has not paid.");
+  QTest::mouseClick(form.SecondaryButton(), Qt::LeftButton, {},
+                    QPoint(8, form.SecondaryButton()->height() / 2));
+  EXPECT_EQ(form.Explanation()->text().toStdString(),
+            "Sends again the secondary claims billed 30 days ago or earlier that the secondary "
+            "payer has not paid.");
+  QTest::keyClick(form.DaysOld(), Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(state.days, 30);
+  EXPECT_FALSE(state.primary);
 }
 
 }  // namespace

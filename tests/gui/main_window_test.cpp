@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "gui/window_width.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/startup_practice.h"
 
@@ -44,6 +45,8 @@ TEST_F(MainWindowTest, ShowsCaptionsReceiverAndButtonsInTheirOrder) {
   window.adjustSize();
 
   EXPECT_EQ(window.windowTitle().toStdString(), "ANSI X12 - Version 14.2.9.1 4/8/2009");
+  // The fixed window is wide enough for its caption.
+  EXPECT_GE(window.width(), WidthForCaption(window));
   auto* group = window.findChild<QGroupBox*>("GroupBox1");
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->title().toStdString(), " Send electronic claims to: ");

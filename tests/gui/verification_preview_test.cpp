@@ -1,9 +1,6 @@
 // The verification report in the Qt preview window, offscreen: the claim
 // run's question opens it modally, it pages through the report, and the
 // report prints and renders as PDF.
-//
-// With EMC_SCREENSHOT_DIR set, the preview test also saves the window as
-// verification-report.png in that folder (the picture in docs/).
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +10,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,14 +126,51 @@ TEST_F(VerificationPreviewTest, ThePreviewPagesThroughTheReport) {
   preview.NextButton()->click();
   EXPECT_NE(preview.PageImage()->pixmap().toImage(), title);
 
-  const QPixmap shot = preview.grab();
-  EXPECT_FALSE(shot.isNull());
-  if (const char* folder = std::getenv("EMC_SCREENSHOT_DIR")) {
-    EXPECT_TRUE(shot.save(QString::fromStdString(
-        (std::filesystem::path(folder) / "verification-report.png").string())));
-  }
+  EXPECT_FALSE(preview.grab().isNull());
   preview.CloseButton()->click();
   EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
+// Every button has a key of its own (Alt+R goes back a page, Alt+P prints),
+// and a page opens at its top whichever way the person went to it.
+TEST_F(VerificationPreviewTest, EveryButtonHasItsKeyAndEveryPageOpensAtItsTop) {
+  const reports::PreparedReport report = Prepare();
+  ReportPreviewDialog preview(report);
+  preview.resize(900, 600);
+  preview.show();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  QSet<QKeySequence> keys;
+  for (QPushButton* button : {preview.FirstButton(), preview.PriorButton(), preview.NextButton(),
+                              preview.LastButton(), preview.PrintButton(),
+                              preview.CloseButton()}) {
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    EXPECT_FALSE(key.isEmpty()) << button->text().toStdString();
+    EXPECT_FALSE(keys.contains(key)) << button->text().toStdString();
+    keys.insert(key);
+  }
+  EXPECT_EQ(QKeySequence::mnemonic(preview.PrintButton()->text()), QKeySequence("Alt+P"));
+  // Enter closes the preview; it never prints.
+  EXPECT_TRUE(preview.CloseButton()->isDefault());
+  EXPECT_FALSE(preview.PrintButton()->autoDefault());
+
+  auto* scroll = preview.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  for (QPushButton* button : {preview.NextButton(), preview.LastButton(), preview.PriorButton(),
+                              preview.FirstButton()}) {
+    bar->setValue(bar->maximum());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0) << button->text().toStdString();
+  }
+  // A button's key presses it a moment later, as a click shows.
+  bar->setValue(bar->maximum());
+  QTest::keyClick(&preview, Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview.current_page() == 1; }, 2000));
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(&preview, Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview.current_page() == 0; }, 2000));
 }
 
 TEST_F(VerificationPreviewTest, TheClaimRunsQuestionOpensTheModalPreview) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ class TrackerPractice {
   }
 
   // A claim waiting for its secondary electronic bill, with two charges the
-  // primary payer paid 30.00 each on.
-  std::int64_t AddSecondaryClaim(const Fields& extra = {}) {
+  // primary payer paid 30.00 each on (payments are stored negative).
+  std::int64_t AddSecondaryClaim(const Fields& extra = {}, const Fields& line = {}) {
     Fields fields{{"Insurance Carrier 2", S("CAR2")},
                   {"EMC Receiver 2", S("RIR1")},
                   {"Secondary Billing Method", S("E")},
@@ -44,14 +45,33 @@ class TrackerPractice {
                   {"Claim Status 2", S("1")}};
     fields.insert(fields.end(), extra.begin(), extra.end());
     const std::int64_t claim = p.AddClaim(fields);
-    p.AddLines(claim, 2, {{"Insurance 1 Amount Paid", 30.0}});
+    Fields line_fields{{"Insurance 1 Amount Paid", -30.0}};
+    line_fields.insert(line_fields.end(), line.begin(), line.end());
+    p.AddLines(claim, 2, line_fields);
     return claim;
+  }
+
+  // A claim whose two lines of 100.00 the secondary claim file carries: the
+  // primary payer paid 60.00 of each and the secondary payer is responsible
+  // for the rest.
+  std::int64_t AddCarriedClaim() {
+    return AddSecondaryClaim({}, {{"Insurance 1 Amount Paid", -60.0},
+                                  {"Insurance 1 Paid", true},
+                                  {"Insurance 2 Responsible", true}});
+  }
+
+  // A tracker opened on this practice with `claim` loaded.
+  std::unique_ptr<RemittanceTracker> TrackerOn(std::int64_t claim) {
+    auto tracker = std::make_unique<RemittanceTracker>(p.dm(), ui);
+    EXPECT_TRUE(tracker->Open());
+    EXPECT_TRUE(tracker->ChooseClaim(std::to_string(claim)));
+    return tracker;
   }
 
   // Chooses `claim` in the claim box, as typing it and leaving the box does.
   void Choose(RemittanceTracker& tracker, std::int64_t claim) {
-    tracker.SetClaimText(std::to_string(claim));
-    ASSERT_TRUE(tracker.LeaveClaimBox());
+    ASSERT_TRUE(tracker.ChooseClaim(std::to_string(claim)));
+    ASSERT_EQ(tracker.claim_number(), claim);
   }
 
   // A service-line row the grid makes for the entry.
@@ -124,7 +144,11 @@ TEST_F(RemittanceTrackerTest, ANewClaimIsWrittenOnSaveWithWhatThePayerPaid) {
   tracker.SetBox("ed5Units6", "2.5");
   tracker.SetBox("edRemark1", "MA01");
   ASSERT_TRUE(tracker.Save());
-  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{kNothingChanged});
+  // The message says what was saved.
+  EXPECT_EQ(ui.MessageTexts(),
+            std::vector<std::string>{"Claim " + std::to_string(claim) +
+                                     " (chart CH1) has been saved: its claim information.  " +
+                                     kNothingChanged});
   EXPECT_EQ(ClaimRows(claim), 1);
   EXPECT_EQ(ClaimRow(claim, "Chart Number"), "CH1");
   EXPECT_EQ(ClaimRow(claim, "Payer Amount Paid"), "60");
@@ -147,9 +171,10 @@ TEST_F(RemittanceTrackerTest, LeavingANewClaimWithNoCreatesNothing) {
   Choose(tracker, claim);
   AddRow(tracker, p.LinesOfClaim(claim)[0], "CO", "45", "10");
   ui.QueueAnswer(Answer::kNo);
-  tracker.SetClaimText("");
-  ASSERT_TRUE(tracker.LeaveClaimBox());
+  ASSERT_TRUE(tracker.ChooseClaim(""));
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_EQ(ui.messages()[0].buttons, base::Buttons::kYesNoCancel);
+  EXPECT_EQ(tracker.claim_number(), 0);
   EXPECT_EQ(ClaimRows(claim), 0);
   EXPECT_EQ(LineRows(claim), 0);
   EXPECT_EQ(tracker.RowCount(), 0);
@@ -174,9 +199,10 @@ TEST_F(RemittanceTrackerTest, YesToTheSaveQuestionWritesTheClaimAndItsLines) {
   // The other claim is loaded with its own (empty) rows.
   EXPECT_EQ(tracker.RowCount(), 0);
 
-  // Coming back loads the record and its lines, which know their "Unique ID".
-  ui.QueueAnswer(Answer::kNo);
+  // Coming back loads the record and its lines, which know their "Unique ID";
+  // the other claim had no edits, so nothing is asked.
   Choose(tracker, claim);
+  EXPECT_EQ(ui.UnusedAnswers(), 0u);
   EXPECT_EQ(tracker.Box("edInsPaid"), "60.00");
   ASSERT_EQ(tracker.RowCount(), 2);
   EXPECT_EQ(tracker.Cell(0, "Group Code"), "CO");
@@ -214,9 +240,8 @@ TEST_F(RemittanceTrackerTest, RowsThatCannotBeSavedStopTheSaveAndWriteNothing) {
     SCOPED_TRACE(c.name);
     TrackerPractice fresh;
     const std::int64_t claim = fresh.AddSecondaryClaim();
-    RemittanceTracker tracker(fresh.p.dm(), fresh.ui);
-    ASSERT_TRUE(tracker.Open());
-    fresh.Choose(tracker, claim);
+    const std::unique_ptr<RemittanceTracker> opened = fresh.TrackerOn(claim);
+    RemittanceTracker& tracker = *opened;
     tracker.SetBox("edTax", "1.25");
     tracker.ShowPage(TrackerPage::kTransactionInformation);
     tracker.New();
@@ -246,7 +271,14 @@ TEST_F(RemittanceTrackerTest, AnEntryNumberOfAnotherClaimIsRefused) {
   ASSERT_TRUE(tracker.Open());
   Choose(tracker, claim);
   const std::vector<std::int64_t> lines = p.LinesOfClaim(claim);
-  EXPECT_EQ(tracker.EntryChoices(), (std::vector<std::int64_t>{lines[0], lines[1]}));
+  const std::vector<EntryChoice> choices = tracker.EntryChoices();
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0].entry_number, lines[0]);
+  EXPECT_EQ(choices[1].entry_number, lines[1]);
+  // Each with what tells the charges apart.
+  EXPECT_EQ(choices[0].date_of_service, "03/05/2024");
+  EXPECT_EQ(choices[0].procedure_code, "99213");
+  EXPECT_EQ(choices[0].amount, "100.00");
   tracker.ShowPage(TrackerPage::kTransactionInformation);
   for (const std::string& entry :
        {std::to_string(p.LinesOfClaim(other)[0]), std::to_string(credit), S("abc"), S("0")}) {
@@ -269,19 +301,18 @@ TEST_F(RemittanceTrackerTest, AClaimNumberThatIsNotANumberIsRefusedBeforeAnyQuer
   RemittanceTracker tracker(p.dm(), ui);
   ASSERT_TRUE(tracker.Open());
   for (const std::string& text : {std::to_string(claim) + " OR 1=1", S("1;"), S("-1"), S("x")}) {
-    tracker.SetClaimText(text);
+    EXPECT_FALSE(tracker.ChooseClaim(text)) << text;
     EXPECT_EQ(tracker.Box("edInsPaid"), "") << text;
-    EXPECT_FALSE(tracker.LeaveClaimBox()) << text;
     EXPECT_FALSE(tracker.editing());
+    EXPECT_EQ(tracker.claim_text(), "");
   }
-  ASSERT_EQ(ui.messages().size(), 8u);
+  ASSERT_EQ(ui.messages().size(), 4u);
   EXPECT_EQ(ui.messages()[0].kind, MessageKind::kError);
   EXPECT_EQ(ui.messages()[0].text, "\"" + std::to_string(claim) +
                                        " OR 1=1\" is not a claim number.  Please enter the "
                                        "number of a claim.");
   // A number that is no claim waiting for its secondary bill is refused too.
-  tracker.SetClaimText("999");
-  EXPECT_FALSE(tracker.LeaveClaimBox());
+  EXPECT_FALSE(tracker.ChooseClaim("999"));
   EXPECT_EQ(ClaimRows(999), 0);
 }
 
@@ -308,7 +339,8 @@ TEST_F(RemittanceTrackerTest, TypedTextsThatAreNotNumbersAreRefusedNamingTheFiel
     EXPECT_FALSE(tracker.Save()) << c.box;
     EXPECT_EQ(ui.messages().back().text, c.message);
     EXPECT_EQ(ClaimRows(claim), 0);
-    tracker.Cancel();
+    ui.QueueAnswer(Answer::kNo);
+    EXPECT_TRUE(tracker.Cancel());
   }
   // In the grid the cell refuses the text at once.
   Choose(tracker, claim);
@@ -343,6 +375,8 @@ TEST_F(RemittanceTrackerTest, DeletingAClaimRemovesItsLinesAndKeepsOthers) {
   EXPECT_EQ(ui.messages().back().text,
             "Are you sure you want to delete this remittance claim information record, and all "
             "remittance transaction information records associated with it?");
+  // Enter must not delete: No is the default.
+  EXPECT_EQ(ui.messages().back().buttons, base::Buttons::kYesNoDefaultNo);
   EXPECT_EQ(ClaimRows(claim), 0);
   EXPECT_EQ(LineRows(claim), 0);
   EXPECT_EQ(ClaimRows(other), 1);
@@ -368,6 +402,7 @@ TEST_F(RemittanceTrackerTest, DeletingARowRemovesItsStoredRecord) {
   EXPECT_EQ(ui.messages().back().text,
             "Are you sure you want to delete the remittance transaction information record for "
             "Entry Number " + std::to_string(entries[1]) + "?");
+  EXPECT_EQ(ui.messages().back().buttons, base::Buttons::kYesNoDefaultNo);
   EXPECT_EQ(tracker.RowCount(), 1);
   EXPECT_EQ(LineRows(claim), 1);
   EXPECT_EQ(p.Count("qzERT", "Entry Number", entries[1]), 0);
@@ -387,24 +422,198 @@ TEST_F(RemittanceTrackerTest, TheSixthAdjustmentGroupIsNeitherShownNorWritten) {
   for (const ClaimBox& box : ClaimBoxes()) EXPECT_NE(box.field.substr(0, 2), "6 ") << box.name;
 }
 
-TEST_F(RemittanceTrackerTest, OkAsksToSaveAndCancelDropsTheChanges) {
+// OK and Cancel (Escape, the close box) ask about unsaved edits alike: Yes
+// saves, No drops them, Cancel keeps the window open with the edits; a
+// claim without edits is left without a question.
+TEST_F(RemittanceTrackerTest, OkAndCancelAskAboutUnsavedEditsOnly) {
   const std::int64_t claim = AddSecondaryClaim();
   RemittanceTracker tracker(p.dm(), ui);
   ASSERT_TRUE(tracker.Open());
   Choose(tracker, claim);
-  tracker.SetBox("edTax", "2");
-  tracker.Cancel();
-  EXPECT_TRUE(ui.messages().empty());
-  EXPECT_EQ(ClaimRows(claim), 0);
-  EXPECT_EQ(tracker.Box("edTax"), "");
-
-  Choose(tracker, claim);
-  tracker.SetBox("edTax", "2");
-  ui.QueueAnswer(Answer::kYes);
+  EXPECT_TRUE(tracker.Cancel());
   EXPECT_TRUE(tracker.Ok());
-  EXPECT_EQ(ui.messages()[0].text, kSaveQuestion);
-  EXPECT_EQ(ClaimRow(claim, "Tax"), "2");
-  EXPECT_FALSE(tracker.editing());
+  EXPECT_TRUE(ui.messages().empty());
+
+  const struct {
+    bool ok;
+    Answer answer;
+    bool closes;
+    const char* tax_stored;
+  } cases[] = {
+      {false, Answer::kCancel, false, ""}, {true, Answer::kCancel, false, ""},
+      {false, Answer::kNo, true, ""},      {true, Answer::kNo, true, ""},
+      {false, Answer::kYes, true, "2"},    {true, Answer::kYes, true, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.ok ? "OK " : "Cancel ") << static_cast<int>(c.answer));
+    TrackerPractice fresh;
+    const std::int64_t fresh_claim = fresh.AddSecondaryClaim();
+    const std::unique_ptr<RemittanceTracker> opened = fresh.TrackerOn(fresh_claim);
+    RemittanceTracker& edited = *opened;
+    edited.SetBox("edTax", "2");
+    fresh.ui.QueueAnswer(c.answer);
+    EXPECT_EQ(c.ok ? edited.Ok() : edited.Cancel(), c.closes);
+    EXPECT_EQ(fresh.ui.messages().at(0).text, kSaveQuestion);
+    EXPECT_EQ(fresh.ClaimRow(fresh_claim, "Tax"), c.tax_stored);
+    if (!c.closes) {
+      EXPECT_EQ(edited.claim_number(), fresh_claim);
+      EXPECT_EQ(edited.Box("edTax"), "2");
+      EXPECT_TRUE(edited.HasUnsavedEdits());
+    } else {
+      EXPECT_EQ(edited.claim_number(), 0);
+    }
+  }
+}
+
+// The fault this guards against: choosing another claim showed that
+// claim's payment in "Insurance Paid" while the first claim was still
+// loaded, and the save question then wrote it, negated, into the first
+// claim.
+TEST_F(RemittanceTrackerTest, AnotherClaimNeverWritesItsValuesIntoTheLoadedClaim) {
+  const std::int64_t stored = AddSecondaryClaim();
+  p.Add("qzERC", {{"Claim Number", stored}, {"Payer Amount Paid", 241.92}});
+  const std::int64_t other = AddSecondaryClaim();
+  p.Update("qztrn", "IDXENTRYNUMBER", {p.LinesOfClaim(other)[0]},
+           {{"Insurance 1 Amount Paid", -7.12}});
+  RemittanceTracker tracker(p.dm(), ui);
+  ASSERT_TRUE(tracker.Open());
+
+  // Unedited, a claim change asks nothing and writes nothing.
+  Choose(tracker, stored);
+  EXPECT_EQ(tracker.Box("edInsPaid"), "241.92");
+  EXPECT_FALSE(tracker.HasUnsavedEdits());
+  Choose(tracker, other);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(ClaimRow(stored, "Payer Amount Paid"), "241.92");
+  // A claim without a record offers what the primary payer paid, as the
+  // record keeps a payment.
+  EXPECT_EQ(tracker.Box("edInsPaid"), "37.12");
+  EXPECT_EQ(ClaimRows(other), 0);
+
+  // Edited, the question comes once, about the loaded claim, and Cancel
+  // keeps it loaded with its edits.
+  tracker.SetBox("edTax", "1.50");
+  ui.QueueAnswer(Answer::kCancel);
+  EXPECT_FALSE(tracker.ChooseClaim(std::to_string(stored)));
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_EQ(tracker.claim_number(), other);
+  EXPECT_EQ(tracker.claim_text(), std::to_string(other));
+  EXPECT_EQ(tracker.Box("edTax"), "1.50");
+  EXPECT_EQ(tracker.Box("edInsPaid"), "37.12");
+
+  // Yes saves the loaded claim's own values into its own record.
+  ui.QueueAnswer(Answer::kYes);
+  Choose(tracker, stored);
+  EXPECT_EQ(ClaimRow(other, "Tax"), "1.5");
+  EXPECT_EQ(ClaimRow(other, "Payer Amount Paid"), "37.12");
+  EXPECT_EQ(ClaimRow(stored, "Payer Amount Paid"), "241.92");
+  EXPECT_EQ(ClaimRow(stored, "Tax"), "");
+  EXPECT_EQ(tracker.Box("edInsPaid"), "241.92");
+  EXPECT_EQ(tracker.Box("edTax"), "");
+  ASSERT_EQ(ui.messages().size(), 3u);
+  EXPECT_EQ(ui.messages()[2].text, "Claim " + std::to_string(other) +
+                                       " (chart CH1) has been saved: its claim information.  " +
+                                       kNothingChanged);
+  EXPECT_EQ(ui.UnusedAnswers(), 0u);
+}
+
+TEST_F(RemittanceTrackerTest, InsurancePaidShowsTheStoredAmountWithItsSign) {
+  const std::int64_t refund = AddSecondaryClaim();
+  p.Add("qzERC", {{"Claim Number", refund}, {"Payer Amount Paid", -12.5}});
+  RemittanceTracker tracker(p.dm(), ui);
+  ASSERT_TRUE(tracker.Open());
+  Choose(tracker, refund);
+  EXPECT_EQ(tracker.Box("edInsPaid"), "-12.50");
+  ASSERT_TRUE(tracker.Save());
+  EXPECT_EQ(ClaimRow(refund, "Payer Amount Paid"), "-12.5");
+}
+
+TEST_F(RemittanceTrackerTest, TheSaveMessageNamesTheLinesSaved) {
+  const std::int64_t claim = AddSecondaryClaim();
+  const std::vector<std::int64_t> entries = p.LinesOfClaim(claim);
+  RemittanceTracker tracker(p.dm(), ui);
+  ASSERT_TRUE(tracker.Open());
+  Choose(tracker, claim);
+  AddRow(tracker, entries[0], "CO", "45", "10");
+  AddRow(tracker, entries[1], "PR", "1", "5");
+  ASSERT_TRUE(tracker.Save());
+  EXPECT_EQ(ui.MessageTexts(),
+            std::vector<std::string>{"Claim " + std::to_string(claim) +
+                                     " (chart CH1) has been saved: its claim information and "
+                                     "the transaction information of Entry Numbers " +
+                                     std::to_string(entries[0]) + " and " +
+                                     std::to_string(entries[1]) + "."});
+}
+
+// The secondary claim file reports, for every line it carries, the primary
+// payment and the line's adjustments, which must make the charge; a save
+// that would break that is refused with the claim, the entry and the
+// amounts, and writes nothing.
+TEST_F(RemittanceTrackerTest, AnEditThatUnbalancesTheClaimIsRefusedAtSave) {
+  const std::int64_t claim = AddCarriedClaim();
+  const std::vector<std::int64_t> entries = p.LinesOfClaim(claim);
+  p.Add("qzERC", {{"Claim Number", claim}, {"Payer Amount Paid", 120.0}});
+  for (std::int64_t entry : entries) {
+    p.Add("qzERT", {{"Claim Number", claim},
+                    {"Entry Number", entry},
+                    {"Group Code", S("CO")},
+                    {"Reason Code 1", S("45")},
+                    {"Amount 1", 40.0}});
+  }
+  const std::string claim_text = std::to_string(claim);
+  const std::string entry = std::to_string(entries[1]);
+  const struct {
+    const char* name;
+    const char* cell;  // of the second row
+    const char* cell_text;
+    const char* box;
+    const char* box_text;
+    std::string message;  // "" when the save goes through
+  } cases[] = {
+      {"balanced", "Amount 2", "0", "edTax", "1", ""},
+      {"a line amount changed", "Amount 1", "30", "", "",
+       "Claim " + claim_text + " does not balance: Entry Number " + entry +
+           " charges 100.00, but the primary payer paid 60.00 and its adjustments come to "
+           "30.00, which make 90.00.  Please correct the adjustments of Entry Number " + entry +
+           " and save again."},
+      {"a second amount added", "Amount 2", "0.01", "", "",
+       "Claim " + claim_text + " does not balance: Entry Number " + entry +
+           " charges 100.00, but the primary payer paid 60.00 and its adjustments come to "
+           "40.01, which make 100.01.  Please correct the adjustments of Entry Number " + entry +
+           " and save again."},
+      {"a claim group without its code", "", "", "ed2Amount3", "5",
+       "Claim " + claim_text + " does not balance: adjustment group 2 holds 5.00 but has no "
+           "Group Code or no first Reason, so the secondary claim would not report it.  Please "
+           "enter Group Code 2 and its first Reason, or clear its amounts, and save again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::ScriptedUserInterface person;
+    RemittanceTracker tracker(p.dm(), person);
+    ASSERT_TRUE(tracker.Open());
+    ASSERT_TRUE(tracker.ChooseClaim(claim_text));
+    tracker.ShowPage(TrackerPage::kTransactionInformation);
+    if (*c.cell) {
+      ASSERT_TRUE(tracker.SetCell(1, c.cell, c.cell_text));
+    }
+    if (*c.box) tracker.SetBox(c.box, c.box_text);
+    if (c.message.empty()) {
+      EXPECT_TRUE(tracker.Save());
+      EXPECT_EQ(person.messages().at(0).kind, MessageKind::kInformation);
+      continue;
+    }
+    EXPECT_FALSE(tracker.Save());
+    ASSERT_EQ(person.messages().size(), 1u);
+    EXPECT_EQ(person.messages()[0].kind, MessageKind::kError);
+    EXPECT_EQ(person.messages()[0].text, c.message);
+    // Nothing written, the window as it was.
+    EXPECT_EQ(p.Read("qzERT", "IDXCLAIMNUMBER", {claim, entries[1]}, "Amount 1"), "40");
+    EXPECT_EQ(ClaimRow(claim, "2 Amount 3"), "");
+    EXPECT_TRUE(tracker.HasUnsavedEdits());
+    EXPECT_EQ(tracker.claim_number(), claim);
+    person.QueueAnswer(Answer::kNo);
+    EXPECT_TRUE(tracker.Cancel());
+  }
 }
 
 TEST_F(RemittanceTrackerTest, WithoutAWindowTheTrackerOpensAndGoesOnAsOk) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/rename_claims_file.h"
+#include "reports/ack_text_report.h"
 #include "reports/received_segments.h"
 #include "reports/text_renderer.h"
 #include "tests/support/billing_practice.h"
@@ -77,10 +78,11 @@ TEST_F(FunctionalAckReportTest, Ta1AndTwoRejectedSetsAgainstTheMatchFile) {
 
   const std::vector<Texts> groups = Bands(report, "GroupBlock");
   ASSERT_EQ(groups.size(), 2u);
+  // Each block names the transaction set it acknowledges (AK202).
   EXPECT_EQ(groups[0]["valNote"], "Invalid Control Structure.");
-  EXPECT_EQ(groups[0]["valTransactionSet"], "0001");
+  EXPECT_EQ(groups[0]["valTransactionSet"], "000000001");
   EXPECT_EQ(groups[1]["valNote"], "");
-  EXPECT_EQ(groups[1]["valTransactionSet"], "0002");
+  EXPECT_EQ(groups[1]["valTransactionSet"], "000000002");
 
   const std::vector<Texts> details = Bands(report, "Detail");
   ASSERT_EQ(details.size(), 3u);
@@ -123,6 +125,105 @@ TEST_F(FunctionalAckReportTest, Ta1AndTwoRejectedSetsAgainstTheMatchFile) {
   ASSERT_FALSE(footer.empty());
   EXPECT_EQ(footer[0]["lblPrintedOn"], "Printed on " + kPrintedAt.ToText());
   EXPECT_EQ(footer[0]["lblPageNumber"], "1");
+}
+
+// A match file of one group (GS06 31) with two transaction sets, and a 997
+// whose one group response accepts the first and rejects the second for an
+// NM1 of its claim: line 11 of the match file (the second ST is line 8, the
+// NM1 is its fourth segment).
+constexpr char kTwoSetMatchFile[] =
+    "CONTROL HDR         \fISA*00*          *00*          *ZZ*S0093271       *ZZ*00630"
+    "          *090408*1230*U*00401*000000003*1*P*:\r\n"
+    "GROUP HDR           \fGS*HC*S0093271*00630*20090408*123000*31*X*004010X098A1\r\n"
+    "TRN SET HDR         \fST*837*0001\r\n"
+    "HIER HDR            \fBHT*0019*00*31*20090408*123000*CH\r\n"
+    "LOOP2000B  ADAMS001 \fHL*2*1*22*1\r\n"
+    "LOOP2010BA ADAMS001 \fNM1*IL*1*ADAMS*ANN****MI*A1\r\n"
+    "TRN SET FTR         \fSE*5*0001\r\n"
+    "TRN SET HDR         \fST*837*0002\r\n"
+    "HIER HDR            \fBHT*0019*00*31*20090408*123000*CH\r\n"
+    "LOOP2000B  BAKER007 \fHL*2*1*22*1\r\n"
+    "LOOP2010BA BAKER007 \fNM1*IL*1*BAKER*BOB****MI*B2\r\n"
+    "TRN SET FTR         \fSE*5*0002\r\n"
+    "GROUP FTR           \fGE*2*31\r\n"
+    "CONTROL FTR         \fIEA*1*000000003\r\n";
+
+std::string TwoSetAcknowledgement() {
+  return testing::IsaSegment() +
+         "~\nGS*FA*00630*S0093271*20090409*0915*778*X*004010~\nST*997*0001~\nAK1*HC*31~\n"
+         "AK2*837*0001~\nAK5*A~\nAK2*837*0002~\nAK3*NM1*4*2010BA*8~\nAK4*9*67*7*B2X~\n"
+         "AK5*R*5~\nAK9*P*2*2*1~\nSE*10*0001~\nGE*1*778~\nIEA*1*000000123~\n";
+}
+
+TEST_F(FunctionalAckReportTest, AGroupOfSeveralSetsKeepsEachSetsErrorsUnderItsOwnSet) {
+  WriteWholeFile(emc_.path() / "3.TCH", kTwoSetMatchFile);
+  WriteWholeFile(emc_.path() / "ANSI1.RPT", TwoSetAcknowledgement());
+  const PreparedReport report =
+      PrepareFunctionalAckReport(emc_.path() / "ANSI1.RPT", "ACK1.RPT", emc_.path(), kPrintedAt);
+
+  const std::vector<Texts> groups = Bands(report, "GroupBlock");
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]["valTransactionSet"], "0001");
+  EXPECT_EQ(groups[1]["valTransactionSet"], "0002");
+  const std::vector<Texts> details = Bands(report, "Detail");
+  ASSERT_EQ(details.size(), 2u);
+  // The accepted set: the short block without texts.
+  EXPECT_EQ(details[0].band->height, 25);
+  EXPECT_TRUE(details[0].band->texts.empty());
+  // The rejected set's NM1, with the match file named at the first error.
+  EXPECT_EQ(details[1]["valFilename"], "Filename: " + (emc_.path() / "3.TCH").string());
+  EXPECT_EQ(details[1]["valChartNumber"], "BAKER007");
+  EXPECT_EQ(details[1]["valLoopNumber"], "2010BA ");
+  EXPECT_EQ(details[1]["valLinePosition"], "11");
+  EXPECT_EQ(details[1]["valSegmentId"], "NM109");
+  EXPECT_EQ(details[1]["valSegmentCopy"], "Copy of Segment in Error: NM1*IL*1*BAKER*BOB****MI*B2");
+  EXPECT_EQ(details[1]["valElementError"], "Invalid Code Value.");
+  // Each set's own acknowledgement; the group's counts once, under its last.
+  const std::vector<Texts> footers = Bands(report, "GroupFooter");
+  ASSERT_EQ(footers.size(), 2u);
+  EXPECT_EQ(footers[0]["valAcknowledgement"], "Accepted");
+  EXPECT_EQ(footers[0]["lblSetsIncluded"], "");
+  EXPECT_EQ(footers[0].band->height, 25);
+  EXPECT_EQ(footers[1]["valAcknowledgement"], "Rejected");
+  EXPECT_EQ(footers[1]["valGroupAcknowledgement"],
+            "Partially Accepted, At Least One Transaction Set Rejected");
+  EXPECT_EQ(footers[1]["valSetsIncluded"], "2");
+  EXPECT_EQ(footers[1]["valSetsReceived"], "2");
+  EXPECT_EQ(footers[1]["valSetsAccepted"], "1");
+
+  // The text report of the same reading says the same, in file order.
+  WriteAcknowledgementTextReport(ReadAcknowledgement(emc_.path() / "ANSI1.RPT", emc_.path()),
+                                 emc_.path() / "ACK1.RPT");
+  const std::string text = testing::ReadWholeFile(emc_.path() / "ACK1.RPT");
+  std::size_t at = 0;
+  for (const char* line :
+       {"Transaction Set Control Number: 0001\r\nAcknowledgement: Accepted\r\n",
+        "Transaction Set Control Number: 0002\r\nSegment ID Code (Ref. Des.): NM1\r\n"
+        "Loop Number: 2010BA \r\nChart Number: BAKER007\r\nLine Position (in .TCH file): 11\r\n"
+        "Copy of Segment in Error: NM1*IL*1*BAKER*BOB****MI*B2\r\n",
+        "Acknowledgement: Rejected\r\nGroup Acknowledgement: Partially Accepted"}) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << text;
+    at = found;
+  }
+}
+
+// Positions come from the received file: one too large for the match file,
+// or for a number at all, points at no line and does not overflow.
+TEST_F(FunctionalAckReportTest, APositionPastAnyLinePointsAtNone) {
+  WriteWholeFile(emc_.path() / "3.TCH", kTwoSetMatchFile);
+  for (const char* position : {"2147483647", "2147483646", "99", "99999999999999999999"}) {
+    SCOPED_TRACE(position);
+    WriteWholeFile(emc_.path() / "ANSI1.RPT",
+                   testing::IsaSegment() + "~\nGS*FA~\nST*997*0001~\nAK1*HC*31~\n"
+                                           "AK2*837*0002~\nAK3*NM1*" + position +
+                       "**8~\nAK5*R~\nAK9*R*1*1*0~\nSE*7*0001~\n");
+    const PreparedReport report = PrepareFunctionalAckReport(emc_.path() / "ANSI1.RPT",
+                                                             "ACK1.RPT", emc_.path(), kPrintedAt);
+    const Texts detail = Bands(report, "Detail").at(0);
+    EXPECT_EQ(detail["valChartNumber"], "");
+    EXPECT_EQ(detail["valSegmentCopy"], "Copy of Segment in Error: ");
+  }
 }
 
 TEST_F(FunctionalAckReportTest, WithoutTa1TheFirstGroupNamesTheMatchFile) {

@@ -32,12 +32,9 @@ FilingHost::FilingHost()
        {&receiver.emc_folder, &receiver.era_folder, &receiver.ern_folder, &receiver.eob_folder})
     fs::create_directories(*folder);
 
-  ports.handlers.write_acknowledgement_text = [this](const std::string& x12, const std::string& out) {
-    calls.push_back("ack text " + NameOf(x12) + " -> " + NameOf(out));
+  ports.handlers.acknowledgement = [this](const std::string& x12, const std::string& out) {
+    calls.push_back("ack " + NameOf(x12) + " -> " + NameOf(out));
     WriteWholeFile(out, "acknowledgement of " + NameOf(x12) + "\r\n");
-  };
-  ports.handlers.preview_acknowledgement = [this](const std::string& x12, const std::string& report) {
-    calls.push_back("preview " + NameOf(x12) + " as " + NameOf(report));
   };
   ports.handlers.write_claim_status_text = [this](const std::string& x12, const std::string& out) {
     calls.push_back("status text " + NameOf(x12) + " -> " + NameOf(out));
@@ -53,7 +50,8 @@ void FilingHost::Receive(int n, const std::string& text) const {
 }
 
 int FilingHost::FileSession(int count) {
-  return reports::PrepareReceivedFiles(reports::SessionFiles(receiver, count), receiver, ports);
+  return reports::PrepareReceivedFiles(reports::SessionFiles(receiver, count), receiver, ports)
+      .reports;
 }
 
 std::vector<std::string> FilingHost::FilesIn(const fs::path& folder) {

@@ -35,8 +35,8 @@ class FilingHost {
   reports::RecordingReceivedReportWindows windows;
   reports::FilingPorts ports;
 
-  // "ack text <x12> -> <report>", "preview <x12> as <report>",
-  // "status text <x12> -> <report>", "import <era>", with the file names
+  // "ack <x12> -> <ACK report>", "status text <x12> -> <report>",
+  // "import <era>", with the file names
   // only, in the order of the calls.
   std::vector<std::string> calls;
 

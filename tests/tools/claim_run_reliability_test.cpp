@@ -322,7 +322,7 @@ TEST_F(ClaimRunReliabilityTest, TheLeaseOfARunKilledOnAnotherWorkstationIsReleas
   EXPECT_NE(refused.output.find("Another claim run is in progress for this practice: "),
             std::string::npos)
       << refused.output;
-  EXPECT_NE(refused.output.find(" on desk-2 (process "), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find(" on workstation desk-2 (program process "), std::string::npos) << refused.output;
 
   const std::vector<std::string> release{"release-run", "RIR1", practice_, "--registry",
                                          folder_.Sub("registry.ini")};

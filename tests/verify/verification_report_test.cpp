@@ -272,6 +272,13 @@ TEST_F(VerificationReportTest, RebillRunLeavesOutClaimsThePayerHasPaid) {
 
   EXPECT_THAT(Column(report, "QRBand1", "lblReportTitle"),
               ElementsAre("EDI Primary Insurance Verification"));
+  // The report says it is a rebill, and of which claims, on every page.
+  EXPECT_THAT(Column(report, "QRBand1", "lblBatch"),
+              ElementsAre("EDI Batch Verification Report - Rebill of claims billed more than 30 "
+                          "days ago"));
+  EXPECT_THAT(Column(report, "bandName", "lblBatch"),
+              ::testing::Each(std::string("EDI Batch Verification Report - Rebill of claims "
+                                          "billed more than 30 days ago")));
   EXPECT_THAT(Column(report, "bandClaim", "lblClaimNumber"), ElementsAre(std::to_string(unpaid)));
   EXPECT_THAT(Column(report, "SummaryBand1", "lblBatchTotal"), ElementsAre("$12.34"));
 }
