@@ -22,6 +22,7 @@ class PollEventLoop : public EventLoop {
   PollEventLoop& operator=(const PollEventLoop&) = delete;
 
   Duration Real(Duration nominal) const override;
+  Duration Nominal(Duration real) const override;
   void Post(std::function<void()> task) override;
   TimerId StartTimer(Duration delay, std::function<void()> task) override;
   void CancelTimer(TimerId id) override;
@@ -36,6 +37,8 @@ class PollEventLoop : public EventLoop {
     std::function<void()> task;
   };
 
+  // `real` from now; Instant::max() for a duration that reaches past it.
+  static Instant Deadline(Duration real);
   // Waits until `limit` at most for one round of events and runs them.
   void RunOnce(Instant limit);
   bool RunDueTimers();

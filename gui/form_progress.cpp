@@ -143,10 +143,7 @@ void TformProgress::PumpQtEvents() {
   QCoreApplication::processEvents();
   // The loop counts nominal time; the pump wants about 30 real milliseconds
   // whatever the loop's speed.
-  const comm::Duration second = std::chrono::seconds(1);
-  const double speed = static_cast<double>(second.count()) / loop_.Real(second).count();
-  const auto every = comm::Duration(static_cast<long long>(30'000'000 * speed));
-  pump_ = loop_.StartTimer(every, [this] { PumpQtEvents(); });
+  pump_ = loop_.StartTimer(loop_.Nominal(std::chrono::milliseconds(30)), [this] { PumpQtEvents(); });
 }
 
 void TformProgress::ShowStatus(std::string_view text) { bdrProgressMessage_->setText(Text(text)); }

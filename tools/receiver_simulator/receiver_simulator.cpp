@@ -375,7 +375,7 @@ int ReceiverSimulator::Transfer(bool sending, bool kermit, const std::string& pa
   } else {
     transfer.StartReceiving();
   }
-  loop_.RunUntil([&] { return finished.has_value() || stop_(); }, 24h);
+  loop_.RunUntil([&] { return finished.has_value() || stop_(); });
   if (!finished) {
     transfer.Cancel();
     loop_.RunUntil([&] { return finished.has_value(); }, 10s);
