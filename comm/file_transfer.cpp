@@ -77,6 +77,7 @@ struct FileTransfer::Running {
   std::chrono::steady_clock::time_point started;
   EventLoop::TimerId progress_timer = 0;
   pid_t pid = -1;
+  int cancel_code = kTransferCancelled;
   // The line's settings before a sender got the line: a program may set up
   // the terminal it writes to, and one that is killed cannot put them back.
   std::optional<termios> line_settings;
@@ -187,9 +188,7 @@ void FileTransfer::Start(bool sending) {
   });
 
   // The progress timer ticks in real time, whatever the loop's speed.
-  const Duration interval = Duration(static_cast<long long>(
-      static_cast<double>(progress_interval_.count()) * progress_interval_.count() /
-      std::max<long long>(1, loop_.Real(progress_interval_).count())));
+  const Duration interval = loop_.Nominal(progress_interval_);
   auto report = std::make_shared<std::function<void()>>();
   *report = [this, raw, interval, report] {
     if (running_.get() != raw) return;
@@ -199,8 +198,9 @@ void FileTransfer::Start(bool sending) {
   raw->progress_timer = loop_.StartTimer(interval, *report);
 }
 
-void FileTransfer::Cancel() {
+void FileTransfer::Cancel(int code) {
   if (!running_) return;
+  running_->cancel_code = code;
   running_->bridge->Cancel(protocol_ == Protocol::kZmodem ? kZmodemCancel : std::string());
 }
 
@@ -249,8 +249,9 @@ void FileTransfer::OnProgramEnded() {
   std::string message;
   const int status = bridge.wait_status();
   if (bridge.cancelled()) {
-    code = kTransferCancelled;
-    message = "The transfer was cancelled.";
+    code = running->cancel_code;
+    message = code == kCarrierLost ? "The carrier was lost during the transfer."
+                                   : "The transfer was cancelled.";
   } else if (WIFSIGNALED(status)) {
     code = 256 + WTERMSIG(status);
     message = "The protocol program was stopped by signal " + std::to_string(WTERMSIG(status)) + ".";

@@ -55,6 +55,7 @@ inline constexpr int kNoFilesToSend = 1003;
 inline constexpr int kNameRefused = 1004;
 inline constexpr int kFileError = 1005;
 inline constexpr int kLineClosed = 1006;
+inline constexpr int kCarrierLost = 1007;
 
 // Where the protocol programs are found: bare names are looked up on PATH.
 struct ProtocolPrograms {
@@ -91,8 +92,9 @@ class FileTransfer {
   void StartSending();
   void StartReceiving();
   bool in_progress() const { return running_ != nullptr; }
-  // Stops the protocol program; the transfer finishes with kTransferCancelled.
-  void Cancel();
+  // Stops the protocol program; the transfer finishes with `code`
+  // (kCarrierLost when the owner saw the line drop).
+  void Cancel(int code = kTransferCancelled);
 
   // `name` holds the proposed name and may be changed; clearing `accept`
   // refuses the file.
