@@ -18,6 +18,7 @@
 #include "comm/child_process.h"
 #include "comm/line_bridge.h"
 #include "comm/received_name.h"
+#include "comm/received_name_guard.h"
 
 namespace emc::comm {
 
@@ -81,6 +82,9 @@ struct FileTransfer::Running {
   // The line's settings before a sender got the line: a program may set up
   // the terminal it writes to, and one that is killed cannot put them back.
   std::optional<termios> line_settings;
+  // Receiving: the names the program got for the files; it outlives the
+  // bridge that feeds it.
+  std::unique_ptr<ReceivedNameGuard> names;
   std::unique_ptr<LineBridge> bridge;
 };
 
@@ -144,12 +148,16 @@ void FileTransfer::Start(bool sending) {
     }
     running->receiving_folder = folder_template;
     working_folder = folder_template;
+    running->names = ReceivedNameGuard::For(protocol_);
     if (protocol_ == Protocol::kKermit) {
-      argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-r"});
+      // -S: no streaming, so that a packet the sender repeats while it
+      // waits for the first answer is answered again rather than taken for
+      // a transmission error.
+      argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-S", "-r"});
     } else {
       // -y: a name that exists already is overwritten (the folder is new, so
-      // only a batch naming one file twice meets it); -R: the sender's names
-      // cannot leave the folder.
+      // only a batch naming one file twice meets it); -R: refuses what the
+      // guard would have let through with a path all the same.
       argv.insert(argv.end(), {"-q", "-b", "-y", "-R"});
     }
   }
@@ -180,12 +188,14 @@ void FileTransfer::Start(bool sending) {
   Running* raw = running.get();
   running_ = std::move(running);
   std::weak_ptr<int> alive = alive_;
-  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, line_.Suspend(),
-                                             [this, raw, alive] {
-    loop_.Post([this, raw, alive] {
-      if (!alive.expired() && running_.get() == raw) OnProgramEnded();
-    });
-  });
+  raw->bridge = std::make_unique<LineBridge>(
+      line_.fd(), child, line_.Suspend(),
+      [this, raw, alive] {
+        loop_.Post([this, raw, alive] {
+          if (!alive.expired() && running_.get() == raw) OnProgramEnded();
+        });
+      },
+      raw->names.get());
 
   // The progress timer ticks in real time, whatever the loop's speed.
   const Duration interval = loop_.Nominal(progress_interval_);
@@ -264,7 +274,7 @@ void FileTransfer::OnProgramEnded() {
   if (code == 0 && on_progress) on_progress(ProgressOf(*running, /*ended=*/true));
   if (code == 0 && !running->sending) {
     running->bridge.reset();
-    code = DeliverReceivedFiles(running->receiving_folder.string(), &message);
+    code = DeliverReceivedFiles(running->receiving_folder.string(), *running->names, &message);
   }
   std::error_code ignored;
   if (!running->receiving_folder.empty()) fs::remove_all(running->receiving_folder, ignored);
@@ -272,7 +282,8 @@ void FileTransfer::OnProgramEnded() {
   Finish(code, message);
 }
 
-int FileTransfer::DeliverReceivedFiles(const std::string& folder, std::string* message) {
+int FileTransfer::DeliverReceivedFiles(const std::string& folder, const ReceivedNameGuard& names,
+                                       std::string* message) {
   struct Received {
     fs::path path;
     fs::file_time_type written;
@@ -287,10 +298,15 @@ int FileTransfer::DeliverReceivedFiles(const std::string& folder, std::string* m
                    [](const Received& a, const Received& b) { return a.written < b.written; });
   int code = 0;
   for (const Received& file : received) {
-    std::string name = LastNameComponent(file.path.filename().string());
-    // A name that could reach outside the folder is offered empty: the
-    // handler may still store the file under a name of its own.
-    if (!IsSafeReceivedName(name)) name.clear();
+    const std::string* sender_name = names.SenderNameOf(file.path.filename().string());
+    if (sender_name == nullptr || file.path.parent_path() != fs::path(folder)) {
+      code = kNameRefused;
+      *message = "A received file came under a name the transfer did not give it.";
+      continue;
+    }
+    // A name with nothing left is offered empty: the handler may still
+    // store the file under a name of its own.
+    std::string name = ReducedReceivedName(*sender_name);
     bool accept = true;
     if (on_accept_file) on_accept_file(name, accept);
     if (accept && name.empty()) {

@@ -19,13 +19,16 @@
 // given back to it.
 //
 // Receiving happens into a private temporary folder inside the destination
-// folder. When the program has ended well, each received file is offered to
-// on_accept_file under the last component of the sender's name; the handler
-// may change the name (a bare name lands in the destination folder, a path
-// where it says) or refuse the file. Names holding "/", control characters,
-// "." or ".." are offered as "": a file the handler leaves without a name is
-// refused. A transfer that fails or is cancelled leaves nothing under any
-// final name.
+// folder, and the receiving program never chooses a name: every file header
+// reaches it with a name of this layer's (received_name_guard.h). When the
+// program has ended well, each received file is offered to on_accept_file
+// under the sender's name as a file name may carry it (ReducedReceivedName:
+// no path, no character a file name cannot hold); the handler may change
+// the name (a bare name lands in the destination folder, a path where it
+// says) or refuse the file. A name with nothing left is offered as "": a
+// file the handler leaves without a name is refused, as is a file the
+// layer did not name. A transfer that fails or is cancelled leaves nothing
+// under any final name.
 //
 // Events run on the event loop's thread. on_progress fires a few times a
 // second, and once more when the program has moved every byte (a transfer
@@ -46,6 +49,8 @@
 namespace emc::comm {
 
 enum class Protocol { kZmodem, kKermit };
+
+class ReceivedNameGuard;
 
 // Finish codes of the layer itself; codes below 256 are the exit status of
 // the protocol program, 256 + n its death by signal n.
@@ -112,7 +117,8 @@ class FileTransfer {
   // What the program has moved so far; `ended`: it ended well, so every byte
   // of the files sent is across.
   TransferProgress ProgressOf(const Running& running, bool ended) const;
-  int DeliverReceivedFiles(const std::string& folder, std::string* message);
+  int DeliverReceivedFiles(const std::string& folder, const ReceivedNameGuard& names,
+                           std::string* message);
 
   SerialLine& line_;
   EventLoop& loop_;

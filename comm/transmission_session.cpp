@@ -70,7 +70,8 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 // The terminal panel and its capture into the session log. Both see the
 // line's traffic through the line's recorder, so a secret text reaches them
-// only as the mask.
+// only as the mask, and both show text only: the protocols' frames are left
+// out, and a note says where a transfer ran.
 class TransmissionSession::Capture : public LineRecorder {
  public:
   Capture(SessionView& view, std::string path) : view_(view), path_(std::move(path)) {}
@@ -91,7 +92,11 @@ class TransmissionSession::Capture : public LineRecorder {
   bool on() const { return file_ != nullptr; }
 
   void Sent(std::string_view text) override { Show(text); }
-  void Received(std::string_view text) override { Show(text); }
+  void Received(std::string_view text) override { Show(terminal_text_.Take(text)); }
+  void TransferStarted(Protocol protocol, bool sending) {
+    Show(std::string("\r\n[") + (protocol == Protocol::kKermit ? "Kermit" : "Zmodem") +
+         (sending ? " upload" : " download") + ": its protocol frames are not shown]\r\n");
+  }
 
  private:
   void Show(std::string_view text) {
@@ -106,6 +111,7 @@ class TransmissionSession::Capture : public LineRecorder {
   std::string path_;
   std::FILE* file_ = nullptr;
   bool started_ = false;
+  TerminalText terminal_text_;
 };
 
 TransmissionSession::TransmissionSession(SessionEnvironment& env, EventLoop& loop, SessionView& view,
@@ -340,6 +346,7 @@ void TransmissionSession::Connected() {
 void TransmissionSession::StartSending() {
   CheckStop();
   DropScreenText();
+  capture_->TransferStarted(transfer_->protocol(), /*sending=*/true);
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartSending();
@@ -348,15 +355,17 @@ void TransmissionSession::StartSending() {
 void TransmissionSession::StartReceiving() {
   CheckStop();
   DropScreenText();
+  capture_->TransferStarted(transfer_->protocol(), /*sending=*/false);
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartReceiving();
 }
 
 // What the board showed around its announcement has been on the terminal;
-// the protocol program gets only what its peer program sent.
+// the protocol program gets only what its peer program sent, and of a
+// Kermit sender's repeated first packet only the last.
 void TransmissionSession::DropScreenText() {
-  line_->DiscardInput(ScreenTextBeforeFrame(line_->PendingInput(), transfer_->protocol()));
+  line_->DiscardInput(StaleInputLength(line_->PendingInput(), transfer_->protocol()));
 }
 
 void TransmissionSession::RunTransfers() {
