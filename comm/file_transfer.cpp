@@ -123,6 +123,9 @@ void FileTransfer::Start(bool sending) {
   auto running = std::make_unique<Running>();
   running->sending = sending;
   std::vector<std::string> argv{program};
+  if (protocol_ == Protocol::kKermit && kermit_packet_timeout_ > 0) {
+    argv.insert(argv.end(), {"-b", std::to_string(kermit_packet_timeout_)});
+  }
   std::string working_folder;
   if (sending) {
     running->files = FilesMatching(file_mask_);
@@ -238,7 +241,10 @@ TransferProgress FileTransfer::ProgressOf(const Running& running, bool ended) co
       const fs::file_time_type written = entry.last_write_time(ignored);
       if (progress.file.empty() || written > newest) {
         newest = written;
-        progress.file = entry.path().filename().string();
+        // Shown under its sender's name: the program's name is the guard's.
+        const std::string stored = entry.path().filename().string();
+        const std::optional<std::string> sender = running.names->SenderNameOf(stored);
+        progress.file = sender ? LastNameComponent(*sender) : stored;
       }
     }
   }
@@ -298,8 +304,9 @@ int FileTransfer::DeliverReceivedFiles(const std::string& folder, const Received
                    [](const Received& a, const Received& b) { return a.written < b.written; });
   int code = 0;
   for (const Received& file : received) {
-    const std::string* sender_name = names.SenderNameOf(file.path.filename().string());
-    if (sender_name == nullptr || file.path.parent_path() != fs::path(folder)) {
+    const std::optional<std::string> sender_name =
+        names.SenderNameOf(file.path.filename().string());
+    if (!sender_name || file.path.parent_path() != fs::path(folder)) {
       code = kNameRefused;
       *message = "A received file came under a name the transfer did not give it.";
       continue;

@@ -92,6 +92,9 @@ class FileTransfer {
 
   // How often on_progress fires, in real time (a quarter second unless set).
   void set_progress_interval(Duration real) { progress_interval_ = real; }
+  // How many (real) seconds a Kermit program waits for an answer before it
+  // sends its packet again; 0 leaves gkermit's own time-out.
+  void set_kermit_packet_timeout(int seconds) { kermit_packet_timeout_ = seconds; }
 
   // Both return at once; the transfer runs until on_finished.
   void StartSending();
@@ -127,6 +130,7 @@ class FileTransfer {
   std::string file_mask_ = "*.*";
   std::string destination_folder_ = ".";
   Duration progress_interval_ = std::chrono::milliseconds(250);
+  int kermit_packet_timeout_ = 0;
   std::unique_ptr<Running> running_;
   // Posted events of a transfer object that is gone are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

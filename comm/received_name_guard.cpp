@@ -448,14 +448,16 @@ std::unique_ptr<ReceivedNameGuard> ReceivedNameGuard::For(Protocol protocol) {
   return std::make_unique<ZmodemNameGuard>();
 }
 
-const std::string* ReceivedNameGuard::SenderNameOf(const std::string& chosen) const {
+std::optional<std::string> ReceivedNameGuard::SenderNameOf(const std::string& chosen) const {
+  const std::lock_guard<std::mutex> lock(names_mutex_);
   for (const auto& [ours, theirs] : names_) {
-    if (ours == chosen) return &theirs;
+    if (ours == chosen) return theirs;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 std::string ReceivedNameGuard::ChosenFor(const std::string& sender_name) {
+  const std::lock_guard<std::mutex> lock(names_mutex_);
   for (const auto& [ours, theirs] : names_) {
     if (theirs == sender_name) return ours;
   }

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,19 +33,18 @@ class ReceivedNameGuard : public InputFilter {
  public:
   static std::unique_ptr<ReceivedNameGuard> For(Protocol protocol);
 
-  // The names chosen so far, each with the name its sender gave, in the
-  // order the files came. A header sent again for the same name gets the
-  // same chosen name.
-  const std::vector<std::pair<std::string, std::string>>& names() const { return names_; }
-  // The sender's name of a chosen name; nullptr for a name the guard never
-  // chose.
-  const std::string* SenderNameOf(const std::string& chosen) const;
+  // The sender's name of a chosen name; nullopt for a name the guard never
+  // chose. A header sent again for the same name gets the same chosen name.
+  // Safe to call while the bridge's thread feeds the guard.
+  std::optional<std::string> SenderNameOf(const std::string& chosen) const;
 
  protected:
   // The chosen name for the sender's `name`.
   std::string ChosenFor(const std::string& sender_name);
 
  private:
+  mutable std::mutex names_mutex_;
+  // Each chosen name with the name its sender gave, in the order they came.
   std::vector<std::pair<std::string, std::string>> names_;
 };
 

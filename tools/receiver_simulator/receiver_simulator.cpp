@@ -352,6 +352,7 @@ int ReceiverSimulator::Transfer(bool sending, bool kermit, const std::string& pa
                                 bool break_off) {
   comm::FileTransfer transfer(line_, loop_);
   transfer.set_protocol(kermit ? comm::Protocol::kKermit : comm::Protocol::kZmodem);
+  if (sending && options_.repeat_first_packet) transfer.set_kermit_packet_timeout(1);
   std::uintmax_t size = 0;
   if (sending) {
     transfer.set_file_mask(path);
