@@ -347,6 +347,7 @@ void TransmissionSession::StartSending() {
   CheckStop();
   DropScreenText();
   capture_->TransferStarted(transfer_->protocol(), /*sending=*/true);
+  view_.TransferStarted(transfer_->protocol(), /*sending=*/true);
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartSending();
@@ -356,6 +357,7 @@ void TransmissionSession::StartReceiving() {
   CheckStop();
   DropScreenText();
   capture_->TransferStarted(transfer_->protocol(), /*sending=*/false);
+  view_.TransferStarted(transfer_->protocol(), /*sending=*/false);
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartReceiving();
@@ -382,6 +384,7 @@ void TransmissionSession::RunTransfers() {
     transfer_started_ = false;
     const int code = *finished_code_;
     finished_code_.reset();
+    view_.TransferEnded(code);
     TransferFinished(code);
   }
 }

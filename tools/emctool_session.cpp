@@ -52,6 +52,17 @@ void PrintedSessionView::ShowStatus(std::string_view text) {
   std::fflush(stdout);
 }
 
+void PrintedSessionView::TransferStarted(comm::Protocol protocol, bool sending) {
+  std::printf("Transfer: %s %s\n", protocol == comm::Protocol::kKermit ? "Kermit" : "Zmodem",
+              sending ? "upload" : "download");
+  std::fflush(stdout);
+}
+
+void PrintedSessionView::TransferEnded(int code) {
+  std::printf("Transfer ended: code %d\n", code);
+  std::fflush(stdout);
+}
+
 void PrintedSessionView::ShowAttemptsLeft(std::string_view text) {
   std::printf("Attempts Left: %.*s\n", static_cast<int>(text.size()), text.data());
 }

@@ -27,7 +27,8 @@ struct SessionOptions {
 void DeclareSessionOptions(CLI::App& app, SessionOptions& options);
 
 // Prints each status of the session window on a line of its own
-// ("Status: Connected"); the terminal panel is not printed. With `record`
+// ("Status: Connected"), and where each transfer starts and ends; the
+// terminal panel is not printed. With `record`
 // the session log is on from the start, as if "&Record" were ticked.
 class PrintedSessionView : public comm::SessionView {
  public:
@@ -35,6 +36,9 @@ class PrintedSessionView : public comm::SessionView {
   void Opened(comm::TransmissionSession& session) override;
   void ShowStatus(std::string_view text) override;
   void ShowAttemptsLeft(std::string_view text) override;
+  // "Transfer: Zmodem upload" and "Transfer ended: code 0", each on a line.
+  void TransferStarted(comm::Protocol protocol, bool sending) override;
+  void TransferEnded(int code) override;
 
  private:
   bool record_;
