@@ -31,6 +31,25 @@ void Watch(FileTransfer& transfer, Outcome& outcome) {
   };
 }
 
+// Runs one transfer between the two; the names the receiver was offered are
+// all stored as "ANSI1.RPT". False when both have not finished in time.
+struct TransferRun {
+  Outcome sent, received;
+  std::vector<std::string> offered;
+};
+bool RunTransfer(LinePair& lines, FileTransfer& sender, FileTransfer& receiver, TransferRun& run,
+                 std::chrono::seconds limit) {
+  receiver.on_accept_file = [&run](std::string& name, bool&) {
+    run.offered.push_back(name);
+    name = "ANSI1.RPT";
+  };
+  Watch(sender, run.sent);
+  Watch(receiver, run.received);
+  receiver.StartReceiving();
+  sender.StartSending();
+  return lines.loop.RunUntil([&] { return run.sent.finished && run.received.finished; }, limit);
+}
+
 struct TransferCase {
   Protocol protocol;
   std::size_t size;
@@ -54,23 +73,13 @@ TEST_P(FileTransferTest, FileArrivesByteForByteUnderTheAcceptedName) {
   for (FileTransfer* transfer : {&sender, &receiver}) transfer->set_protocol(GetParam().protocol);
   sender.set_file_mask(folder.Sub("out/RIR1.XMT"));
   receiver.set_destination_folder(folder.Sub("in"));
-  std::string proposed;
-  receiver.on_accept_file = [&](std::string& name, bool&) {
-    proposed = name;
-    name = "ANSI1.RPT";
-  };
-  Outcome sent, received;
-  Watch(sender, sent);
-  Watch(receiver, received);
-  receiver.StartReceiving();
-  sender.StartSending();
+  TransferRun run;
   // Well before a receiver that missed the sender's last bytes would give
   // up waiting for them (three times ten seconds).
-  ASSERT_TRUE(lines.loop.RunUntil([&] { return sent.finished && received.finished; },
-                                  std::chrono::seconds(20)));
-  EXPECT_EQ(sent.code, 0);
-  EXPECT_EQ(received.code, 0);
-  EXPECT_EQ(proposed, "RIR1.XMT");
+  ASSERT_TRUE(RunTransfer(lines, sender, receiver, run, std::chrono::seconds(20)));
+  EXPECT_EQ(run.sent.code, 0);
+  EXPECT_EQ(run.received.code, 0);
+  EXPECT_EQ(run.offered, std::vector<std::string>{"RIR1.XMT"});
   EXPECT_EQ(ReadWholeFile(folder.Sub("in/ANSI1.RPT")), bytes);
   // Only the accepted name remains: no temporary folder, no sender's name.
   std::vector<std::string> names;
@@ -151,20 +160,10 @@ TEST_P(HostileNameTest, TheFileLandsWhereTheReceiverSays) {
   for (FileTransfer* transfer : {&sender, &receiver}) transfer->set_protocol(GetParam().protocol);
   sender.set_file_mask(sent_file.string());
   receiver.set_destination_folder(in.string());
-  std::vector<std::string> offered;
-  receiver.on_accept_file = [&](std::string& proposed, bool&) {
-    offered.push_back(proposed);
-    proposed = "ANSI1.RPT";
-  };
-  Outcome sent, received;
-  Watch(sender, sent);
-  Watch(receiver, received);
-  receiver.StartReceiving();
-  sender.StartSending();
-  ASSERT_TRUE(lines.loop.RunUntil([&] { return sent.finished && received.finished; },
-                                  std::chrono::seconds(30)));
-  EXPECT_EQ(received.code, 0);
-  EXPECT_EQ(offered, std::vector<std::string>{GetParam().offered});
+  TransferRun run;
+  ASSERT_TRUE(RunTransfer(lines, sender, receiver, run, std::chrono::seconds(30)));
+  EXPECT_EQ(run.received.code, 0);
+  EXPECT_EQ(run.offered, std::vector<std::string>{GetParam().offered});
   EXPECT_EQ(ReadWholeFile((in / "ANSI1.RPT").string()), bytes);
   EXPECT_EQ(ReadWholeFile((root / "a" / "qzddf.add").string()), "the practice");
   // Nothing else was written on the receiver's side.
