@@ -29,6 +29,7 @@ class PollEventLoop : public EventLoop {
   void WatchReadable(int fd, std::function<void()> on_readable) override;
   void Unwatch(int fd) override;
   bool RunUntil(const std::function<bool()>& done, Duration timeout) override;
+  using EventLoop::RunUntil;
 
  private:
   using Instant = std::chrono::steady_clock::time_point;

@@ -492,9 +492,9 @@ TEST_P(AbortInEveryState, StopsTheScriptAndResetsTheModem) {
   EXPECT_FALSE(result.completed);
   const std::vector<std::string> read = BoardRead();
   EXPECT_THAT(read, Not(::testing::Contains(HasSubstr(c.never_sent))));
-  // The modem was reset: the hang-up is the last the board read.
-  ASSERT_FALSE(read.empty());
-  EXPECT_THAT(read.back(), HasSubstr("ATH0"));
+  // The modem was reset: the session hung up (what a board in the middle
+  // of a transfer takes for line noise).
+  EXPECT_THAT(view.terminal, HasSubstr("ATH0"));
   EXPECT_EQ(ClaimStatus(claim), c.claims_marked ? "2" : "1");
   EXPECT_EQ(Exists("RIR1.XMT"), !c.claims_marked);
   EXPECT_EQ(Exists("RIR11.OLD"), c.claims_marked);
