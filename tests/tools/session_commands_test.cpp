@@ -115,7 +115,9 @@ struct ExitCase {
   const char* name;
   const char* scenario;
   const char* command;
-  bool file_waits;  // a report waits in the mailbox
+  // A remittance file of this size waits in the mailbox (0: none); a broken
+  // transfer breaks only a file large enough to break half-way.
+  std::size_t waiting_bytes;
   int exit_code;
 };
 
@@ -124,7 +126,11 @@ class SessionExitCodes : public SessionCommandsTest, public ::testing::WithParam
 TEST_P(SessionExitCodes, OneOnlyWhenTheSessionDidAllItWasFor) {
   const ExitCase& c = GetParam();
   StartBoard(c.scenario);
-  if (c.file_waits) WriteWholeFile((mailbox_ / "paid.835").string(), "ISA*00~ST*835*0001~");
+  if (c.waiting_bytes > 0) {
+    std::string file = "ISA*00~ST*835*0001~";
+    file.resize(c.waiting_bytes, 'X');
+    WriteWholeFile((mailbox_ / "paid.835").string(), file);
+  }
   std::vector<std::string> extra;
   if (std::string(c.command) == "remittance") {
     // A stand-in remittance program that runs and ends well.
@@ -140,15 +146,15 @@ TEST_P(SessionExitCodes, OneOnlyWhenTheSessionDidAllItWasFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, SessionExitCodes,
-    ::testing::Values(ExitCase{"ReportsReceived", "normal", "receive-reports", true, 0},
-                      ExitCase{"NothingWaits", "no-reports", "receive-reports", false, 0},
-                      ExitCase{"ReportsBadLogOn", "bad-login", "receive-reports", true, 1},
-                      ExitCase{"ReportsSilentBoard", "silent", "receive-reports", true, 1},
-                      ExitCase{"ReportsHangUp", "hang-up", "receive-reports", true, 1},
+    ::testing::Values(ExitCase{"ReportsReceived", "normal", "receive-reports", 20, 0},
+                      ExitCase{"NothingWaits", "no-reports", "receive-reports", 0, 0},
+                      ExitCase{"ReportsBadLogOn", "bad-login", "receive-reports", 20, 1},
+                      ExitCase{"ReportsSilentBoard", "silent", "receive-reports", 20, 1},
+                      ExitCase{"ReportsHangUp", "hang-up", "receive-reports", 20, 1},
                       ExitCase{"ReportsBrokenDownload", "broken-transfer", "receive-reports",
-                               true, 1},
-                      ExitCase{"RemittanceReceived", "normal", "remittance", true, 0},
-                      ExitCase{"RemittanceBadLogOn", "bad-login", "remittance", true, 1}),
+                               1 << 20, 1},
+                      ExitCase{"RemittanceReceived", "normal", "remittance", 20, 0},
+                      ExitCase{"RemittanceBadLogOn", "bad-login", "remittance", 20, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionCommandsTest, AnExpiredPasswordNeedsANewOneGivenBeforehand) {
