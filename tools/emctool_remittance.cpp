@@ -66,6 +66,8 @@ int RemittanceCommand(const std::vector<std::string>& args) {
     if (state.era_program_present() && state.ern_program_present())
       headless.ui.QueueAnswer(nsf ? base::Answer::kNo : base::Answer::kYes);
     headless.ui.QueueAnswer(yes ? base::Answer::kYes : base::Answer::kNo);
+    // The download session's own questions (the session log) take --yes too.
+    headless.ui.SetAnswerYesToEverything(yes);
 
     // With a modem the download question's Yes runs the remittance session.
     remittance::RemittanceHooks hooks;

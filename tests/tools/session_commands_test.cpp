@@ -62,6 +62,15 @@ class SessionCommandsTest : public ::testing::Test {
 
   fs::path Emc() const { return fs::path(practice_) / "RIR1" / "EMC"; }
 
+  // A stand-in remittance program that runs and ends well, for `remittance`.
+  std::vector<std::string> RemittanceProgram() {
+    const fs::path programs = folder_.path() / "programs";
+    fs::create_directories(programs);
+    WriteWholeFile((programs / "RUVA12.EXE").string(), "#!/bin/sh\nexit 0\n");
+    fs::permissions(programs / "RUVA12.EXE", fs::perms::owner_all);
+    return {"--program-folder", programs.string()};
+  }
+
   // The newest file the board received.
   std::string LastUpload() const {
     std::optional<fs::directory_entry> newest;
@@ -131,16 +140,9 @@ TEST_P(SessionExitCodes, OneOnlyWhenTheSessionDidAllItWasFor) {
     file.resize(c.waiting_bytes, 'X');
     WriteWholeFile((mailbox_ / "paid.835").string(), file);
   }
-  std::vector<std::string> extra;
-  if (std::string(c.command) == "remittance") {
-    // A stand-in remittance program that runs and ends well.
-    const fs::path programs = folder_.path() / "programs";
-    fs::create_directories(programs);
-    WriteWholeFile((programs / "RUVA12.EXE").string(), "#!/bin/sh\nexit 0\n");
-    fs::permissions(programs / "RUVA12.EXE", fs::perms::owner_all);
-    extra = {"--program-folder", programs.string()};
-  }
-  const testing::ToolResult result = Session(c.command, extra);
+  const testing::ToolResult result = Session(
+      c.command, std::string(c.command) == "remittance" ? RemittanceProgram()
+                                                         : std::vector<std::string>{});
   EXPECT_EQ(result.exit_code, c.exit_code) << result.output;
 }
 
@@ -182,6 +184,13 @@ TEST_F(SessionCommandsTest, RecordKeepsTheSessionLogWithoutProtocolFrames) {
   EXPECT_EQ(log.find('\x18'), std::string::npos);  // no Zmodem header
   // Asked with --yes, the log is opened in the program's own viewer.
   EXPECT_NE(result.output.find("RECORD.LOG"), std::string::npos) << result.output;
+
+  // The remittance command's session asks the same, answered by --yes.
+  WriteWholeFile((mailbox_ / "paid.835").string(), "ISA*00~ST*835*0001~");
+  std::vector<std::string> options = RemittanceProgram();
+  options.push_back("--record");
+  const testing::ToolResult remittance = Session("remittance", options);
+  EXPECT_EQ(remittance.exit_code, 0) << remittance.output;
 }
 
 }  // namespace
