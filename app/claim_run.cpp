@@ -309,9 +309,10 @@ bool ClaimCommands::Build(const db::ClaimRunKind& run) {
       file, x12::ClaimFileRun{env_.practice, env_.ui, env_.clock, *dialog_, run});
   StepDone("build");
   base::ShowRunConditions(env_.ui, built.conditions);
-  const auto findings = x12::CheckBuiltClaimFile(file.MainFilePath(), *dialog_);
+  const base::RunConditions stops =
+      x12::CheckBuiltClaimFile(file.MainFilePath(), built.claims, *dialog_);
   StepDone("check");
-  if (findings) base::ShowRunConditions(env_.ui, {*findings});
+  base::ShowRunConditions(env_.ui, stops);
   db::KillPoint("build");
   return built.walked;
 }

@@ -183,7 +183,10 @@ std::filesystem::path TANSIFile::StagePath(Target stage) const {
   return index < 0 ? main_->path() : stages_[index]->path();
 }
 
-void TANSIFile::OpenMainFile() { main_->Create(); }
+void TANSIFile::OpenMainFile() {
+  main_->Create();
+  main_lines_ = 0;
+}
 
 void TANSIFile::OpenStages() {
   for (auto& stage : stages_) {
@@ -193,14 +196,19 @@ void TANSIFile::OpenStages() {
       stage->Create();
     }
   }
+  std::fill(std::begin(stage_lines_), std::end(stage_lines_), 0);
 }
 
-void TANSIFile::CopyStage(Target stage) { FileOf(stage).AppendTo(*main_); }
+void TANSIFile::CopyStage(Target stage) {
+  FileOf(stage).AppendTo(*main_);
+  main_lines_ += stage_lines_[StageIndex(stage)];
+}
 
 void TANSIFile::CloseStages() {
   for (auto& stage : stages_) {
     if (stage->is_open()) stage->Empty();
   }
+  std::fill(std::begin(stage_lines_), std::end(stage_lines_), 0);
 }
 
 void TANSIFile::Close() {
@@ -223,6 +231,9 @@ void TANSIFile::Discard() {
 void TANSIFile::WriteSegment(Target target, std::string_view label, std::string_view text) {
   ++SegmentCount;
   Write(target, label, text, true);
+  if (kept_ != nullptr && target == Target::MainFile) {
+    kept_->push_back({std::string(label), fitted_.text});
+  }
 }
 
 void TANSIFile::WriteUncountedSegment(Target target, std::string_view label,
@@ -274,7 +285,10 @@ void TANSIFile::Write(Target target, std::string_view label, std::string_view te
   }
   out.Append(label);
   out.Append(fitted_.text);
-  if (line_end) out.Append("\r\n");
+  if (!line_end) return;
+  out.Append("\r\n");
+  const int stage = StageIndex(target);
+  ++(stage < 0 ? main_lines_ : stage_lines_[stage]);
 }
 
 }  // namespace emc::x12

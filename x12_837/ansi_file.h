@@ -134,12 +134,27 @@ class TANSIFile {
   // of CLM and CLM02, which the first line of StageA completes.
   void WriteUnterminated(Target target, std::string_view label, std::string_view text);
 
+  // The lines MainFile holds so far, each one segment: the position in the
+  // working file (from 1) of the next segment it gets is one more.
+  std::size_t MainFileLines() const { return main_lines_; }
+
+  // A counted segment as it went into MainFile, fitted.
+  struct WrittenSegment {
+    std::string label;
+    std::string text;
+  };
+  // While `into` is not null, every counted segment written to MainFile is
+  // also added to it, so that a writer can write the same segments again
+  // (the billing provider loops of a transaction set that continues
+  // another). Null stops it.
+  void KeepWrittenSegments(std::vector<WrittenSegment>* into) { kept_ = into; }
+
   // --- Counters ----------------------------------------------------------
 
   // The clear operation between transaction sets: ClaimLineCount,
   // LineNumber, HLCount, SegmentCount and the claim money to 0. GroupCount,
-  // SetNumberInInterchange, InterchangeControlNumber and GroupControlPrefix
-  // stay.
+  // SetNumberInInterchange, SetsInGroup, InterchangeControlNumber and
+  // GroupControlPrefix stay.
   void Clear();
 
   // Every claim money accumulator to 0 (claim end).
@@ -168,6 +183,7 @@ class TANSIFile {
   std::int32_t ClaimLineCount = 0;          // service lines of the claim
   std::int32_t SegmentCount = 0;            // segments of the set, ST..SE
   std::int32_t SetNumberInInterchange = 0;  // ST written in the interchange
+  std::int32_t SetsInGroup = 0;             // ST written in the current group
   std::int64_t InterchangeControlNumber = 0;  // ISA13 / IEA02
   std::string GroupControlPrefix;           // GS06, GE02, BHT03 begin with it
 
@@ -205,6 +221,9 @@ class TANSIFile {
 
   std::unique_ptr<OutputFile> main_;
   std::unique_ptr<OutputFile> stages_[3];
+  std::size_t main_lines_ = 0;
+  std::size_t stage_lines_[3] = {};
+  std::vector<WrittenSegment>* kept_ = nullptr;
   FittedSegment fitted_;  // the segment being written, reused
 };
 

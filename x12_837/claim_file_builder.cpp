@@ -1,8 +1,8 @@
 #include "x12_837/claim_file_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -10,7 +10,6 @@
 #include "base/ascii_text.h"
 #include "practice_db/claim_selection.h"
 #include "x12_837/billing_provider_loops.h"
-#include "x12_837/claim_file_check.h"
 #include "x12_837/claim_information_loop.h"
 #include "x12_837/claim_provider_loops.h"
 #include "x12_837/claims_of_run.h"
@@ -55,16 +54,6 @@ std::string LeftOutMessage(const std::vector<std::string>& claims) {
     text += "\r\n... and " + std::to_string(claims.size() - kListed) + " more.";
   }
   return text;
-}
-
-std::string FindingsMessage(const std::vector<std::string>& findings) {
-  constexpr std::size_t kListed = 20;
-  std::string text = "The claims file did not pass its check before sending:";
-  for (std::size_t n = 0; n < findings.size() && n < kListed; ++n) text += "\r\n" + findings[n];
-  if (findings.size() > kListed) {
-    text += "\r\n... and " + std::to_string(findings.size() - kListed) + " more.";
-  }
-  return text + "\r\nNo file was kept, creation halted.";
 }
 
 std::string FoundIf(bool found) { return std::string(found ? kFound : kNotFound); }
@@ -173,13 +162,16 @@ class Builder {
     if (provider.empty() || !dm_.tblClaimsProvider.FindKey({provider})) {
       ThrowMissing("Claims Provider", provider);
     }
-    const std::string group_id = ProviderGroup();
-    ChooseTransactionSet(receiver, provider, group_id);
-
     const std::int64_t claim_number = db::CurrentClaimNumber(dm_);
+    const std::string group_id = ProviderGroup();
+    ChooseTransactionSet(receiver, provider, group_id, claim_number);
+
     if (claim_number != last_claim_number_) {
+      if (claims_in_set_ >= run_.claims_per_set) ContinueInNewTransactionSet(claim_number);
+      ++claims_in_set_;
       file_.OpenStages();
       PositionClaimRecords(claim_number);
+      RecordClaimPlace(claim_number);
       WriteClaimLoops();
     }
     last_claim_number_ = claim_number;
@@ -225,7 +217,7 @@ class Builder {
   // provider loop: with "GroupPractice" "True" any equal group IDs (empty
   // ones too) share it, with "False" only a non-empty one does.
   void ChooseTransactionSet(const std::string& receiver, const std::string& provider,
-                            const std::string& group_id) {
+                            const std::string& group_id, std::int64_t claim_number) {
     if (provider == last_provider_ && receiver == last_receiver_) return;
     const std::string group_practice = FieldText(dm_.tblEMCReceivers, "GroupPractice");
     const bool same_group =
@@ -234,11 +226,16 @@ class Builder {
         same_group && (group_practice == "True" || (group_practice == "False" && !group_id.empty()));
     if (!shares_set) {
       if (has_content_) CloseTransactionSet();
+      RecordClaimPlace(claim_number);
       WriteGS(file_, envelope_, run_.clock);
       WriteST(file_);
       WriteBHT(file_, run_.clock);
       WriteREF87(file_);
+      billing_provider_loops_.clear();
+      file_.KeepWrittenSegments(&billing_provider_loops_);
       WriteBillingProviderLoops(context_);
+      file_.KeepWrittenSegments(nullptr);
+      claims_in_set_ = 0;
       last_provider_ = provider;
       last_group_id_ = group_id;
       has_content_ = true;
@@ -250,6 +247,36 @@ class Builder {
     WriteSE(file_);
     WriteGE(file_);
     file_.Clear();
+  }
+
+  // The open set holds as many claims as a set may: the claim goes into a
+  // new set of the same group, under the billing provider loops of the set
+  // it continues, written again as they were (the claims of both sets were
+  // chosen for them).
+  void ContinueInNewTransactionSet(std::int64_t claim_number) {
+    WriteSE(file_);
+    file_.Clear();
+    RecordClaimPlace(claim_number);
+    WriteST(file_);
+    WriteBHT(file_, run_.clock);
+    WriteREF87(file_);
+    for (const TANSIFile::WrittenSegment& segment : billing_provider_loops_) {
+      file_.WriteSegment(Target::MainFile, segment.label, segment.text);
+    }
+    // The billing provider's level is the only level of these loops.
+    file_.HLCount = static_cast<std::int32_t>(
+        std::count_if(billing_provider_loops_.begin(), billing_provider_loops_.end(),
+                      [](const TANSIFile::WrittenSegment& segment) {
+                        return segment.text.starts_with("HL*");
+                      }));
+    claims_in_set_ = 0;
+  }
+
+  // The claim's segments, or the set it begins, begin with the next segment
+  // of MainFile.
+  void RecordClaimPlace(std::int64_t claim_number) {
+    outcome_.claims.push_back(ClaimPlace{file_.MainFileLines() + 1, claim_number,
+                                         FieldText(dm_.tblClaim, "Chart Number")});
   }
 
   // Stands every data set that the claim's loops read on the claim's
@@ -446,6 +473,9 @@ class Builder {
   std::int64_t last_claim_number_ = -1;
   // A transaction set was started (and, until the run ends, is open).
   bool has_content_ = false;
+  // The claims of the open set, and its billing provider loops as written.
+  int claims_in_set_ = 0;
+  std::vector<TANSIFile::WrittenSegment> billing_provider_loops_;
   bool claim_split_ = false;
   // Claims ready for the run that the file cannot carry, each with why.
   std::vector<std::string> left_out_;
@@ -455,18 +485,6 @@ class Builder {
 
 ClaimFileOutcome BuildClaimFile(TANSIFile& file, const ClaimFileRun& run) {
   return Builder(file, run).Run();
-}
-
-std::optional<base::RunCondition> CheckBuiltClaimFile(const std::filesystem::path& working_file,
-                                                      base::TformANSIMain& dialog) {
-  if (!dialog.ClaimFileCreated) return std::nullopt;
-  const std::vector<std::string> findings = Check837File(working_file);
-  if (findings.empty()) return std::nullopt;
-  std::error_code ignored;
-  std::filesystem::remove(working_file, ignored);
-  dialog.ClaimFileCreated = false;
-  dialog.NoFileCreated();
-  return base::RunCondition{base::MessageKind::kError, FindingsMessage(findings), 0};
 }
 
 }  // namespace emc::x12

@@ -15,6 +15,9 @@
 //     and opens a new group and set with the loops 1000A to 2010AB.
 //     Providers of one group (their "Class", or an "EMC ID" beginning with
 //     "GRP") share a set when the claim receiver's "GroupPractice" says so.
+//   - A set holds at most 5,000 claims, as the guide asks: the claims past
+//     that go into a new set of the same group, which begins with the
+//     loops 1000A to 2010AB of the set it continues, as they were written.
 //   - Every record the claim needs must exist; the first one missing stops
 //     the run with "Could not find ... information for ..., creation
 //     halted." and no file is kept.
@@ -40,8 +43,6 @@
 
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "base/claim_file_dialog.h"
@@ -51,6 +52,8 @@
 #include "practice_db/claim_run_kind.h"
 #include "practice_db/practice_data.h"
 #include "x12_837/ansi_file.h"
+#include "x12_837/claim_file_check.h"
+#include "x12_837/claim_file_stops.h"
 
 namespace emc::x12 {
 
@@ -68,6 +71,8 @@ struct ClaimFileRun {
   // The run's claim-file dialog: the builder records the outcome in it.
   base::TformANSIMain& dialog;
   db::ClaimRunKind kind;
+  // The most claims of one transaction set (fewer in tests of the split).
+  int claims_per_set = kMaxClaimsPerTransactionSet;
 };
 
 // What a build leaves for the claim run besides its file.
@@ -77,20 +82,13 @@ struct ClaimFileOutcome {
   // condition ("Error: " + message).
   bool walked = false;
   base::RunConditions conditions;
+  // Where each claim and each transaction set begins in the working file,
+  // for the check's findings to name their claims (claim_file_stops.h).
+  ClaimPlaces claims;
 };
 
 // Builds the claim file of `run` into `file` (made for the receiver's EMC
 // folder).
 ClaimFileOutcome BuildClaimFile(TANSIFile& file, const ClaimFileRun& run);
-
-// The check before sending, which a claim run makes after a build that
-// kept its file: the working file is read as a receiver's translator reads
-// it (claim_file_check.h). Nothing when it has no finding, or when the
-// build kept no file. Otherwise the file is erased, the dialog told that no
-// file was created (a file a receiver would reject is never sent), and the
-// findings are returned as an error ending in "creation halted." for the
-// person.
-std::optional<base::RunCondition> CheckBuiltClaimFile(const std::filesystem::path& working_file,
-                                                      base::TformANSIMain& dialog);
 
 }  // namespace emc::x12

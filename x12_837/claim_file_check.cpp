@@ -17,6 +17,19 @@ namespace emc::x12 {
 
 namespace {
 
+// The findings of a check, in order. A finding known only by its text (the
+// form of the file, sums across a claim) has no parts.
+class FindingList {
+ public:
+  void push_back(std::string text) { all_.push_back({0, "", "", text, std::move(text)}); }
+  void push_back(ClaimFileFinding finding) { all_.push_back(std::move(finding)); }
+  std::vector<ClaimFileFinding> Take() && { return std::move(all_); }
+  bool empty() const { return all_.empty(); }
+
+ private:
+  std::vector<ClaimFileFinding> all_;
+};
+
 
 // ---------------------------------------------------------------------------
 // Segments of the file
@@ -44,10 +57,11 @@ std::vector<std::string> SplitElements(const std::string& text) {
 
 // Cuts a claim file, in either form, into its segments as its bytes arrive,
 // so that a file of any size is checked in little memory. Form findings go
-// to `findings`.
+// to `findings`. An empty segment ("~~", or a line with nothing behind its
+// label) is handed on as empty text, for the check to report.
 class SegmentReader {
  public:
-  explicit SegmentReader(std::vector<std::string>& findings) : findings_(findings) {}
+  explicit SegmentReader(FindingList& findings) : findings_(findings) {}
 
   // Feeds the next bytes; calls `segment` for every segment text completed.
   template <typename OnSegment>
@@ -89,7 +103,6 @@ class SegmentReader {
     if (!working_file_) {
       // Line breaks between segments are tolerated, as translators do.
       while (!piece.empty() && (piece.front() == '\r' || piece.front() == '\n')) piece.remove_prefix(1);
-      if (piece.empty() && !last) return;
       segment(piece);
       return;
     }
@@ -109,7 +122,7 @@ class SegmentReader {
     }
   }
 
-  std::vector<std::string>& findings_;
+  FindingList& findings_;
   std::string pending_;
   bool form_known_ = false;
   bool working_file_ = false;
@@ -221,7 +234,8 @@ Loop MakeTransaction() {
                                      Sub(l2010AA, 1, kRequired), Sub(l2010AB),
                                      Sub(l2000B, kMany, kRequired)}};
   return Loop{"header",
-              {Seg("ST", 1, kRequired), Seg("BHT", 1, kRequired), Coded("REF", 1, {"87"}),
+              {Seg("ST", 1, kRequired), Seg("BHT", 1, kRequired),
+               Coded("REF", 1, {"87"}, 1, kRequired),
                Sub(l1000A, 1, kRequired), Sub(l1000B, 1, kRequired),
                Sub(l2000A, kMany, kRequired), Seg("SE", 1, kRequired)}};
 }
@@ -260,6 +274,12 @@ class Checker {
  public:
   // Checks the next segment of the file.
   void Visit(std::string_view text) {
+    if (text.empty()) {
+      // Not a segment: translators stop at it, so it counts in no total.
+      findings_.push_back("after segment " + std::to_string(position_) +
+                          ": an empty segment (\"~~\")");
+      return;
+    }
     Segment segment;
     segment.position = ++position_;
     segment.text.assign(text);
@@ -268,16 +288,16 @@ class Checker {
   }
 
   // The end of the file; returns every finding.
-  std::vector<std::string> Finish() && {
+  std::vector<ClaimFileFinding> Finish() && {
     if (position_ == 0) {
       findings_.push_back("the file holds no segment");
     } else if (!interchange_closed_) {
       findings_.push_back("the interchange is not closed by IEA");
     }
-    return std::move(findings_);
+    return std::move(findings_).Take();
   }
 
-  std::vector<std::string>& findings() { return findings_; }
+  FindingList& findings() { return findings_; }
 
  private:
   // One open loop of the transaction set being read.
@@ -288,13 +308,29 @@ class Checker {
     std::vector<int> uses;
   };
 
-  void Report(const Segment& segment, const std::string& what) {
+  // The loop the segment last placed stands in ("header" for the
+  // beginning of a set), "" outside the sets.
+  std::string_view CurrentLoop() const {
+    return frames_.empty() ? std::string_view() : frames_.back().loop->name;
+  }
+
+  // A finding of the segment as a whole.
+  void Report(const Segment& segment, const std::string& what) { Add(segment, "", what, what); }
+
+  // A finding of one of its elements ("N402", "CLM05-1").
+  void ReportElement(const Segment& segment, const std::string& element, const std::string& what) {
+    Add(segment, element, what, element + " " + what);
+  }
+
+  void Add(const Segment& segment, const std::string& element, const std::string& what,
+           const std::string& problem) {
     std::string where = "segment " + std::to_string(segment.position) + " (" + segment.id();
     if (!frames_.empty() && frames_.back().loop != &Transaction()) {
       where += ", loop " + std::string(frames_.back().loop->name);
     }
     if (claim_) where += ", claim " + claim_->id;
-    findings_.push_back(where + "): " + what);
+    findings_.push_back(ClaimFileFinding{segment.position, std::string(CurrentLoop()), element,
+                                         what, where + "): " + problem});
   }
 
   void VisitSegment(const Segment& segment) {
@@ -311,9 +347,19 @@ class Checker {
       return;
     }
     // Placed first, so that a finding names the loop the segment opens.
+    placed_ = true;
     CheckEnvelope(segment);
     CheckCharacters(segment);
-    for (const std::string& finding : CheckElements(segment.text)) Report(segment, finding);
+    // A segment out of place is checked against no loop's code lists: the
+    // loop it would have opened is not known.
+    for (const ElementFinding& finding :
+         CheckElements(segment.text, placed_ ? CurrentLoop() : std::string_view())) {
+      if (finding.element == segment.id()) {
+        Report(segment, finding.Text());
+      } else {
+        ReportElement(segment, finding.element, finding.what);
+      }
+    }
     if (segment.text.ends_with('*')) Report(segment, "ends with an element separator");
   }
 
@@ -347,24 +393,25 @@ class Checker {
     }
     for (std::size_t n = 1; n <= 16; ++n) {
       if (isa.elements[n].size() != static_cast<std::size_t>(kWidths[n - 1])) {
-        Report(isa, "ISA" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " " +
-                        Quoted(isa.elements[n]) + " must be " + std::to_string(kWidths[n - 1]) +
-                        " characters wide");
+        ReportElement(isa, "ISA" + std::string(n < 10 ? "0" : "") + std::to_string(n),
+                      Quoted(isa.elements[n]) + " must be " + std::to_string(kWidths[n - 1]) +
+                          " characters wide");
       }
     }
     const std::string& date = isa.elements[9];
-    if (date.size() == 6 && !IsCalendarDate("20" + date)) Report(isa, "ISA09 is not a date");
+    if (date.size() == 6 && !IsCalendarDate("20" + date)) ReportElement(isa, "ISA09", "is not a date");
     const std::string& time = isa.elements[10];
     if (time.size() != 4 || time.find_first_not_of("0123456789") != std::string::npos ||
         std::stoi(time.substr(0, 2)) > 23 || std::stoi(time.substr(2)) > 59) {
-      Report(isa, "ISA10 is not a time");
+      ReportElement(isa, "ISA10", "is not a time");
     }
-    if (isa.elements[11] != "U") Report(isa, "ISA11 must be \"U\"");
-    if (isa.elements[12] != "00401") Report(isa, "ISA12 must be \"00401\"");
     if (isa.elements[13].find_first_not_of("0123456789") != std::string::npos) {
-      Report(isa, "ISA13 must be digits");
+      ReportElement(isa, "ISA13", "must be digits");
     }
-    if (isa.elements[16] != ":") Report(isa, "ISA16 must be \":\"");
+    if (isa.elements[16] != ":") ReportElement(isa, "ISA16", "must be \":\"");
+    for (const ElementFinding& finding : CheckCodes(isa.text)) {
+      ReportElement(isa, finding.element, finding.what);
+    }
     interchange_control_ = isa.elements[13];
   }
 
@@ -382,22 +429,20 @@ class Checker {
       sets_in_group_ = 0;
       set_controls_.clear();
       if (!group_controls_.insert(group_control_).second) {
-        Report(segment, "GS06 " + Quoted(group_control_) + " is used by an earlier group");
+        ReportElement(segment, "GS06", Quoted(group_control_) + " is used by an earlier group");
       }
-      if (segment.Element(1) != "HC") Report(segment, "GS01 must be \"HC\"");
-      if (segment.Element(8) != "004010X098A1") Report(segment, "GS08 must be \"004010X098A1\"");
       return;
     }
     if (id == "GE") {
       if (!in_group_) Report(segment, "GE without GS");
       if (in_transaction_) Report(segment, "GE inside an open transaction set");
       if (segment.Element(1) != std::to_string(sets_in_group_)) {
-        Report(segment, "GE01 " + Quoted(segment.Element(1)) + " but the group holds " +
-                            std::to_string(sets_in_group_) + " transaction sets");
+        ReportElement(segment, "GE01", Quoted(segment.Element(1)) + " but the group holds " +
+                                           std::to_string(sets_in_group_) + " transaction sets");
       }
       if (segment.Element(2) != group_control_) {
-        Report(segment, "GE02 " + Quoted(segment.Element(2)) + " differs from GS06 " +
-                            Quoted(group_control_));
+        ReportElement(segment, "GE02", Quoted(segment.Element(2)) + " differs from GS06 " +
+                                           Quoted(group_control_));
       }
       in_group_ = false;
       return;
@@ -405,12 +450,13 @@ class Checker {
     if (id == "IEA") {
       if (in_group_) Report(segment, "IEA inside an open group");
       if (segment.Element(1) != std::to_string(groups_)) {
-        Report(segment, "IEA01 " + Quoted(segment.Element(1)) + " but the interchange holds " +
-                            std::to_string(groups_) + " groups");
+        ReportElement(segment, "IEA01", Quoted(segment.Element(1)) +
+                                            " but the interchange holds " +
+                                            std::to_string(groups_) + " groups");
       }
       if (segment.Element(2) != interchange_control_) {
-        Report(segment, "IEA02 " + Quoted(segment.Element(2)) + " differs from ISA13 " +
-                            Quoted(interchange_control_));
+        ReportElement(segment, "IEA02", Quoted(segment.Element(2)) + " differs from ISA13 " +
+                                            Quoted(interchange_control_));
       }
       interchange_closed_ = true;
       return;
@@ -438,14 +484,14 @@ class Checker {
     set_segments_ = 1;
     set_control_ = st.Element(2);
     if (!set_controls_.insert(set_control_).second) {
-      Report(st, "ST02 " + Quoted(set_control_) + " is used by an earlier set of the group");
+      ReportElement(st, "ST02", Quoted(set_control_) + " is used by an earlier set of the group");
     }
-    if (st.Element(1) != "837") Report(st, "ST01 must be \"837\"");
     frames_.clear();
     frames_.push_back({&Transaction(), st.position, 0, std::vector<int>(Transaction().entries.size())});
     frames_.back().uses[0] = 1;
     open_levels_.clear();
     levels_in_set_ = 0;
+    claims_in_set_ = 0;
     claim_.reset();
   }
 
@@ -453,11 +499,12 @@ class Checker {
     EndClaim();
     while (!frames_.empty()) CloseFrame();
     if (se.Element(1) != std::to_string(set_segments_)) {
-      Report(se, "SE01 " + Quoted(se.Element(1)) + " but the set holds " +
-                     std::to_string(set_segments_) + " segments");
+      ReportElement(se, "SE01", Quoted(se.Element(1)) + " but the set holds " +
+                                    std::to_string(set_segments_) + " segments");
     }
     if (se.Element(2) != set_control_) {
-      Report(se, "SE02 " + Quoted(se.Element(2)) + " differs from ST02 " + Quoted(set_control_));
+      ReportElement(se, "SE02",
+                    Quoted(se.Element(2)) + " differs from ST02 " + Quoted(set_control_));
     }
     CloseLevelsAbove(0);
     in_transaction_ = false;
@@ -468,7 +515,14 @@ class Checker {
     const std::string& id = segment.id();
     if (id == "HL") ReadHierarchy(segment);
     if (id == "CLM" || id == "HL" || id == "SE") EndClaim();
-    if (id == "CLM") claim_ = Claim{segment.position, segment.Element(1), segment.Element(2), 0, 0};
+    if (id == "CLM") {
+      claim_ = Claim{segment.position, segment.Element(1), segment.Element(2), 0, 0};
+      if (++claims_in_set_ == kMaxClaimsPerTransactionSet + 1) {
+        Report(segment, "claim " + std::to_string(claims_in_set_) +
+                            " of its transaction set, which may hold at most " +
+                            std::to_string(kMaxClaimsPerTransactionSet) + " claims");
+      }
+    }
     if (id == "LX") ReadLineNumber(segment);
     if (id == "SV1" && claim_) {
       claim_->charges_in_cents += Cents(segment.Element(2));
@@ -477,13 +531,13 @@ class Checker {
     if (claim_) ReadAdjudication(segment);
     // (A purchased service provider, NM1*QB, is named by its identifier only.)
     if (id == "NM1" && segment.Element(1) != "QB" && segment.Element(3).empty()) {
-      Report(segment, "NM103 is required but empty");
+      ReportElement(segment, "NM103", "is required but empty");
     }
     if (id == "DTP") CheckPeriod(segment, 2, 3);
     if (id == "DMG") CheckPeriod(segment, 1, 2);
     if (id == "PAT" && !segment.Element(5).empty()) CheckPeriod(segment, 5, 6);
     if (id == "NM1" && segment.Element(8).empty() != segment.Element(9).empty()) {
-      Report(segment, "NM108 and NM109 must be sent together");
+      ReportElement(segment, "NM108", "and NM109 must be sent together");
     }
   }
 
@@ -509,6 +563,7 @@ class Checker {
       }
     }
     Report(segment, Misplacement(segment));
+    placed_ = false;
     return false;
   }
 
@@ -535,9 +590,11 @@ class Checker {
     for (std::size_t n = 0; n < frame.loop->entries.size(); ++n) {
       const Entry& entry = frame.loop->entries[n];
       if (entry.required && frame.uses[n] == 0) {
-        findings_.push_back("segment " + std::to_string(frame.start) + " (" +
-                            std::string(frame.loop->name) + "): the loop has no " +
-                            EntryName(entry));
+        const std::string what = "the loop has no " + EntryName(entry);
+        findings_.push_back(ClaimFileFinding{
+            frame.start, std::string(frame.loop->name), "", what,
+            "segment " + std::to_string(frame.start) + " (" + std::string(frame.loop->name) +
+                "): " + what});
       }
     }
     frames_.pop_back();
@@ -554,39 +611,40 @@ class Checker {
     std::string code;      // HL03
     std::string children;  // HL04
     std::size_t position;
+    std::string_view loop;
     bool has_children = false;
   };
 
   void ReadHierarchy(const Segment& hl) {
     const std::string number = hl.Element(1);
     const std::string expected = std::to_string(++levels_in_set_);
-    if (number != expected) Report(hl, "HL01 " + Quoted(number) + ", expected " + expected);
+    if (number != expected) ReportElement(hl, "HL01", Quoted(number) + ", expected " + expected);
     const std::string code = hl.Element(3);
     const std::string parent = hl.Element(2);
     static const std::map<std::string, std::string> kParentCode = {
         {"20", ""}, {"22", "20"}, {"23", "22"}};
     const auto wanted = kParentCode.find(code);
     if (wanted == kParentCode.end()) {
-      Report(hl, "HL03 " + Quoted(code) + " is not 20, 22 or 23");
+      ReportElement(hl, "HL03", Quoted(code) + " is not 20, 22 or 23");
     } else if (wanted->second.empty()) {
-      if (!parent.empty()) Report(hl, "HL02 must be empty for the billing provider level");
+      if (!parent.empty()) ReportElement(hl, "HL02", "must be empty for the billing provider level");
       CloseLevelsAbove(0);
     } else {
       std::size_t depth = open_levels_.size();
       while (depth > 0 && open_levels_[depth - 1].number != parent) --depth;
       if (depth == 0) {
-        Report(hl, "HL02 " + Quoted(parent) + " names no open level before it");
+        ReportElement(hl, "HL02", Quoted(parent) + " names no open level before it");
       } else {
         CloseLevelsAbove(depth);
         Level& found = open_levels_.back();
         found.has_children = true;
         if (found.code != wanted->second) {
-          Report(hl, "HL02 " + Quoted(parent) + " is a level " + found.code + ", a level " + code +
-                         " needs a level " + wanted->second);
+          ReportElement(hl, "HL02", Quoted(parent) + " is a level " + found.code + ", a level " +
+                                        code + " needs a level " + wanted->second);
         }
       }
     }
-    open_levels_.push_back(Level{number, code, hl.Element(4), hl.position});
+    open_levels_.push_back(Level{number, code, hl.Element(4), hl.position, CurrentLoop()});
   }
 
   // Closes the open levels past the first `keep`, checking their HL04.
@@ -595,9 +653,11 @@ class Checker {
       const Level& level = open_levels_.back();
       const std::string says = level.has_children ? "1" : "0";
       if (level.children != says) {
-        findings_.push_back("segment " + std::to_string(level.position) + " (HL): HL04 " +
-                            Quoted(level.children) + " but the level " +
-                            (level.has_children ? "has" : "has no") + " children");
+        const std::string what = Quoted(level.children) + " but the level " +
+                                 (level.has_children ? "has" : "has no") + " children";
+        findings_.push_back(ClaimFileFinding{
+            level.position, std::string(level.loop), "HL04", what,
+            "segment " + std::to_string(level.position) + " (HL): HL04 " + what});
       }
       open_levels_.pop_back();
     }
@@ -634,7 +694,7 @@ class Checker {
     if (!claim_) return;
     const std::string expected = std::to_string(++claim_->lines);
     if (lx.Element(1) != expected) {
-      Report(lx, "LX01 " + Quoted(lx.Element(1)) + ", expected " + expected);
+      ReportElement(lx, "LX01", Quoted(lx.Element(1)) + ", expected " + expected);
     }
   }
 
@@ -715,20 +775,22 @@ class Checker {
     const std::string date = segment.Element(value);
     const std::string name = segment.id() + (value < 10 ? "0" : "") + std::to_string(value);
     if (qualifier == "D8") {
-      if (!IsCalendarDate(date)) Report(segment, name + " " + Quoted(date) + " is not a CCYYMMDD date");
+      if (!IsCalendarDate(date)) ReportElement(segment, name, Quoted(date) + " is not a CCYYMMDD date");
     } else if (qualifier == "RD8") {
       const bool range = date.size() == 17 && date[8] == '-' && IsCalendarDate(date.substr(0, 8)) &&
                          IsCalendarDate(date.substr(9));
       if (!range) {
-        Report(segment, name + " " + Quoted(date) + " is not a CCYYMMDD-CCYYMMDD range");
+        ReportElement(segment, name, Quoted(date) + " is not a CCYYMMDD-CCYYMMDD range");
       } else if (date.substr(0, 8) > date.substr(9)) {
-        Report(segment, name + " " + Quoted(date) + " ends before it begins");
+        ReportElement(segment, name, Quoted(date) + " ends before it begins");
       }
     }
   }
 
   std::size_t position_ = 0;
-  std::vector<std::string> findings_;
+  FindingList findings_;
+  // The segment visited last found its place in the loops.
+  bool placed_ = true;
 
   bool in_group_ = false;
   bool in_transaction_ = false;
@@ -745,9 +807,17 @@ class Checker {
   std::vector<Frame> frames_;
   std::vector<Level> open_levels_;
   int levels_in_set_ = 0;
+  int claims_in_set_ = 0;
   std::optional<Claim> claim_;
   std::optional<Line> line_;
 };
+
+std::vector<std::string> Texts(const std::vector<ClaimFileFinding>& findings) {
+  std::vector<std::string> texts;
+  texts.reserve(findings.size());
+  for (const ClaimFileFinding& finding : findings) texts.push_back(finding.text);
+  return texts;
+}
 
 }  // namespace
 
@@ -757,12 +827,15 @@ std::vector<std::string> Check837(std::string_view file_text) {
   const auto visit = [&](std::string_view segment) { checker.Visit(segment); };
   reader.Feed(file_text, visit);
   reader.Finish(visit);
-  return std::move(checker).Finish();
+  return Texts(std::move(checker).Finish());
 }
 
-std::vector<std::string> Check837File(const std::filesystem::path& path) {
+std::vector<ClaimFileFinding> CheckClaimFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {"cannot read " + path.string()};
+  if (!in) {
+    const std::string text = "cannot read " + path.string();
+    return {ClaimFileFinding{0, "", "", text, text}};
+  }
   Checker checker;
   SegmentReader reader(checker.findings());
   const auto visit = [&](std::string_view segment) { checker.Visit(segment); };
@@ -773,6 +846,10 @@ std::vector<std::string> Check837File(const std::filesystem::path& path) {
   }
   reader.Finish(visit);
   return std::move(checker).Finish();
+}
+
+std::vector<std::string> Check837File(const std::filesystem::path& path) {
+  return Texts(CheckClaimFile(path));
 }
 
 }  // namespace emc::x12

@@ -53,6 +53,7 @@ void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock
 
 void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock) {
   ++file.GroupCount;
+  file.SetsInGroup = 0;
   const base::DateTime now = clock.Now();
   std::string s = BeginSegment("GS");
   AddElement(s, "HC");
@@ -68,6 +69,7 @@ void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock&
 
 void WriteST(TANSIFile& file) {
   ++file.SetNumberInInterchange;
+  ++file.SetsInGroup;
   std::string s = BeginSegment("ST");
   AddElement(s, "837");
   AddLastElement(s, ZeroPad(file.SetNumberInInterchange, kControlNumberWidth));
@@ -79,7 +81,9 @@ void WriteBHT(TANSIFile& file, base::Clock& clock) {
   std::string s = BeginSegment("BHT");
   AddElement(s, "0019");
   AddElement(s, "00");
-  AddElement(s, GroupControlNumber(file));
+  std::string reference = GroupControlNumber(file);
+  if (file.SetsInGroup > 1) reference += "-" + std::to_string(file.SetsInGroup);
+  AddElement(s, reference);
   AddElement(s, DateCCYYMMDD(now.date));
   AddElement(s, TimeHHMMSS(now));
   AddLastElement(s, "CH");
@@ -102,9 +106,8 @@ void WriteSE(TANSIFile& file) {
 }
 
 void WriteGE(TANSIFile& file) {
-  // Every group holds exactly one transaction set.
   std::string s = BeginSegment("GE");
-  AddElement(s, "1");
+  AddElement(s, std::to_string(file.SetsInGroup));
   AddLastElement(s, GroupControlNumber(file));
   file.WriteUncountedSegment(Target::MainFile, HeaderLabel("Group Ftr"), s);
 }

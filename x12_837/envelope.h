@@ -3,13 +3,18 @@
 // transaction-type reference (REF*87), and the control numbers that tie them
 // together.
 //
-// One claim file holds one interchange; every transaction set has a group
-// of its own. The builder calls:
+// One claim file holds one interchange, and every billing provider a group
+// of its own. A group holds one transaction set, or more when its claims
+// are more than a set may hold (kMaxClaimsPerTransactionSet): each set then
+// has its own ST, BHT, REF*87, billing provider loops and SE. The builder
+// calls:
 //
 //   WriteISA                                         once, at the start
-//   WriteGS, WriteST, WriteBHT, WriteREF87           per billing provider
-//     ... loops 1000A to 2400 ...
-//   WriteSE, WriteGE, then TANSIFile::Clear()        per billing provider
+//   WriteGS                                          per billing provider
+//     WriteST, WriteBHT, WriteREF87                  per transaction set
+//       ... loops 1000A to 2400 ...
+//     WriteSE, then TANSIFile::Clear()               per transaction set
+//   WriteGE                                          per billing provider
 //   WriteIEA                                         once, at the end
 //
 // Every writer writes to MainFile behind a header label. ST, BHT, REF*87 and
@@ -19,9 +24,12 @@
 // the decimal "Filename ID", followed by the first five characters of
 // "Unique_Submission_Number" when these are digits that are not all zero
 // ("Filename ID" 7 and 12 give "712"). GS06, GE02 and
-// BHT03 are the prefix followed by the group number; ISA13 and IEA02 are the
-// prefix's value padded to nine digits; ST02 and SE02 are the set's number
-// in the interchange, padded to nine digits.
+// BHT03 are the prefix followed by the group number (BHT03 of the second
+// and later sets of a group adds "-" and the set's number in the group,
+// "7121-2", so that every set's reference is its own); ISA13 and IEA02 are
+// the prefix's value padded to nine digits; ST02 and SE02 are the set's
+// number in the interchange, padded to nine digits; GE01 counts the sets
+// of the group.
 
 #pragma once
 
@@ -56,9 +64,9 @@ ReceiverEnvelopeData ReadReceiverEnvelope(db::DataSet& receiver);
 
 // ISA. Sets GroupControlPrefix and InterchangeControlNumber.
 void WriteISA(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock);
-// GS. GroupCount + 1.
+// GS. GroupCount + 1; SetsInGroup 0.
 void WriteGS(TANSIFile& file, const ReceiverEnvelopeData& receiver, base::Clock& clock);
-// ST. SetNumberInInterchange + 1.
+// ST. SetNumberInInterchange and SetsInGroup + 1.
 void WriteST(TANSIFile& file);
 void WriteBHT(TANSIFile& file, base::Clock& clock);
 void WriteREF87(TANSIFile& file);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
 #include "base/ascii_digits.h"
+#include "x12_837/code_lists.h"
 
 namespace emc::x12 {
 
@@ -132,7 +134,7 @@ const SegmentTable& Segments() {
     s["HI"] = {Composite(HealthCareCode(), M)};
     for (int n = 2; n <= 12; ++n) s["HI"].push_back(Composite(HealthCareCode()));
     s["CR7"] = {ID(1, 2, M), N0(1, 9, M), N0(1, 9, M)};
-    s["HSD"] = {ID(2, 2), R(1, 15), ID(2, 2), R(1, 6), ID(1, 2), N0(1, 3), ID(1, 1), ID(1, 1)};
+    s["HSD"] = {ID(2, 2), R(1, 15), ID(2, 2), R(1, 6), ID(1, 2), N0(1, 3), ID(1, 2), ID(1, 1)};
     s["CAS"] = {ID(1, 2, M), ID(1, 5, M), R(1, 18, M), R(1, 15)};
     for (int n = 2; n <= 6; ++n) {
       s["CAS"].insert(s["CAS"].end(), {ID(1, 5), R(1, 18), R(1, 15)});
@@ -244,40 +246,54 @@ struct ValueName {
   }
 };
 
-// Findings of one simple value (element or component).
-void CheckValue(const ValueName& name, Type type, int min, int max, bool required,
-                std::string_view value, std::vector<std::string>& findings) {
-  const auto find = [&](const std::string& what) { findings.push_back(name.Text() + what); };
+// Checks the form of one simple value (element or component); true when
+// it has none of these findings.
+bool CheckValue(const ValueName& name, Type type, int min, int max, bool required,
+                std::string_view value, std::vector<ElementFinding>& findings) {
+  const std::size_t before = findings.size();
+  const auto find = [&](const std::string& what) { findings.push_back({name.Text(), what}); };
   if (value.empty()) {
-    if (required) find(" is required but empty");
-    return;
+    if (required) find("is required but empty");
+    return findings.size() == before;
   }
   if (value.find_first_not_of(' ') == std::string_view::npos) {
-    find(" holds only blanks");
-    return;
+    find("holds only blanks");
+    return false;
   }
   const int length = CountedLength(type, value);
   if (length < min || length > max) {
-    find(" " + Quoted(value) + " has length " + std::to_string(length) + ", allowed " +
+    find(Quoted(value) + " has length " + std::to_string(length) + ", allowed " +
          std::to_string(min) + " to " + std::to_string(max));
   }
   switch (type) {
     case Type::kN0:
       if (!IsDigits(value.starts_with('-') ? value.substr(1) : value)) {
-        find(" " + Quoted(value) + " is not a whole number");
+        find(Quoted(value) + " is not a whole number");
       }
       break;
     case Type::kR:
-      if (!IsDecimal(value)) find(" " + Quoted(value) + " is not a decimal number");
+      if (!IsDecimal(value)) find(Quoted(value) + " is not a decimal number");
       break;
     case Type::kDT:
-      if (!IsDateValue(value)) find(" " + Quoted(value) + " is not a date");
+      if (!IsDateValue(value)) find(Quoted(value) + " is not a date");
       break;
     case Type::kTM:
-      if (!IsTimeValue(value)) find(" " + Quoted(value) + " is not a time");
+      if (!IsTimeValue(value)) find(Quoted(value) + " is not a time");
       break;
     default:
       break;
+  }
+  return findings.size() == before;
+}
+
+// Looks a value of the segment up in its code list, when it has one.
+void CheckCode(const ValueName& name, std::span<const std::string_view> elements,
+               std::string_view loop, std::string_view value,
+               std::vector<ElementFinding>& findings) {
+  if (value.empty()) return;
+  const CodeList* list = CodeListOf(elements, loop, name.element, name.component);
+  if (list != nullptr && !HoldsCode(*list, value)) {
+    findings.push_back({name.Text(), CodeFinding(*list, value)});
   }
 }
 
@@ -303,8 +319,8 @@ bool IsCalendarDate(std::string_view s) {
          Number(s.substr(0, 4)) >= 1800;
 }
 
-std::vector<std::string> CheckElements(std::string_view segment_text) {
-  std::vector<std::string> findings;
+std::vector<ElementFinding> CheckElements(std::string_view segment_text, std::string_view loop) {
+  std::vector<ElementFinding> findings;
   const std::vector<std::string_view> elements = Split(segment_text, '*');
   const std::string_view id = elements[0];
   const auto found = Segments().find(id);
@@ -313,8 +329,8 @@ std::vector<std::string> CheckElements(std::string_view segment_text) {
 
   const std::size_t count = elements.size() - 1;
   if (count > rules.size()) {
-    findings.push_back(std::string(id) + " has " + std::to_string(count) +
-                       " elements, at most " + std::to_string(rules.size()));
+    findings.push_back({std::string(id), "has " + std::to_string(count) + " elements, at most " +
+                                             std::to_string(rules.size())});
   }
   for (std::size_t n = 1; n <= rules.size(); ++n) {
     const Element& rule = rules[n - 1];
@@ -322,31 +338,46 @@ std::vector<std::string> CheckElements(std::string_view segment_text) {
     const std::string_view value = n <= count ? elements[n] : std::string_view();
     if (rule.type != Type::kComposite) {
       if (value.find(':') != std::string_view::npos) {
-        findings.push_back(name.Text() + " " + Quoted(value) + " holds the component separator");
+        findings.push_back({name.Text(), Quoted(value) + " holds the component separator"});
         continue;
       }
-      CheckValue(name, rule.type, rule.min, rule.max, rule.required, value, findings);
+      if (CheckValue(name, rule.type, rule.min, rule.max, rule.required, value, findings)) {
+        CheckCode(name, elements, loop, value, findings);
+      }
       continue;
     }
     if (value.empty()) {
-      if (rule.required) findings.push_back(name.Text() + " is required but empty");
+      if (rule.required) findings.push_back({name.Text(), "is required but empty"});
       continue;
     }
     if (value.ends_with(':')) {
-      findings.push_back(name.Text() + " " + Quoted(value) + " ends with a separator");
+      findings.push_back({name.Text(), Quoted(value) + " ends with a separator"});
     }
     const std::vector<std::string_view> components = Split(value, ':');
     if (components.size() > rule.components.size()) {
-      findings.push_back(name.Text() + " " + Quoted(value) + " has " +
-                         std::to_string(components.size()) + " components, at most " +
-                         std::to_string(rule.components.size()));
+      findings.push_back({name.Text(), Quoted(value) + " has " +
+                                           std::to_string(components.size()) +
+                                           " components, at most " +
+                                           std::to_string(rule.components.size())});
     }
     for (std::size_t c = 0; c < rule.components.size(); ++c) {
       const Component& component = rule.components[c];
-      CheckValue({id, n, c + 1}, component.type, component.min, component.max,
-                 component.required, c < components.size() ? components[c] : std::string_view(),
-                 findings);
+      const ValueName part{id, n, c + 1};
+      const std::string_view part_value = c < components.size() ? components[c] : std::string_view();
+      if (CheckValue(part, component.type, component.min, component.max, component.required,
+                     part_value, findings)) {
+        CheckCode(part, elements, loop, part_value, findings);
+      }
     }
+  }
+  return findings;
+}
+
+std::vector<ElementFinding> CheckCodes(std::string_view segment_text) {
+  std::vector<ElementFinding> findings;
+  const std::vector<std::string_view> elements = Split(segment_text, '*');
+  for (std::size_t n = 1; n < elements.size(); ++n) {
+    CheckCode({elements[0], n}, elements, {}, elements[n], findings);
   }
   return findings;
 }

@@ -82,10 +82,12 @@ class ClaimRunTest : public ::testing::Test {
 };
 
 // A file a receiver would reject is never sent: the run checks it first,
-// shows the findings and keeps no file.
+// shows the findings and keeps no file. A finding of the practice's values
+// names the patient and the claim.
 TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
   // A line without units, place of service and diagnosis pointer.
-  p.AddLines(p.AddBillableClaim(), 1);
+  const std::int64_t number = p.AddBillableClaim();
+  p.AddLines(number, 1);
   windows.transmit = [&](db::PolicySlot billed, std::int64_t) { transmitted.push_back(billed); };
   Commands().btnSendNowClick();
 
@@ -94,18 +96,16 @@ TEST_F(ClaimRunTest, AFileThatFailsItsCheckIsNeitherKeptNorSent) {
   EXPECT_FALSE(fs::exists(p.emc_folder() / "RIR1.XMT"));
   EXPECT_FALSE(Commands().claim_file_dialog()->ClaimFileCreated);
   EXPECT_EQ(Commands().claim_file_dialog()->lbStatus, "No transmission file was created.");
+  const std::string stop = "Patient CH1, claim " + std::to_string(number) +
+                           ", claim (loop 2300): CLM05-1 is required but empty, creation halted.";
   bool shown = false;
   for (const auto& message : p.ui.messages()) {
-    if (message.text.starts_with("The claims file did not pass its check before sending:")) {
+    if (message.text == stop) {
       shown = true;
       EXPECT_EQ(message.kind, base::MessageKind::kError);
-      EXPECT_NE(message.text.find("(CLM, loop 2300, claim CH1): CLM05-1 is required but empty"),
-                std::string::npos)
-          << message.text;
-      EXPECT_TRUE(message.text.ends_with("No file was kept, creation halted.")) << message.text;
     }
   }
-  EXPECT_TRUE(shown) << p.ui.MessageTexts().size();
+  EXPECT_TRUE(shown) << ::testing::PrintToString(p.ui.MessageTexts());
 }
 
 TEST_F(ClaimRunTest, PrimaryRunPreparesTheFileToSend) {

@@ -2,6 +2,7 @@
 
 #include "x12_837/ansi_file.h"
 #include "x12_837/claim_file_builder.h"
+#include "x12_837/claim_file_stops.h"
 
 namespace emc::testing {
 
@@ -75,13 +76,23 @@ void BillingPractice::AddPatient(const std::string& chart, const Fields& extra) 
                     extra));
 }
 
-bool BillingPractice::BuildClaimFile(const db::ClaimRunKind& run) {
+bool BillingPractice::BuildClaimFile(const db::ClaimRunKind& run, int claims_per_set) {
+  std::filesystem::create_directories(emc_folder());
+  x12::TANSIFile file(emc_folder());
+  const x12::ClaimFileOutcome outcome = x12::BuildClaimFile(
+      file, x12::ClaimFileRun{dm(), ui, clock(), dialog, run, claims_per_set});
+  base::ShowRunConditions(ui, outcome.conditions);
+  return outcome.walked;
+}
+
+bool BillingPractice::BuildCheckedClaimFile(const db::ClaimRunKind& run) {
   std::filesystem::create_directories(emc_folder());
   x12::TANSIFile file(emc_folder());
   const x12::ClaimFileOutcome outcome =
       x12::BuildClaimFile(file, x12::ClaimFileRun{dm(), ui, clock(), dialog, run});
   base::ShowRunConditions(ui, outcome.conditions);
-  return outcome.walked;
+  base::ShowRunConditions(ui, x12::CheckBuiltClaimFile(file.MainFilePath(), outcome.claims, dialog));
+  return dialog.ClaimFileCreated;
 }
 
 }  // namespace emc::testing

@@ -18,6 +18,7 @@
 #include "base/claim_file_dialog.h"
 #include "base/scripted_ui.h"
 #include "tests/support/claim_practice.h"
+#include "x12_837/claim_file_check.h"
 
 namespace emc::testing {
 
@@ -54,8 +55,14 @@ class BillingPractice : public ClaimPractice {
   // The patient (or insured) record of `chart`.
   void AddPatient(const std::string& chart, const Fields& extra = {});
 
-  // Runs the claim file builder; returns its result.
-  bool BuildClaimFile(const db::ClaimRunKind& run = PrimaryRun());
+  // Runs the claim file builder, its conditions shown; returns its result.
+  // `claims_per_set` makes the sets of the file smaller than the guide's.
+  bool BuildClaimFile(const db::ClaimRunKind& run = PrimaryRun(),
+                      int claims_per_set = x12::kMaxClaimsPerTransactionSet);
+  // Runs the builder and then the check before sending, as a claim run
+  // does, the conditions and stops of both shown; returns whether a file
+  // was kept.
+  bool BuildCheckedClaimFile(const db::ClaimRunKind& run = PrimaryRun());
 
   std::filesystem::path emc_folder() const { return folder().path() / "EMC"; }
   std::filesystem::path working_file() const { return emc_folder() / "ANSI.XMT"; }

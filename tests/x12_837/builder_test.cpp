@@ -2,6 +2,7 @@
 // under which transaction set, the records it insists on, the split of long
 // claims, the waiting window, and what a failed or empty run leaves behind.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/billing_practice.h"
 #include "x12_837/claim_file_builder.h"
+#include "x12_837/claim_file_check.h"
 #include "x12_837/claim_file_conversion.h"
 #include "x12_837/value_format.h"
 
@@ -170,6 +172,46 @@ TEST_F(BuilderTest, ClaimsOfOneProviderShareATransactionSet) {
   ASSERT_TRUE(p.BuildClaimFile());
   EXPECT_EQ(TransactionSets(), 1);
   EXPECT_EQ(SegmentsStartingWith("IEA*"), std::vector<std::string>{"IEA*1*000000007"});
+}
+
+// A transaction set holds at most as many claims as it may (5,000; two
+// here): the claims past that go into further sets of the same group, each
+// a whole set of its own with the billing provider loops of the first.
+TEST_F(BuilderTest, AGroupWithMoreClaimsThanASetHoldsGetsMoreSets) {
+  p.Update("qzpat", "PRIMARY", {S("CH1")},
+           {{"Street 1", S("12 Elm St")}, {"City", S("Indianapolis")}, {"State", S("IN")},
+            {"Zip Code", S("46204")}});
+  for (int n = 0; n < 5; ++n) {
+    p.AddLines(p.AddBillableClaim(), 1,
+               {{"Place of Service", S("11")}, {"Units", 1.0}, {"Diagnosis 1", true}});
+  }
+  ASSERT_TRUE(p.BuildClaimFile(db::ClaimRunKind::Primary("RIR1"), 2));
+  EXPECT_THAT(Check837File(p.working_file()), ::testing::IsEmpty());
+
+  EXPECT_EQ(SegmentsStartingWith("GS*").size(), 1u);
+  EXPECT_EQ(SegmentsStartingWith("ST*"),
+            (std::vector<std::string>{"ST*837*000000001", "ST*837*000000002", "ST*837*000000003"}));
+  EXPECT_EQ(SegmentsStartingWith("GE*"), std::vector<std::string>{"GE*3*71"});
+  EXPECT_EQ(SegmentsStartingWith("IEA*"), std::vector<std::string>{"IEA*1*000000007"});
+  std::vector<std::string> references;
+  for (const std::string& bht : SegmentsStartingWith("BHT*")) references.push_back(Split(bht, "*")[3]);
+  EXPECT_EQ(references, (std::vector<std::string>{"71", "71-2", "71-3"}));
+  EXPECT_EQ(SegmentsStartingWith("REF*87*").size(), 3u);
+  // Every set has the billing provider loops of the first, its hierarchy
+  // numbered from 1, its claims and its segment count.
+  const std::vector<std::string> billing = SegmentsStartingWith("NM1*85*");
+  ASSERT_EQ(billing.size(), 3u);
+  EXPECT_EQ(billing[1], billing[0]);
+  EXPECT_EQ(billing[2], billing[0]);
+  EXPECT_EQ(SegmentsStartingWith("HL*"),
+            (std::vector<std::string>{"HL*1**20*1", "HL*2*1*22*0", "HL*3*1*22*0", "HL*1**20*1",
+                                      "HL*2*1*22*0", "HL*3*1*22*0", "HL*1**20*1", "HL*2*1*22*0"}));
+  std::vector<int> claims_per_set;
+  for (const std::string& segment : SentSegments()) {
+    if (segment.starts_with("ST*")) claims_per_set.push_back(0);
+    if (segment.starts_with("CLM*")) ++claims_per_set.back();
+  }
+  EXPECT_EQ(claims_per_set, (std::vector<int>{2, 2, 1}));
 }
 
 TEST_F(BuilderTest, UniqueSubmissionNumberExtendsTheControlNumbers) {

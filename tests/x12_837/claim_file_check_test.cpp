@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/x12_837/check_fault_text.h"
 #include "x12_837/claim_file_check.h"
 
 namespace emc::x12 {
@@ -75,7 +76,7 @@ const std::vector<std::string> kSoundFile = {
     "SV1*HC:36415*50*UN*.5***1",
     "DTP*472*RD8*20240305-20240306",
     "HL*3*1*22*1",
-    "SBR*P*01*GRP1******CI",
+    "SBR*P**GRP1******CI",
     "NM1*IL*1*DOE*JOHN****MI*123456789A",
     "N3*1 ELM ST",
     "N4*INDIANAPOLIS*IN*46204",
@@ -106,19 +107,6 @@ std::string SentForm(const std::vector<std::string>& segments) {
 std::string WorkingForm(const std::vector<std::string>& segments) {
   std::string text;
   for (const std::string& segment : segments) text += "Loop2400   CH1 \f" + segment + "\r\n";
-  return text;
-}
-
-// The first occurrence of `from` replaced by `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "the sound file has no " << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-std::string Joined(const std::vector<std::string>& findings) {
-  std::string text;
-  for (const std::string& finding : findings) text += finding + "\n";
   return text;
 }
 

@@ -102,7 +102,7 @@ TEST_F(ClaimLoopsCheckTest, ClaimWithEveryClaimLevelSegment) {
                   {"IDE Number", S("IDE:1")},
                   {"Demonstration_Code", std::int64_t{45}},
                   {"EMC Notes", S("CN1:09*125.5*\r\n@K3 DATA@NTE Seen at home\r\n"
-                                  "@CR1 150 A B 0010 ROUND TRIP*STRETCHER~Y*01*04^HOME*HOSPITAL")},
+                                  "@CR1 150 X A 0010 ROUND TRIP*STRETCHER~Y*01*04^HOME*HOSPITAL")},
                   {"Code_Category", S("E1")},
                   {"Condition_Indicator", S("L1 L2")},
                   {"Discipline_Type_Code", S("PT")},
