@@ -2,6 +2,7 @@
 
 #include "app/claim_run.h"
 #include "app/received_reports.h"
+#include "reports/report_file_viewer.h"
 #include "reports/report_rotation.h"
 
 namespace emc::app {
@@ -18,6 +19,10 @@ void FileReportsThrough(SessionHooks& hooks, MainWindowState& state, reports::Fi
   hooks.file_received_reports = [receiver, &ports](const std::string&, int count) {
     return reports::PrepareReceivedFiles(reports::SessionFiles(receiver, count), receiver, ports)
         .all();
+  };
+  // The session log opens in the program's own viewer, which waits.
+  hooks.view_file_and_wait = [&ports](const std::string& path) {
+    reports::ReportFileViewer{ports.ui, ports.programs, ports.windows}.ViewFileAndWait(path);
   };
 }
 

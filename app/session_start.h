@@ -31,8 +31,9 @@ struct SessionHooks {
 };
 
 // The received-report hooks: the reports of the previous session are
-// retired when the line connects, and the session's files are filed
-// through `ports` (which must outlive the session).
+// retired when the line connects, the session's files are filed through
+// `ports` (which must outlive the session), and the session log is shown
+// in the program's own text viewer.
 void FileReportsThrough(SessionHooks& hooks, MainWindowState& state, reports::FilingPorts& ports);
 
 comm::SessionEnvironment SessionEnvironmentOf(MainWindowState& state, SessionHooks hooks);

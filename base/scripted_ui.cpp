@@ -10,6 +10,7 @@ std::string_view MessageKindName(MessageKind kind) {
     case MessageKind::kWarning: return "Warning";
     case MessageKind::kInformation: return "Information";
     case MessageKind::kConfirmation: return "Confirmation";
+    case MessageKind::kPlain: return "Message";
   }
   return "Message";
 }
@@ -41,7 +42,7 @@ Answer ScriptedUserInterface::AnswerFor(std::string_view text, Buttons buttons) 
       case Buttons::kYesNoCancel:
       case Buttons::kYesNoNoToAllYesToAll: return Answer::kYes;
       case Buttons::kOkCancel: return Answer::kOk;
-      case Buttons::kRetryCancel: return Answer::kCancel;
+      case Buttons::kAbortRetry: return Answer::kAbort;
       case Buttons::kOk:
       case Buttons::kRetry: break;
     }

@@ -11,20 +11,21 @@
 
 namespace emc::base {
 
-// The kind of a message box decides its icon and title.
-enum class MessageKind { kError, kWarning, kInformation, kConfirmation };
+// The kind of a message box decides its icon and title; a plain box has
+// neither icon nor a kind's title.
+enum class MessageKind { kError, kWarning, kInformation, kConfirmation, kPlain };
 
 // The buttons a message box offers. kYesNoNoToAllYesToAll asks about one
 // item of many: "No to All" and "Yes to All" answer it and every later one.
 // kYesNoDefaultNo is Yes and No with No the default button, for a question
 // whose Yes destroys something: Enter must not do it.
 enum class Buttons {
-  kOk, kOkCancel, kYesNo, kYesNoCancel, kRetry, kRetryCancel, kYesNoNoToAllYesToAll,
+  kOk, kOkCancel, kYesNo, kYesNoCancel, kRetry, kAbortRetry, kYesNoNoToAllYesToAll,
   kYesNoDefaultNo
 };
 
 // The button the person pressed (kCancel also for closing the box).
-enum class Answer { kOk, kCancel, kYes, kNo, kRetry, kNoToAll, kYesToAll };
+enum class Answer { kOk, kCancel, kYes, kNo, kRetry, kAbort, kNoToAll, kYesToAll };
 
 class UserInterface {
  public:

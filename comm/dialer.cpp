@@ -27,7 +27,11 @@ DialerOutcome Dialer::Dial(const DialerSettings& settings) {
       outcome = DialerOutcome::kModemError;
       break;
     }
-    if (result == DialOutcome::kBusy && on_busy) on_busy();
+    if (result == DialOutcome::kBusy) {
+      if (on_busy) on_busy();
+    } else if (on_attempt_failed) {
+      on_attempt_failed(result);
+    }
     if (attempt == attempts) {
       if (on_too_many_attempts) on_too_many_attempts();
       break;

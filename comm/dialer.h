@@ -5,6 +5,8 @@
 //   on_retry_start(attempts_left)  an attempt starts dialling; attempts_left
 //                                  counts it and those after it
 //   on_busy()                      the attempt found the line busy
+//   on_attempt_failed(outcome)     an attempt ended otherwise unconnected
+//                                  (no carrier, no answer, a voice)
 //   on_retry_count(seconds_left)   once a second while waiting before the
 //                                  next attempt
 //   on_retry_end()                 the wait is over, the next attempt follows
@@ -44,6 +46,7 @@ class Dialer {
   std::function<void(int seconds_left)> on_retry_count;
   std::function<void()> on_retry_end;
   std::function<void()> on_busy;
+  std::function<void(DialOutcome outcome)> on_attempt_failed;
   std::function<void()> on_no_dial_tone;
   std::function<void()> on_too_many_attempts;
 

@@ -18,6 +18,7 @@
 #include "comm/child_process.h"
 #include "comm/line_bridge.h"
 #include "comm/received_name.h"
+#include "comm/received_name_guard.h"
 
 namespace emc::comm {
 
@@ -77,9 +78,13 @@ struct FileTransfer::Running {
   std::chrono::steady_clock::time_point started;
   EventLoop::TimerId progress_timer = 0;
   pid_t pid = -1;
+  int cancel_code = kTransferCancelled;
   // The line's settings before a sender got the line: a program may set up
   // the terminal it writes to, and one that is killed cannot put them back.
   std::optional<termios> line_settings;
+  // Receiving: the names the program got for the files; it outlives the
+  // bridge that feeds it.
+  std::unique_ptr<ReceivedNameGuard> names;
   std::unique_ptr<LineBridge> bridge;
 };
 
@@ -118,6 +123,9 @@ void FileTransfer::Start(bool sending) {
   auto running = std::make_unique<Running>();
   running->sending = sending;
   std::vector<std::string> argv{program};
+  if (protocol_ == Protocol::kKermit && kermit_packet_timeout_ > 0) {
+    argv.insert(argv.end(), {"-b", std::to_string(kermit_packet_timeout_)});
+  }
   std::string working_folder;
   if (sending) {
     running->files = FilesMatching(file_mask_);
@@ -143,12 +151,16 @@ void FileTransfer::Start(bool sending) {
     }
     running->receiving_folder = folder_template;
     working_folder = folder_template;
+    running->names = ReceivedNameGuard::For(protocol_);
     if (protocol_ == Protocol::kKermit) {
-      argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-r"});
+      // -S: no streaming, so that a packet the sender repeats while it
+      // waits for the first answer is answered again rather than taken for
+      // a transmission error.
+      argv.insert(argv.end(), {"-X", "-q", "-i", "-P", "-S", "-r"});
     } else {
       // -y: a name that exists already is overwritten (the folder is new, so
-      // only a batch naming one file twice meets it); -R: the sender's names
-      // cannot leave the folder.
+      // only a batch naming one file twice meets it); -R: refuses what the
+      // guard would have let through with a path all the same.
       argv.insert(argv.end(), {"-q", "-b", "-y", "-R"});
     }
   }
@@ -179,17 +191,17 @@ void FileTransfer::Start(bool sending) {
   Running* raw = running.get();
   running_ = std::move(running);
   std::weak_ptr<int> alive = alive_;
-  raw->bridge = std::make_unique<LineBridge>(line_.fd(), child, line_.Suspend(),
-                                             [this, raw, alive] {
-    loop_.Post([this, raw, alive] {
-      if (!alive.expired() && running_.get() == raw) OnProgramEnded();
-    });
-  });
+  raw->bridge = std::make_unique<LineBridge>(
+      line_.fd(), child, line_.Suspend(),
+      [this, raw, alive] {
+        loop_.Post([this, raw, alive] {
+          if (!alive.expired() && running_.get() == raw) OnProgramEnded();
+        });
+      },
+      raw->names.get());
 
   // The progress timer ticks in real time, whatever the loop's speed.
-  const Duration interval = Duration(static_cast<long long>(
-      static_cast<double>(progress_interval_.count()) * progress_interval_.count() /
-      std::max<long long>(1, loop_.Real(progress_interval_).count())));
+  const Duration interval = loop_.Nominal(progress_interval_);
   auto report = std::make_shared<std::function<void()>>();
   *report = [this, raw, interval, report] {
     if (running_.get() != raw) return;
@@ -199,8 +211,9 @@ void FileTransfer::Start(bool sending) {
   raw->progress_timer = loop_.StartTimer(interval, *report);
 }
 
-void FileTransfer::Cancel() {
+void FileTransfer::Cancel(int code) {
   if (!running_) return;
+  running_->cancel_code = code;
   running_->bridge->Cancel(protocol_ == Protocol::kZmodem ? kZmodemCancel : std::string());
 }
 
@@ -228,7 +241,10 @@ TransferProgress FileTransfer::ProgressOf(const Running& running, bool ended) co
       const fs::file_time_type written = entry.last_write_time(ignored);
       if (progress.file.empty() || written > newest) {
         newest = written;
-        progress.file = entry.path().filename().string();
+        // Shown under its sender's name: the program's name is the guard's.
+        const std::string stored = entry.path().filename().string();
+        const std::optional<std::string> sender = running.names->SenderNameOf(stored);
+        progress.file = sender ? LastNameComponent(*sender) : stored;
       }
     }
   }
@@ -249,8 +265,9 @@ void FileTransfer::OnProgramEnded() {
   std::string message;
   const int status = bridge.wait_status();
   if (bridge.cancelled()) {
-    code = kTransferCancelled;
-    message = "The transfer was cancelled.";
+    code = running->cancel_code;
+    message = code == kCarrierLost ? "The carrier was lost during the transfer."
+                                   : "The transfer was cancelled.";
   } else if (WIFSIGNALED(status)) {
     code = 256 + WTERMSIG(status);
     message = "The protocol program was stopped by signal " + std::to_string(WTERMSIG(status)) + ".";
@@ -263,7 +280,7 @@ void FileTransfer::OnProgramEnded() {
   if (code == 0 && on_progress) on_progress(ProgressOf(*running, /*ended=*/true));
   if (code == 0 && !running->sending) {
     running->bridge.reset();
-    code = DeliverReceivedFiles(running->receiving_folder.string(), &message);
+    code = DeliverReceivedFiles(running->receiving_folder.string(), *running->names, &message);
   }
   std::error_code ignored;
   if (!running->receiving_folder.empty()) fs::remove_all(running->receiving_folder, ignored);
@@ -271,7 +288,8 @@ void FileTransfer::OnProgramEnded() {
   Finish(code, message);
 }
 
-int FileTransfer::DeliverReceivedFiles(const std::string& folder, std::string* message) {
+int FileTransfer::DeliverReceivedFiles(const std::string& folder, const ReceivedNameGuard& names,
+                                       std::string* message) {
   struct Received {
     fs::path path;
     fs::file_time_type written;
@@ -286,10 +304,16 @@ int FileTransfer::DeliverReceivedFiles(const std::string& folder, std::string* m
                    [](const Received& a, const Received& b) { return a.written < b.written; });
   int code = 0;
   for (const Received& file : received) {
-    std::string name = LastNameComponent(file.path.filename().string());
-    // A name that could reach outside the folder is offered empty: the
-    // handler may still store the file under a name of its own.
-    if (!IsSafeReceivedName(name)) name.clear();
+    const std::optional<std::string> sender_name =
+        names.SenderNameOf(file.path.filename().string());
+    if (!sender_name || file.path.parent_path() != fs::path(folder)) {
+      code = kNameRefused;
+      *message = "A received file came under a name the transfer did not give it.";
+      continue;
+    }
+    // A name with nothing left is offered empty: the handler may still
+    // store the file under a name of its own.
+    std::string name = ReducedReceivedName(*sender_name);
     bool accept = true;
     if (on_accept_file) on_accept_file(name, accept);
     if (accept && name.empty()) {

@@ -19,13 +19,16 @@
 // given back to it.
 //
 // Receiving happens into a private temporary folder inside the destination
-// folder. When the program has ended well, each received file is offered to
-// on_accept_file under the last component of the sender's name; the handler
-// may change the name (a bare name lands in the destination folder, a path
-// where it says) or refuse the file. Names holding "/", control characters,
-// "." or ".." are offered as "": a file the handler leaves without a name is
-// refused. A transfer that fails or is cancelled leaves nothing under any
-// final name.
+// folder, and the receiving program never chooses a name: every file header
+// reaches it with a name of this layer's (received_name_guard.h). When the
+// program has ended well, each received file is offered to on_accept_file
+// under the sender's name as a file name may carry it (ReducedReceivedName:
+// no path, no character a file name cannot hold); the handler may change
+// the name (a bare name lands in the destination folder, a path where it
+// says) or refuse the file. A name with nothing left is offered as "": a
+// file the handler leaves without a name is refused, as is a file the
+// layer did not name. A transfer that fails or is cancelled leaves nothing
+// under any final name.
 //
 // Events run on the event loop's thread. on_progress fires a few times a
 // second, and once more when the program has moved every byte (a transfer
@@ -47,6 +50,8 @@ namespace emc::comm {
 
 enum class Protocol { kZmodem, kKermit };
 
+class ReceivedNameGuard;
+
 // Finish codes of the layer itself; codes below 256 are the exit status of
 // the protocol program, 256 + n its death by signal n.
 inline constexpr int kTransferCancelled = 1001;
@@ -55,6 +60,7 @@ inline constexpr int kNoFilesToSend = 1003;
 inline constexpr int kNameRefused = 1004;
 inline constexpr int kFileError = 1005;
 inline constexpr int kLineClosed = 1006;
+inline constexpr int kCarrierLost = 1007;
 
 // Where the protocol programs are found: bare names are looked up on PATH.
 struct ProtocolPrograms {
@@ -86,13 +92,17 @@ class FileTransfer {
 
   // How often on_progress fires, in real time (a quarter second unless set).
   void set_progress_interval(Duration real) { progress_interval_ = real; }
+  // How many (real) seconds a Kermit program waits for an answer before it
+  // sends its packet again; 0 leaves gkermit's own time-out.
+  void set_kermit_packet_timeout(int seconds) { kermit_packet_timeout_ = seconds; }
 
   // Both return at once; the transfer runs until on_finished.
   void StartSending();
   void StartReceiving();
   bool in_progress() const { return running_ != nullptr; }
-  // Stops the protocol program; the transfer finishes with kTransferCancelled.
-  void Cancel();
+  // Stops the protocol program; the transfer finishes with `code`
+  // (kCarrierLost when the owner saw the line drop).
+  void Cancel(int code = kTransferCancelled);
 
   // `name` holds the proposed name and may be changed; clearing `accept`
   // refuses the file.
@@ -110,7 +120,8 @@ class FileTransfer {
   // What the program has moved so far; `ended`: it ended well, so every byte
   // of the files sent is across.
   TransferProgress ProgressOf(const Running& running, bool ended) const;
-  int DeliverReceivedFiles(const std::string& folder, std::string* message);
+  int DeliverReceivedFiles(const std::string& folder, const ReceivedNameGuard& names,
+                           std::string* message);
 
   SerialLine& line_;
   EventLoop& loop_;
@@ -119,6 +130,7 @@ class FileTransfer {
   std::string file_mask_ = "*.*";
   std::string destination_folder_ = ".";
   Duration progress_interval_ = std::chrono::milliseconds(250);
+  int kermit_packet_timeout_ = 0;
   std::unique_ptr<Running> running_;
   // Posted events of a transfer object that is gone are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

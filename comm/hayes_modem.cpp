@@ -144,7 +144,7 @@ DialOutcome HayesModem::AwaitCall(unsigned long long before, Duration answer_tim
   if (!reply) {
     // Nobody answered in time: stop the call as a cancel would.
     SendCommand(commands_.dial_cancel);
-    return DialOutcome::kNoCarrier;
+    return DialOutcome::kNoAnswer;
   }
   switch (*reply) {
     case ModemResponse::kConnect:
@@ -169,7 +169,7 @@ void HayesModem::Cancel() {
 }
 
 void HayesModem::WaitUntilIdle() {
-  loop_.RunUntil([this] { return !busy_; }, std::chrono::hours(24));
+  loop_.RunUntil([this] { return !busy_; });
 }
 
 bool HayesModem::HangUp() {

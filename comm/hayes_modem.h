@@ -51,7 +51,8 @@ enum class DialOutcome {
   kConnected,
   kBusy,
   kNoDialTone,
-  kNoCarrier,  // also a call that nobody answered
+  kNoCarrier,
+  kNoAnswer,   // nothing came within the answer time
   kVoice,
   kError,      // "ERROR", or no answer to a command
   kCancelled,

@@ -44,9 +44,13 @@ void WriteWithin(int fd, std::string_view text, std::chrono::milliseconds limit)
 }  // namespace
 
 LineBridge::LineBridge(int line_fd, ChildProcess child, std::string first_input,
-                       std::function<void()> on_ended)
-    : line_fd_(line_fd), child_(child), to_child_(std::move(first_input)),
-      on_ended_(std::move(on_ended)) {
+                       std::function<void()> on_ended, InputFilter* filter)
+    : line_fd_(line_fd), child_(child), on_ended_(std::move(on_ended)), filter_(filter) {
+  if (filter_) {
+    filter_->Feed(first_input, to_child_);
+  } else {
+    to_child_ = std::move(first_input);
+  }
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
     stop_read_ = fds[0];
@@ -195,7 +199,12 @@ void LineBridge::Run() {
       while (line_ok && child_in_open && to_child_.size() < kChunk) {
         const ssize_t n = read(line_fd_, buffer, sizeof buffer);
         if (n > 0) {
-          to_child_.append(buffer, static_cast<std::size_t>(n));
+          const std::string_view got(buffer, static_cast<std::size_t>(n));
+          if (filter_) {
+            filter_->Feed(got, to_child_);
+          } else {
+            to_child_.append(got);
+          }
         } else {
           if (n == 0 || !WouldBlock()) lose_line();
           break;
@@ -240,6 +249,7 @@ void LineBridge::Run() {
   }
   if (ended_fd >= 0) close(ended_fd);
   unused_input_ = std::move(to_child_);
+  if (filter_) unused_input_ += filter_->TakeHeld();
   if (cancelled_ && line_ok && !cancel_text_.empty()) {
     WriteWithin(line_fd_, cancel_text_, std::chrono::milliseconds(1000));
   }

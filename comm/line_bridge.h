@@ -14,19 +14,33 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "comm/child_process.h"
 
 namespace emc::comm {
 
+// Changes the line's input on its way to a program that reads a pipe (the
+// file headers a receiving program gets). Runs on the bridge's thread.
+class InputFilter {
+ public:
+  virtual ~InputFilter() = default;
+  // Appends to `out` what the program is to get of `in`; may hold bytes
+  // back until it has seen what follows them.
+  virtual void Feed(std::string_view in, std::string& out) = 0;
+  // The bytes held back; what the program never got goes back to the line.
+  virtual std::string TakeHeld() = 0;
+};
+
 class LineBridge {
  public:
   // `first_input` is line input that arrived before the bridge started; a
   // program reading a pipe gets it first. `on_ended` runs on the bridge's
-  // thread once all is over; the results below are then final.
+  // thread once all is over; the results below are then final. `filter`,
+  // when given, must outlive the bridge.
   LineBridge(int line_fd, ChildProcess child, std::string first_input,
-             std::function<void()> on_ended);
+             std::function<void()> on_ended, InputFilter* filter = nullptr);
   ~LineBridge();  // stops the program if it still runs, and joins
   LineBridge(const LineBridge&) = delete;
   LineBridge& operator=(const LineBridge&) = delete;
@@ -49,6 +63,7 @@ class LineBridge {
   ChildProcess child_;
   std::string to_child_;
   std::function<void()> on_ended_;
+  InputFilter* filter_;
   int stop_read_ = -1;
   int stop_write_ = -1;
   std::atomic<bool> cancelled_{false};

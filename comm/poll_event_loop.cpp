@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 namespace emc::comm {
@@ -24,8 +25,32 @@ PollEventLoop::~PollEventLoop() {
   close(wake_write_);
 }
 
-Duration PollEventLoop::Real(Duration nominal) const {
-  return Duration(static_cast<long long>(static_cast<double>(nominal.count()) / speed_));
+namespace {
+
+// `count` scaled by `factor`, held within what a Duration can count: a
+// double converted to an integer it cannot be is undefined behaviour, which
+// at speed 1 made "no time limit" a large negative number.
+Duration Scaled(Duration count, double factor) {
+  if (count == kNoTimeLimit) return kNoTimeLimit;
+  const double scaled = static_cast<double>(count.count()) * factor;
+  // 2^63 as a double; every double below it converts.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(scaled < kLimit)) return kNoTimeLimit;
+  if (!(scaled > -kLimit)) return Duration::min();
+  return Duration(static_cast<Duration::rep>(scaled));
+}
+
+}  // namespace
+
+Duration PollEventLoop::Real(Duration nominal) const { return Scaled(nominal, 1.0 / speed_); }
+
+Duration PollEventLoop::Nominal(Duration real) const { return Scaled(real, speed_); }
+
+PollEventLoop::Instant PollEventLoop::Deadline(Duration real) {
+  const Instant now = std::chrono::steady_clock::now();
+  if (real <= Duration::zero()) return now;
+  if (real >= Instant::max() - now) return Instant::max();
+  return now + std::chrono::duration_cast<Instant::duration>(real);
 }
 
 void PollEventLoop::Post(std::function<void()> task) {
@@ -40,7 +65,7 @@ void PollEventLoop::Post(std::function<void()> task) {
 
 EventLoop::TimerId PollEventLoop::StartTimer(Duration delay, std::function<void()> task) {
   const TimerId id = next_timer_++;
-  timers_.emplace(id, Timer{std::chrono::steady_clock::now() + Real(delay), std::move(task)});
+  timers_.emplace(id, Timer{Deadline(Real(delay)), std::move(task)});
   return id;
 }
 
@@ -53,7 +78,7 @@ void PollEventLoop::WatchReadable(int fd, std::function<void()> on_readable) {
 void PollEventLoop::Unwatch(int fd) { watchers_.erase(fd); }
 
 bool PollEventLoop::RunUntil(const std::function<bool()>& done, Duration timeout) {
-  const Instant limit = std::chrono::steady_clock::now() + Real(timeout);
+  const Instant limit = Deadline(Real(timeout));
   while (!done()) {
     if (std::chrono::steady_clock::now() >= limit) return false;
     RunOnce(limit);
@@ -91,9 +116,13 @@ void PollEventLoop::RunOnce(Instant limit) {
 
   Instant wake_at = limit;
   for (const auto& [id, timer] : timers_) wake_at = std::min(wake_at, timer.due);
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-      wake_at - std::chrono::steady_clock::now());
-  const int wait_ms = static_cast<int>(std::max<long long>(0, wait.count()));
+  // Nothing due at all (no limit, no timer): sleep until an event comes.
+  int wait_ms = -1;
+  if (wake_at != Instant::max()) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        wake_at - std::chrono::steady_clock::now());
+    wait_ms = static_cast<int>(std::clamp<long long>(wait.count(), 0, std::numeric_limits<int>::max()));
+  }
 
   std::vector<pollfd> fds;
   fds.push_back({wake_read_, POLLIN, 0});

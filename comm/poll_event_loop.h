@@ -22,12 +22,14 @@ class PollEventLoop : public EventLoop {
   PollEventLoop& operator=(const PollEventLoop&) = delete;
 
   Duration Real(Duration nominal) const override;
+  Duration Nominal(Duration real) const override;
   void Post(std::function<void()> task) override;
   TimerId StartTimer(Duration delay, std::function<void()> task) override;
   void CancelTimer(TimerId id) override;
   void WatchReadable(int fd, std::function<void()> on_readable) override;
   void Unwatch(int fd) override;
   bool RunUntil(const std::function<bool()>& done, Duration timeout) override;
+  using EventLoop::RunUntil;
 
  private:
   using Instant = std::chrono::steady_clock::time_point;
@@ -36,6 +38,8 @@ class PollEventLoop : public EventLoop {
     std::function<void()> task;
   };
 
+  // `real` from now; Instant::max() for a duration that reaches past it.
+  static Instant Deadline(Duration real);
   // Waits until `limit` at most for one round of events and runs them.
   void RunOnce(Instant limit);
   bool RunDueTimers();

@@ -16,4 +16,10 @@ std::string LastNameComponent(std::string_view sender_name);
 // False for "", ".", "..", and names holding "/", "\\" or control characters.
 bool IsSafeReceivedName(std::string_view name);
 
+// The sender's name as a file name may carry it: the last component, each
+// character a file name cannot hold (control characters, and < > : " | ? *
+// that other platforms refuse) as "_", no dots or blanks at its ends. ""
+// when nothing is left of it ("..", "/", "").
+std::string ReducedReceivedName(std::string_view sender_name);
+
 }  // namespace emc::comm

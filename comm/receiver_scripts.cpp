@@ -61,7 +61,7 @@ void TransmissionSession::LoginScript() {
                      kPromptUnits, kNoReply)) {
     return;
   }
-  if (state_.match_index > 1) ChangePassword();
+  if (state_.match_index > 1 && !ChangePassword()) return;
   StepProgress();
   if (mode_ == SessionMode::kReports) {
     state_.logging_in = false;
@@ -90,10 +90,21 @@ void TransmissionSession::LoginScript() {
 // The receiver demands a new password. It is sent twice (new password and
 // its confirmation) and kept in the receiver record only once the receiver
 // has gone on with the next prompt: a password the receiver refused must
-// not replace the one it still knows.
-void TransmissionSession::ChangePassword() {
-  std::optional<std::string> chosen;
-  if (env_.ask_new_password) chosen = env_.ask_new_password();
+// not replace the one it still knows. Where nobody can be asked, the log-on
+// stops: sending the old password as the new one would only hide that the
+// receiver wants a change. False when the session has ended here.
+bool TransmissionSession::ChangePassword() {
+  if (!env_.ask_new_password) {
+    CloseModem();
+    env_.ui.Error(
+        "The receiver requires a new password and none was given, so the log on stopped; the "
+        "old password was not sent as a new one.");
+    OfferSessionLog();
+    CloseWindow(WindowResult::kCancel);
+    return false;
+  }
+  const std::optional<std::string> chosen = env_.ask_new_password();
+  CheckStop();
   const std::string password = chosen && !chosen->empty()
                                    ? *chosen
                                    : ReceiverText("Submitter Password 1");
@@ -103,6 +114,7 @@ void TransmissionSession::ChangePassword() {
     StepProgress();
     WaitALittle(5);
   }
+  return true;
 }
 
 void TransmissionSession::KeepNewPassword() {
@@ -217,6 +229,8 @@ bool TransmissionSession::MenuChoice(int units) {
     state_.awaiting_report = false;
     state_.downloading = false;
     env_.ui.Information("There are no reports to download.");
+    // Nothing waits: the session did what it was started for.
+    outcome_.finished = true;
     abort_pending_ = true;
     CloseModem();
     return false;

@@ -45,6 +45,10 @@ class SessionView {
   virtual void ShowLights(const StatusLights& /*lights*/) {}
   // The protocol status: file, bytes and rate of the running transfer.
   virtual void ShowTransfer(const TransferProgress& /*progress*/) {}
+  // A transfer starts, and has ended (code 0 for success): for a view that
+  // tells or times them.
+  virtual void TransferStarted(Protocol /*protocol*/, bool /*sending*/) {}
+  virtual void TransferEnded(int /*code*/) {}
   // A modem reset is under way: hourglass, "&Abort" disabled, no close.
   virtual void ShowResetting(bool /*resetting*/) {}
 

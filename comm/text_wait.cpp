@@ -17,9 +17,9 @@ int WaitForMatch(SerialLine& line, EventLoop& loop, TextMatcher& matcher, long l
       match = matcher.Feed(*c);
     }
     if (match != 0 || expired || line.closed() || (give_up && give_up())) break;
+    // The timer ends the wait; the loop needs no limit of its own.
     loop.RunUntil(
-        [&] { return line.InputCount() > 0 || expired || line.closed() || (give_up && give_up()); },
-        Ticks(ticks) + Ticks(1));
+        [&] { return line.InputCount() > 0 || expired || line.closed() || (give_up && give_up()); });
   }
   loop.CancelTimer(timer);
   return match;

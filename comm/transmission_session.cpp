@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "base/ascii_text.h"
 #include "base/file_lookup.h"
@@ -69,7 +70,8 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 // The terminal panel and its capture into the session log. Both see the
 // line's traffic through the line's recorder, so a secret text reaches them
-// only as the mask.
+// only as the mask, and both show text only: the protocols' frames are left
+// out, and a note says where a transfer ran.
 class TransmissionSession::Capture : public LineRecorder {
  public:
   Capture(SessionView& view, std::string path) : view_(view), path_(std::move(path)) {}
@@ -90,7 +92,11 @@ class TransmissionSession::Capture : public LineRecorder {
   bool on() const { return file_ != nullptr; }
 
   void Sent(std::string_view text) override { Show(text); }
-  void Received(std::string_view text) override { Show(text); }
+  void Received(std::string_view text) override { Show(terminal_text_.Take(text)); }
+  void TransferStarted(Protocol protocol, bool sending) {
+    Show(std::string("\r\n[") + (protocol == Protocol::kKermit ? "Kermit" : "Zmodem") +
+         (sending ? " upload" : " download") + ": its protocol frames are not shown]\r\n");
+  }
 
  private:
   void Show(std::string_view text) {
@@ -105,6 +111,7 @@ class TransmissionSession::Capture : public LineRecorder {
   std::string path_;
   std::FILE* file_ = nullptr;
   bool started_ = false;
+  TerminalText terminal_text_;
 };
 
 TransmissionSession::TransmissionSession(SessionEnvironment& env, EventLoop& loop, SessionView& view,
@@ -113,6 +120,7 @@ TransmissionSession::TransmissionSession(SessionEnvironment& env, EventLoop& loo
     : env_(env), loop_(loop), view_(view), mode_(mode), claims_file_name_(std::move(claims_file_name)) {
   state_.billed = billed;
   state_.failed_downloads = failed_downloads;
+  failed_downloads_before_ = failed_downloads;
   state_.report_mode = mode == SessionMode::kReports;
   state_.remittance_mode = mode == SessionMode::kRemittance;
 }
@@ -234,13 +242,22 @@ SessionOutcome TransmissionSession::Run() {
     env_.ui.Error("A protocol error has occurred.  Error Code: " + std::to_string(code));
   };
   transfer_->on_finished = [this](int code) { finished_code_ = code; };
+  // Once connected, a dropped line or a failing modem ends the session at
+  // once rather than after the time-out of whatever waits.
+  modem_->on_carrier_lost = [this] { RequestStop(StopReason::kCarrierLost); };
+  modem_->on_error = [this](std::string_view) {
+    if (connected_) RequestStop(StopReason::kModemError);
+  };
 
   window_open_ = true;
   view_.Opened(*this);
   view_.ShowAttemptsLeft(attempts_text_);
-  Dial();
-  RunTransfers();
-  if (abort_requested_ && !closed_) AbortNow();
+  try {
+    Dial();
+    RunTransfers();
+  } catch (const Stopped&) {
+    FinishStop();
+  }
   if (!closed_) CloseWindow(outcome_.result == WindowResult::kNone ? WindowResult::kCancel
                                                                    : outcome_.result);
   outcome_.claims_sent = state_.claims_sent;
@@ -256,11 +273,24 @@ void TransmissionSession::Dial() {
     ShowStatus("Dialing " + state_.dial_string);
     view_.ShowAttemptsLeft(std::to_string(attempts_left - 1));
   };
-  dialer_->on_retry_count = [this](int seconds) {
+  // Why an attempt failed stays on the status line for the first second of
+  // the count-down, so that the person sees it before the seconds run.
+  auto failure_shown = std::make_shared<bool>(false);
+  const auto show_failure = [this, failure_shown](std::string_view why) {
+    ShowStatus(why);
+    *failure_shown = true;
+  };
+  dialer_->on_retry_count = [this, failure_shown](int seconds) {
+    if (std::exchange(*failure_shown, false)) return;
     ShowStatus(std::to_string(seconds) + " secs until next attempt.");
   };
   dialer_->on_retry_end = [this] { ShowStatus("Dialing " + state_.dial_string); };
-  dialer_->on_busy = [this] { ShowStatus("Busy"); };
+  dialer_->on_busy = [show_failure] { show_failure("Busy"); };
+  dialer_->on_attempt_failed = [show_failure](DialOutcome outcome) {
+    show_failure(outcome == DialOutcome::kNoAnswer ? "No Answer"
+                 : outcome == DialOutcome::kVoice  ? "Voice"
+                                                   : "No Carrier");
+  };
 
   DialerSettings settings;
   settings.number = state_.dial_string;
@@ -286,18 +316,18 @@ void TransmissionSession::Dial() {
       CloseModem();
       ShowStatus("Failed");
       view_.ShowAttemptsLeft("0");
-      if (view_.WaitsForAbort()) {
-        loop_.RunUntil([this] { return abort_requested_; }, Duration::max());
-      }
+      if (view_.WaitsForAbort()) loop_.RunUntil([this] { return stop_ != StopReason::kNone; });
       AbortNow();
       return;
     case DialerOutcome::kCancelled:
-      return;  // "&Abort" during the dialling; Run finishes the abort
+      CheckStop();  // "&Abort" during the dialling
+      return;
   }
 }
 
 void TransmissionSession::Connected() {
   modem_->WaitUntilIdle();
+  connected_ = true;
   ShowStatus("Connected");
   StepProgress();
   WaitALittle(3);
@@ -305,7 +335,7 @@ void TransmissionSession::Connected() {
   state_.logging_in = true;
   ShowStatus("Logging in");
   StepProgress();
-  if (aborted_ || abort_requested_) return;
+  CheckStop();
   if (env_.rotate_report_files) env_.rotate_report_files();
   LoginScript();
 }
@@ -314,38 +344,47 @@ void TransmissionSession::Connected() {
 // Transfers
 
 void TransmissionSession::StartSending() {
+  CheckStop();
   DropScreenText();
+  capture_->TransferStarted(transfer_->protocol(), /*sending=*/true);
+  view_.TransferStarted(transfer_->protocol(), /*sending=*/true);
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartSending();
 }
 
 void TransmissionSession::StartReceiving() {
+  CheckStop();
   DropScreenText();
+  capture_->TransferStarted(transfer_->protocol(), /*sending=*/false);
+  view_.TransferStarted(transfer_->protocol(), /*sending=*/false);
   finished_code_.reset();
   transfer_started_ = true;
   transfer_->StartReceiving();
 }
 
 // What the board showed around its announcement has been on the terminal;
-// the protocol program gets only what its peer program sent.
+// the protocol program gets only what its peer program sent, and of a
+// Kermit sender's repeated first packet only the last.
 void TransmissionSession::DropScreenText() {
-  line_->DiscardInput(ScreenTextBeforeFrame(line_->PendingInput(), transfer_->protocol()));
+  line_->DiscardInput(StaleInputLength(line_->PendingInput(), transfer_->protocol()));
 }
 
 void TransmissionSession::RunTransfers() {
   // A finished transfer may start the next one (NextReport); the series
   // ends when a finish starts none.
   while (transfer_started_ && !closed_) {
-    loop_.RunUntil([this] { return finished_code_.has_value() || abort_requested_; },
-                   Duration::max());
-    if (abort_requested_ && !finished_code_) {
-      AbortNow();
-      return;
+    loop_.RunUntil([this] { return finished_code_.has_value() || stop_ != StopReason::kNone; });
+    if (!finished_code_ && stop_ == StopReason::kCarrierLost) {
+      // The protocol gives up on a lost carrier; its finish tells the rest.
+      transfer_->Cancel(kCarrierLost);
+      loop_.RunUntil([this] { return finished_code_.has_value(); });
     }
+    if (!finished_code_) throw Stopped{};
     transfer_started_ = false;
     const int code = *finished_code_;
     finished_code_.reset();
+    view_.TransferEnded(code);
     TransferFinished(code);
   }
 }
@@ -446,7 +485,7 @@ void TransmissionSession::NextReport() {
 
 void TransmissionSession::DownloadProblems() {
   if (state_.failed_downloads > 0) {
-    env_.ui.ShowMessage(MessageKind::kInformation,
+    env_.ui.ShowMessage(MessageKind::kPlain,
                         "There was a problem downloading " +
                             std::to_string(state_.failed_downloads) +
                             " file(s).  Try \"Receive Reports\" again.",
@@ -458,6 +497,7 @@ void TransmissionSession::DownloadProblems() {
 
 void TransmissionSession::FinishAfterSend() {
   if (aborted_) return;
+  ending_ = true;
   StepProgress();
   ShowStatus("Logging Off");
   CloseModem();
@@ -469,6 +509,7 @@ void TransmissionSession::FinishAfterSend() {
 }
 
 void TransmissionSession::FinishDownload() {
+  ending_ = true;
   if (!aborted_) {
     StepProgress();
     ShowStatus("Logging Off");
@@ -509,10 +550,13 @@ void TransmissionSession::CommonTail(bool offer_no_reports_notice) {
   }
   OfferSessionLog();
   outcome_.end_program = true;
+  outcome_.finished = !aborted_ && state_.failed_downloads == failed_downloads_before_;
   CloseWindow(WindowResult::kOk);
 }
 
 void TransmissionSession::MarkAndArchive() {
+  if (archived_) return;
+  archived_ = true;
   MarkAndArchiveSent(env_.practice,
                      SentClaimsFile{env_.emc_folder, env_.receiver_code, claims_file_name_,
                                     state_.billed, env_.mark_the_test, env_.journal_run});
@@ -530,7 +574,8 @@ void TransmissionSession::OfferSessionLog() {
 }
 
 void TransmissionSession::CloseModem() {
-  const auto pause = [this] { WaitALittle(1); };
+  // The reset's own pauses run to their end: it is what a stop relies on.
+  const auto pause = [this] { loop_.Pause(std::chrono::seconds(1)); };
   resetting_ = true;
   view_.ShowResetting(true);
   ShowStatus("Resetting Modem");
@@ -582,30 +627,64 @@ void TransmissionSession::CloseWindow(WindowResult result) {
   view_.Closed();
 }
 
-bool TransmissionSession::RequestClose() {
-  if (resetting_) return false;
-  if (!closed_) {
-    abort_requested_ = true;
-  }
+bool TransmissionSession::abortable() const { return !resetting_ && !closed_ && !ending_; }
+
+bool TransmissionSession::Abort() {
+  if (!abortable()) return false;
+  ShowStatus("Now aborting process");
+  RequestStop(StopReason::kAbort);
   return true;
 }
 
-void TransmissionSession::Abort() {
-  if (resetting_ || closed_) return;
-  ShowStatus("Now aborting process");
-  abort_requested_ = true;
-  // Whatever runs now (dialling, a wait, a transfer) returns to the
-  // session's flow, which finishes the abort.
+void TransmissionSession::RequestStop(StopReason reason) {
+  if (stop_ != StopReason::kNone || resetting_ || closed_ || ending_) return;
+  stop_ = reason;
+  // Whatever runs now (dialling, a wait, a pause, a transfer) returns to the
+  // script, whose next primitive throws Stopped.
   if (dialer_ && dialer_->dialling()) dialer_->Cancel();
+}
+
+void TransmissionSession::CheckStop() const {
+  if (stop_ != StopReason::kNone && !ending_ && !closed_) throw Stopped{};
+}
+
+void TransmissionSession::FinishStop() {
+  switch (stop_) {
+    case StopReason::kAbort:
+      AbortNow();
+      return;
+    case StopReason::kCarrierLost:
+      // As a wait that can never be answered: the message of the phase.
+      FailedWait();
+      return;
+    case StopReason::kModemError:
+      ModemFailed();
+      return;
+    case StopReason::kNone:
+      return;
+  }
 }
 
 void TransmissionSession::AbortNow() {
   ShowStatus("Now aborting process");
-  const bool was_dialling = modem_ && modem_->busy();
   aborted_ = true;
-  if (was_dialling) WaitALittle(5);
   CloseModem();
+  if (state_.claims_sent) {
+    // The receiver has the whole file: its claims are billed and the file
+    // archived, whatever became of the reports.
+    env_.ui.ShowMessage(MessageKind::kInformation,
+                        "Claims transferred, but the report was not received.", Buttons::kOk);
+    MarkAndArchive();
+  }
   CloseWindow(WindowResult::kCancel);
+}
+
+void TransmissionSession::ModemFailed() {
+  CloseModem();
+  env_.ui.Error(kModemErrorMessage);
+  if (state_.claims_sent) MarkAndArchive();
+  outcome_.end_program = true;
+  CloseWindow(WindowResult::kNone);
 }
 
 void TransmissionSession::SetRecording(bool on) {
@@ -629,9 +708,15 @@ void TransmissionSession::FillProgress() {
 // ---------------------------------------------------------------------------
 // The primitives
 
-void TransmissionSession::WaitALittle(int seconds) { loop_.Pause(std::chrono::seconds(seconds)); }
+void TransmissionSession::WaitALittle(int seconds) {
+  CheckStop();
+  loop_.RunUntil([this] { return stop_ != StopReason::kNone && !ending_; },
+                 std::chrono::seconds(seconds));
+  CheckStop();
+}
 
 void TransmissionSession::SendText(std::string_view text, Secrecy secrecy) {
+  CheckStop();
   if (!line_) return;
   // What the board showed before this command has been on the terminal and
   // answers nothing the next wait asks: a menu that lists "ACTIVITY" must
@@ -653,8 +738,9 @@ bool TransmissionSession::WaitForAnyText(std::string_view texts, int units, std:
 
 bool TransmissionSession::Wait(std::string_view texts, bool alternatives, int units,
                                std::string_view reply) {
+  CheckStop();
   if (aborted_ || abort_pending_) return false;
-  const auto give_up = [this] { return abort_requested_; };
+  const auto give_up = [this] { return stop_ != StopReason::kNone; };
   // One matcher for all rounds: a prompt may straddle two of them.
   TextMatcher matcher(alternatives ? SplitAlternatives(texts)
                                    : std::vector<std::string>{std::string(texts)});
@@ -669,20 +755,16 @@ bool TransmissionSession::Wait(std::string_view texts, bool alternatives, int un
     for (int round = 0; round < rounds && matched == 0; ++round) {
       matched = wait(kUnitsPerRound * kTicksPerUnit);
       if (matched != 0) break;
-      if (abort_requested_) {
-        AbortNow();
-        return false;
-      }
+      CheckStop();
       StepProgress();
     }
   }
   state_.match_index = matched;
-  if (matched == 0 && abort_requested_) {
-    AbortNow();
-    return false;
-  }
+  // The board went on past the password change: it took the new password,
+  // which is kept whatever happens next.
+  if (matched != 0) KeepNewPassword();
+  CheckStop();
   if (matched != 0) {
-    KeepNewPassword();
     WaitALittle(2);
     if (reply != "nomore") SendText(std::string(reply) + "\r");
     return false;

@@ -11,13 +11,17 @@
 // The dialogue with the board is written as straight scripts of four
 // primitives: WaitForText, WaitForAnyText, SendText and WaitALittle. A text
 // wait that times out ends the session itself: the modem is reset and the
-// one message that fits the session's phase is shown. What the board shows
+// one message that fits the session's phase is shown. "&Abort", a lost
+// carrier and a modem error stop the running script at its next primitive,
+// whatever the session is doing: nothing is sent to the board after them
+// but the modem's reset. What the board shows
 // waits for the next text wait however early it comes, up to the session's
 // next command: text from before a command answers nothing after it, and
 // screen text never reaches a protocol program.
 //
 // Every file named here lies in the EMC folder. "RECORD.LOG" there is the
-// session log: what the line received and what was sent, passwords masked.
+// session log: the text the line received and what was sent, passwords
+// masked; the protocols' frames are left out of it and of the terminal.
 
 #pragma once
 
@@ -59,7 +63,10 @@ struct SessionEnvironment {
   ProtocolPrograms programs{};
 
   // The password dialog of the password change ("Password Dialog"): the new
-  // password, or nullopt when cancelled.
+  // password, or nullopt when cancelled (the old one is then sent again, as
+  // the board asks twice). Empty where nobody can be asked (a run without
+  // windows that was given no new password): the log-on then stops with a
+  // message instead of sending the old password as a new one.
   std::function<std::optional<std::string>()> ask_new_password{};
   // Moves the reports of the previous session aside before this one
   // fetches new ones.
@@ -85,6 +92,9 @@ struct SessionOutcome {
   WindowResult result = WindowResult::kNone;
   bool claims_sent = false;
   bool end_program = false;  // the session asks the program to end
+  // The session did all it was started for: it reached its normal end with
+  // every file received, or the board said nothing waits.
+  bool finished = false;
 };
 
 // The session flags (SessionState).
@@ -132,13 +142,14 @@ class TransmissionSession {
   // Shows the window and runs the session to its end.
   SessionOutcome Run();
 
-  // The window's buttons.
-  void Abort();
+  // The window's buttons. Abort is ignored (false) while the modem resets and
+  // once the session is logging off; the view may say why.
+  bool Abort();
   void SetRecording(bool on);
   bool recording() const { return recording_; }
   bool resetting() const { return resetting_; }
-  // A close request of the window; refused (false) while the modem resets.
-  bool RequestClose();
+  // Whether "&Abort" would be heard now.
+  bool abortable() const;
 
   const SessionState& state() const { return state_; }
   const std::string& attempts_text() const { return attempts_text_; }
@@ -151,6 +162,15 @@ class TransmissionSession {
 
  private:
   class Capture;
+
+  // Why a session stops before its end; the first reason wins.
+  enum class StopReason { kNone, kAbort, kCarrierLost, kModemError };
+  // Thrown by the primitives once a stop is requested: unwinds the running
+  // script to Run, which finishes the stop (FinishStop).
+  struct Stopped {};
+  void RequestStop(StopReason reason);
+  void CheckStop() const;
+  void FinishStop();
 
   // Dialling and the connected steps.
   void Dial();
@@ -166,7 +186,7 @@ class TransmissionSession {
 
   // The receiver's scripts.
   void LoginScript();
-  void ChangePassword();
+  bool ChangePassword();
   void AfterUploadScript();
   void ReportMenuScript();
   void RemittanceMenuScript();
@@ -192,6 +212,7 @@ class TransmissionSession {
   void OfferSessionLog();
   void FailedWait();
   void AbortNow();
+  void ModemFailed();
   void KeepNewPassword();
 
   bool Wait(std::string_view texts, bool alternatives, int units, std::string_view reply);
@@ -210,7 +231,13 @@ class TransmissionSession {
 
   bool aborted_ = false;
   bool abort_pending_ = false;
-  bool abort_requested_ = false;
+  StopReason stop_ = StopReason::kNone;
+  bool connected_ = false;
+  // Logging off after the last file: the session's own end runs to its
+  // close, whatever is pressed meanwhile.
+  bool ending_ = false;
+  bool archived_ = false;  // MarkAndArchive ran: a sent file is archived once
+  int failed_downloads_before_ = 0;
   bool recording_ = false;
   bool resetting_ = false;
   bool window_open_ = false;

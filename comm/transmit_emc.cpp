@@ -33,7 +33,7 @@ TransmitResult TransmitEMC(SessionEnvironment& env, EventLoop& loop, SessionView
       failed_downloads = session->state().failed_downloads;
       result.claims_sent = result.claims_sent || outcome.claims_sent;
       result.end_program = outcome.end_program;
-      result.completed = outcome.result == WindowResult::kOk;
+      result.completed = outcome.finished;
       if (outcome.result != WindowResult::kCancel || request.mode != SessionMode::kClaims) {
         return result;
       }
@@ -45,7 +45,7 @@ TransmitResult TransmitEMC(SessionEnvironment& env, EventLoop& loop, SessionView
     }
     session.reset();
     if (env.ui.ShowMessage(base::MessageKind::kInformation, "A transmission error has occurred",
-                           base::Buttons::kRetryCancel) != base::Answer::kRetry) {
+                           base::Buttons::kAbortRetry) != base::Answer::kRetry) {
       return result;
     }
     result.end_program = false;

@@ -22,7 +22,9 @@ struct TransmitRequest {
 struct TransmitResult {
   bool claims_sent = false;
   bool end_program = false;  // the program should end now
-  bool completed = false;    // the last session ended OK (not cancelled or failed)
+  // The last session did all it was started for (SessionOutcome::finished);
+  // false for a session that failed, was aborted or lost a download.
+  bool completed = false;
 };
 
 // Runs sessions until one ends without the retry question, or the person

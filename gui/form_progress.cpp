@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSignalBlocker>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -115,7 +117,7 @@ TformProgress::TformProgress(comm::EventLoop& loop, QWidget* parent)
   setFixedSize(kCompactSize);
 
   connect(btnAbort_, &QPushButton::clicked, this, [this] {
-    if (session_) session_->Abort();
+    if (session_ && !session_->Abort()) SayWhyItGoesOn();
   });
   connect(btnDetails_, &QPushButton::clicked, this, [this] { ToggleDetails(); });
   connect(cbRecord_, &QCheckBox::toggled, this, [this](bool on) {
@@ -127,7 +129,11 @@ TformProgress::~TformProgress() { loop_.CancelTimer(pump_); }
 
 void TformProgress::Opened(comm::TransmissionSession& session) {
   session_ = &session;
+  // A retry starts afresh, with the details as the person left them.
+  QSignalBlocker keep_recording(cbRecord_);
   cbRecord_->setChecked(session.recording());
+  ShowTransfer(comm::TransferProgress{});
+  MeterProgress_->setValue(0);
   open();
   PumpQtEvents();
 }
@@ -136,6 +142,7 @@ void TformProgress::Closed() {
   loop_.CancelTimer(pump_);
   pump_ = 0;
   session_ = nullptr;
+  if (question_) question_->close();
   QDialog::done(QDialog::Accepted);
 }
 
@@ -143,10 +150,7 @@ void TformProgress::PumpQtEvents() {
   QCoreApplication::processEvents();
   // The loop counts nominal time; the pump wants about 30 real milliseconds
   // whatever the loop's speed.
-  const comm::Duration second = std::chrono::seconds(1);
-  const double speed = static_cast<double>(second.count()) / loop_.Real(second).count();
-  const auto every = comm::Duration(static_cast<long long>(30'000'000 * speed));
-  pump_ = loop_.StartTimer(every, [this] { PumpQtEvents(); });
+  pump_ = loop_.StartTimer(loop_.Nominal(std::chrono::milliseconds(30)), [this] { PumpQtEvents(); });
 }
 
 void TformProgress::ShowStatus(std::string_view text) { bdrProgressMessage_->setText(Text(text)); }
@@ -177,7 +181,6 @@ void TformProgress::ShowTransfer(const comm::TransferProgress& progress) {
 }
 
 void TformProgress::ShowResetting(bool resetting) {
-  resetting_ = resetting;
   btnAbort_->setEnabled(!resetting);
   if (resetting) {
     setCursor(Qt::WaitCursor);
@@ -201,16 +204,44 @@ void TformProgress::ToggleDetails() {
 }
 
 void TformProgress::closeEvent(QCloseEvent* event) {
-  // No close while the modem resets; otherwise closing aborts the session.
   // The session closes the window itself when it has ended.
-  if (!resetting_ && session_) session_->RequestClose();
   event->ignore();
+  AskToAbort();
 }
 
-void TformProgress::reject() {
-  // Escape and the window's close both go through the session.
-  if (resetting_ || !session_) return;
-  session_->RequestClose();
+void TformProgress::reject() { AskToAbort(); }
+
+// Closing the window (its title bar, Escape) aborts the session once the
+// person says so, or tells why the session goes on. The boxes do not hold
+// up the session's loop: the line is served while they are open.
+void TformProgress::AskToAbort() {
+  if (!session_ || question_) return;
+  if (!session_->abortable()) {
+    SayWhyItGoesOn();
+    return;
+  }
+  question_ = new QMessageBox(QMessageBox::Question, windowTitle(),
+                              "Do you want to abort this session?",
+                              QMessageBox::Yes | QMessageBox::No, this);
+  question_->setAttribute(Qt::WA_DeleteOnClose);
+  question_->setDefaultButton(QMessageBox::No);
+  connect(question_, &QMessageBox::finished, this, [this](int answer) {
+    question_ = nullptr;
+    if (answer == QMessageBox::Yes && session_ && !session_->Abort()) SayWhyItGoesOn();
+  });
+  question_->open();
+}
+
+void TformProgress::SayWhyItGoesOn() {
+  if (question_) return;
+  question_ = new QMessageBox(
+      QMessageBox::Information, windowTitle(),
+      "The session is resetting the modem or logging off and cannot be aborted now; this window "
+      "closes by itself when the session has ended.",
+      QMessageBox::Ok, this);
+  question_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(question_, &QMessageBox::finished, this, [this] { question_ = nullptr; });
+  question_->open();
 }
 
 }  // namespace emc::gui

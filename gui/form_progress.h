@@ -16,6 +16,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -59,11 +60,14 @@ class TformProgress : public QDialog, public comm::SessionView {
  private:
   void ToggleDetails();
   void PumpQtEvents();
+  void AskToAbort();
+  void SayWhyItGoesOn();
 
   comm::EventLoop& loop_;
   comm::TransmissionSession* session_ = nullptr;
   comm::EventLoop::TimerId pump_ = 0;
-  bool resetting_ = false;
+  // The open question or notice of a close request, if any.
+  QMessageBox* question_ = nullptr;
 
   QLabel* bdrProgressMessage_ = nullptr;
   QLabel* epRetry_ = nullptr;

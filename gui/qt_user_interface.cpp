@@ -23,6 +23,7 @@ QMessageBox::Icon IconOf(base::MessageKind kind) {
     case base::MessageKind::kWarning: return QMessageBox::Warning;
     case base::MessageKind::kInformation: return QMessageBox::Information;
     case base::MessageKind::kConfirmation: return QMessageBox::Question;
+    case base::MessageKind::kPlain: return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }
@@ -33,6 +34,7 @@ QString TitleOf(base::MessageKind kind) {
     case base::MessageKind::kWarning: return QObject::tr("Warning");
     case base::MessageKind::kInformation: return QObject::tr("Information");
     case base::MessageKind::kConfirmation: return QObject::tr("Confirm");
+    case base::MessageKind::kPlain: return QCoreApplication::applicationName();
   }
   return QString();
 }
@@ -45,7 +47,7 @@ QMessageBox::StandardButtons ButtonsOf(base::Buttons buttons) {
     case base::Buttons::kYesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case base::Buttons::kYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case base::Buttons::kRetry: return QMessageBox::Retry;
-    case base::Buttons::kRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case base::Buttons::kAbortRetry: return QMessageBox::Abort | QMessageBox::Retry;
     case base::Buttons::kYesNoNoToAllYesToAll:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll;
   }
@@ -58,6 +60,7 @@ base::Answer AnswerOf(int button) {
     case QMessageBox::Yes: return base::Answer::kYes;
     case QMessageBox::No: return base::Answer::kNo;
     case QMessageBox::Retry: return base::Answer::kRetry;
+    case QMessageBox::Abort: return base::Answer::kAbort;
     case QMessageBox::NoToAll: return base::Answer::kNoToAll;
     case QMessageBox::YesToAll: return base::Answer::kYesToAll;
     default: return base::Answer::kCancel;  // Cancel, or the box closed

@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kReportExtension = "RPT";
+
 // A report file: its name without extension and its generation (0 for the
 // current ".RPT").
 struct ReportGeneration {
@@ -26,31 +28,48 @@ struct ReportGeneration {
 
 bool AllDigits(std::string_view text) { return !text.empty() && base::AllAsciiDigits(text); }
 
+bool StartsWithNumbered(std::string_view upper_stem, std::string_view prefix) {
+  return upper_stem.starts_with(prefix) && AllDigits(upper_stem.substr(prefix.size()));
+}
+
+// The generation an extension names: "RPT" 0, "RPT1" .. "RPT50"; nothing
+// for any other extension, a number out of range included (it is read digit
+// by digit, so that no name can overflow it).
+std::optional<int> GenerationOf(std::string_view upper_extension) {
+  if (!upper_extension.starts_with(kReportExtension)) return std::nullopt;
+  const std::string_view digits = upper_extension.substr(kReportExtension.size());
+  if (digits.empty()) return 0;
+  if (!AllDigits(digits) || digits.front() == '0' || digits.size() > 2) return std::nullopt;
+  int generation = 0;
+  for (char c : digits) generation = generation * 10 + (c - '0');
+  if (generation > kReportGenerations) return std::nullopt;
+  return generation;
+}
+
 std::optional<ReportGeneration> ParseReportName(const fs::path& path, std::string_view code) {
   const std::string name = path.filename().string();
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) return std::nullopt;
   const std::string stem = name.substr(0, dot);
-  const std::string extension = base::UpperCaseAscii(name.substr(dot + 1));
   const std::string upper_stem = base::UpperCaseAscii(stem);
-  const bool report_stem =
-      (upper_stem.rfind(base::UpperCaseAscii(code), 0) == 0 && AllDigits(upper_stem.substr(code.size()))) ||
-      (upper_stem.rfind("ACK", 0) == 0 && AllDigits(upper_stem.substr(3)));
-  if (!report_stem) return std::nullopt;
-  if (extension == "RPT") return ReportGeneration{path, stem, 0};
-  if (extension == "OLD") return ReportGeneration{path, stem, 1};
-  if (extension.rfind("OLD", 0) == 0 && AllDigits(extension.substr(3))) {
-    const int generation = std::stoi(extension.substr(3));
-    if (generation >= 2 && generation <= kReportGenerations) return ReportGeneration{path, stem, generation};
+  if (!StartsWithNumbered(upper_stem, base::UpperCaseAscii(code)) &&
+      !StartsWithNumbered(upper_stem, "ACK")) {
+    return std::nullopt;
   }
-  return std::nullopt;
-}
-
-fs::path GenerationPath(const fs::path& folder, const std::string& stem, int generation) {
-  return folder / (stem + (generation == 1 ? ".OLD" : ".OLD" + std::to_string(generation)));
+  const std::optional<int> generation = GenerationOf(base::UpperCaseAscii(name.substr(dot + 1)));
+  if (!generation) return std::nullopt;
+  return ReportGeneration{path, stem, *generation};
 }
 
 }  // namespace
+
+std::string RetiredReportName(std::string_view report_stem, int generation) {
+  std::string name(report_stem);
+  name += '.';
+  name += kReportExtension;
+  if (generation > 0) name += std::to_string(generation);
+  return name;
+}
 
 void RotateReportFiles(const fs::path& emc_folder, std::string_view receiver_code) {
   std::vector<ReportGeneration> reports;
@@ -70,7 +89,7 @@ void RotateReportFiles(const fs::path& emc_folder, std::string_view receiver_cod
     if (report.generation == kReportGenerations) {
       RemoveIfPresent(report.path);
     } else {
-      MoveFile(report.path, GenerationPath(emc_folder, report.stem, report.generation + 1));
+      MoveFile(report.path, emc_folder / RetiredReportName(report.stem, report.generation + 1));
     }
   }
 }

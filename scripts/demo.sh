@@ -12,7 +12,10 @@ mkdir -p demo/mailbox
 build/tools/emctool init-practice demo/practice --demo-claims 200 --seed 1
 echo "Demo practice ready in demo/practice"
 
-# Both ends run their clocks 20 times faster than a real modem session.
+# Both ends run their clocks 20 times faster than a real modem session: at
+# the real clock (--speed 1 on both) the same upload takes about two minutes,
+# nearly all of it the pauses the receiver's dialogue asks for (ten seconds
+# before each download and after each file).
 speed=20
 # The demo practice's receiver record logs on as S0093271 with RB4471QX.
 build/tools/receiver_sim --speed "$speed" --id S0093271 --password RB4471QX \

@@ -46,12 +46,14 @@ namespace emc::tools {
 const char kSendPrimaryUsage[] =
     "  send-primary RECEIVER PRACTICE [selection answers] [--yes] [--speed X]\n"
     "      [--send-at \"MM/DD/YYYY H:MM AM\"] [--resend | --discard-unsent]\n"
-    "      [--registry FILE] [--timings]\n"
+    "      [--registry FILE] [--timings] [--record] [--new-password-file FILE]\n"
     "      Runs \"Send Primary Claims\": selects the primary claims ready to bill,\n"
     "      builds the claim file and prepares it for sending as EMC/RIR1.XMT with\n"
     "      its match file (.TCH) under the receiver's folder. With --yes and a\n"
     "      receiver whose \"Serial Port\" is set, the file is transmitted and the\n"
-    "      reports fetched (see receive-reports for the port and --speed).\n"
+    "      reports fetched (see receive-reports for the port and the session\n"
+    "      options). Exits 1 when the file was not sent, or was sent and the\n"
+    "      reports after it were not all received.\n"
     "      --send-at chooses \"Send Claims Later\" and sleeps until that moment\n"
     "      first. A file an earlier run made and did not send is kept; --resend\n"
     "      sends it, --discard-unsent drops it and selects its claims again.\n"
@@ -84,7 +86,7 @@ struct ClaimRunArgs {
   app::UnsentFileChoice unsent_file = app::UnsentFileChoice::kKeep;
   std::optional<std::string> send_at;  // "Send Claims Later" at this moment
   std::filesystem::path registry = base::IniRegistry::DefaultLocation();
-  double speed = 1;  // the session's clock
+  SessionOptions session;
   bool timings = false;
 };
 
@@ -152,7 +154,7 @@ std::optional<ClaimRunArgs> ParseArgs(ClaimCommand command, const std::vector<st
     options.add_flag("--secondary", parsed.secondary);
   }
   options.add_option("--registry", parsed.registry);
-  AddSpeedOption(options, parsed.speed);
+  DeclareSessionOptions(options, parsed.session);
   // A send time that cannot be read stops the command before any work.
   options.add_option("--send-at", parsed.send_at)->check([](const std::string& text) {
     return app::ParseSendTime(text) ? std::string() : std::string("not a send time");
@@ -247,14 +249,12 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
     // A file that was to be sent and was not is a failed command, though
     // the file waits for the next run.
     bool transmission_tried = false;
-    bool claims_sent = false;
+    comm::TransmitResult transmitted;
     if (parsed->yes && app::ReceiverHasModem(state) && !never_dials) {
-      windows.transmit = [&, speed = parsed->speed](db::PolicySlot billed,
-                                                    std::int64_t journal_run) {
+      windows.transmit = [&](db::PolicySlot billed, std::int64_t journal_run) {
         transmission_tried = true;
-        claims_sent =
-            RunPrintedSession(state, comm::SessionMode::kClaims, speed, billed, journal_run)
-                .claims_sent;
+        transmitted = RunPrintedSession(state, comm::SessionMode::kClaims, parsed->session,
+                                        billed, journal_run);
       };
     }
     base::WallClockAlarm alarm;
@@ -292,8 +292,13 @@ int RunClaimCommand(ClaimCommand command, const std::vector<std::string>& args) 
       std::printf("Claims file sent: %s\n", prepared.send_file.string().c_str());
     }
     std::printf("Match file: %s\n", prepared.match_file.string().c_str());
-    if (transmission_tried && !claims_sent) {
+    if (transmission_tried && !transmitted.claims_sent) {
       std::printf("The claims file was not sent; it waits for the next run.\n");
+      return 1;
+    }
+    if (transmission_tried && !transmitted.completed) {
+      std::printf("The claims file was sent, but not every report after it was received; "
+                  "receive-reports fetches them.\n");
       return 1;
     }
     return 0;

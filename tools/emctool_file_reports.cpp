@@ -31,7 +31,7 @@ const char kFileReportsUsage[] =
     "      [--registry FILE]\n"
     "      Files received files (X12 acknowledgements, claim status responses,\n"
     "      remittance advice, NSF remittance and text files) as a session does:\n"
-    "      retires the text reports of the last run (to .OLD), copies the files\n"
+    "      retires the text reports of the last run (to .RPT1), copies the files\n"
     "      into the receiver's EMC folder as its received files, then prepares,\n"
     "      recognises and files them, printing every box and every report it\n"
     "      would open. Questions stop the run unless --yes\n"

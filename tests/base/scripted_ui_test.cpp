@@ -63,7 +63,7 @@ TEST(ScriptedUserInterfaceTest, YesToEverythingAnswersAffirmativelyButNeverRetri
   } cases[] = {
       {Buttons::kYesNo, Answer::kYes},       {Buttons::kYesNoCancel, Answer::kYes},
       {Buttons::kOkCancel, Answer::kOk},     {Buttons::kRetry, Answer::kRetry},
-      {Buttons::kRetryCancel, Answer::kCancel}, {Buttons::kOk, Answer::kOk},
+      {Buttons::kAbortRetry, Answer::kAbort}, {Buttons::kOk, Answer::kOk},
       {Buttons::kYesNoNoToAllYesToAll, Answer::kYes},
   };
   for (const Case& c : cases)

@@ -16,7 +16,7 @@ struct FrameCase {
 class ScreenTextTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(ScreenTextTest, EndsWhereTheFirstFrameStarts) {
-  EXPECT_EQ(ScreenTextBeforeFrame(GetParam().input, GetParam().protocol), GetParam().screen_text);
+  EXPECT_EQ(StaleInputLength(GetParam().input, GetParam().protocol), GetParam().screen_text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +35,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A star in the text is no header.
         FrameCase{"*** NOTICE ***\r\n", Protocol::kZmodem, 16},
         FrameCase{"SENDING REPORT/MAIL\r\n\x01" "9 S~", Protocol::kKermit, 21},
+        // A sender nobody answered yet has repeated its first packet: only
+        // the last one goes to the program.
+        FrameCase{"SENDING\r\n\x01" "9 S~T\r\x01" "9 S~T\r\x01" "9 S", Protocol::kKermit, 23},
         FrameCase{"ready\r\n", Protocol::kKermit, 7}));
+
+TEST(TerminalTextTest, ShowsTheTextAndLeavesTheFramesOut) {
+  TerminalText terminal;
+  // A Kermit packet, then a Zmodem hex header cut in two, between texts.
+  std::string shown = terminal.Take("SENDING REPORT/MAIL\r\n\x01" "9 S~' @-#Y3~*!J*0+++N\"U1AT\r");
+  shown += terminal.Take("SENT\r\n**");
+  shown += terminal.Take("\x18" "B0800000000022d\r\n\x11OK *** NOTICE ***\r\n");
+  EXPECT_EQ(shown, "SENDING REPORT/MAIL\r\nSENT\r\nOK *** NOTICE ***\r\n");
+}
 
 }  // namespace
 }  // namespace emc::comm

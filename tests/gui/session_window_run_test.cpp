@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -152,6 +153,64 @@ TEST_F(SessionWindowRunTest, UploadThenReportsAsTheWindowShowsThem) {
   EXPECT_EQ(ClaimStatus(claim), "2");
   EXPECT_THAT(Log(), HasSubstr("********"));
   EXPECT_THAT(Log(), Not(HasSubstr(kPassword)));
+}
+
+// Closing the window mid-session (its title bar, Escape) asks first; Yes
+// aborts the session. A retry then starts with the details as the person
+// left them and the protocol status at zero.
+class ClosedProgress : public TformProgress {
+ public:
+  using TformProgress::TformProgress;
+
+  void Opened(comm::TransmissionSession& session) override {
+    ++opened;
+    TformProgress::Opened(session);
+    if (opened == 1) {
+      DetailsButton()->click();
+      ShowTransfer(comm::TransferProgress{4096, "RIR1.XMT", 512});
+    } else {
+      details_shown_on_retry = !DetailPanel()->isHidden();
+      bytes_on_retry = ProtocolStatus()->findChildren<QLabel*>().at(1)->text().toStdString();
+    }
+  }
+  void ShowStatus(std::string_view text) override {
+    TformProgress::ShowStatus(text);
+    if (text != "Logging in") return;
+    if (opened == 1) {
+      close();  // the title bar's close
+    } else {
+      reject();  // Escape
+    }
+    for (QMessageBox* box : findChildren<QMessageBox*>()) {
+      if (!box->isVisible()) continue;
+      question = box->text().toStdString();
+      box->button(QMessageBox::Yes)->click();
+    }
+  }
+
+  int opened = 0;
+  std::string question;
+  bool details_shown_on_retry = false;
+  std::string bytes_on_retry;
+};
+
+TEST_F(SessionWindowRunTest, ClosingAsksAndAbortsAndARetryStartsAfresh) {
+  emc::testing::ReceiverSimProcess sim({"--scenario", "silent", "--speed", "40", "--id", "SUB001",
+                                        "--password", kPassword, "--mailbox", mailbox.string()});
+  UsePort(sim.terminal_path(), kPassword);
+  PrepareClaimFile();
+  ClosedProgress closed{loop};
+  ui.QueueAnswer(base::Answer::kRetry);
+  ui.QueueAnswer(base::Answer::kAbort);
+  const comm::TransmitResult result = Transmit(comm::SessionMode::kClaims, loop, closed);
+  EXPECT_EQ(closed.opened, 2);
+  EXPECT_EQ(closed.question, "Do you want to abort this session?");
+  EXPECT_EQ(closed.StatusLine()->text().toStdString(), "Ready");
+  EXPECT_THAT(ui.MessageTexts(), ElementsAre("A transmission error has occurred",
+                                             "A transmission error has occurred"));
+  EXPECT_TRUE(closed.details_shown_on_retry);
+  EXPECT_EQ(closed.bytes_on_retry, "Bytes: 0");
+  EXPECT_FALSE(result.claims_sent);
 }
 
 }  // namespace

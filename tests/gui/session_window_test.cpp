@@ -4,11 +4,15 @@
 // With EMC_SCREENSHOT_DIR set, the window is saved as session-window.png in
 // that folder (the picture in docs/).
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/poll_event_loop.h"
+#include "gui/form_password.h"
 #include "gui/form_progress.h"
 #include "tests/support/qt_test_application.h"
 
@@ -83,6 +88,33 @@ TEST_F(SessionWindowTest, ResettingDisablesAbortAndRefusesClose) {
   EXPECT_TRUE(window.isVisible());
   window.ShowResetting(false);
   EXPECT_TRUE(window.AbortButton()->isEnabled());
+}
+
+TEST(PasswordDialogTest, TakesANewPasswordTypedTwiceTheSame) {
+  emc::testing::TestApplication();
+  TPasswordDialog dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Password Dialog");
+  std::vector<QString> labels;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) labels.push_back(label->text());
+  for (const char* text : {"Password1", "Enter new password:"}) {
+    EXPECT_NE(std::find(labels.begin(), labels.end(), QString(text)), labels.end()) << text;
+  }
+  EXPECT_NE(dialog.findChild<QGroupBox*>()->title(), QString());
+  EXPECT_TRUE(dialog.Reason()->text().contains("expired"));
+  // The caption shows whole.
+  dialog.show();
+  EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2);
+
+  EXPECT_EQ(dialog.NewPassword()->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(dialog.Confirmation()->echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  dialog.NewPassword()->setText("NEWPW123");
+  dialog.Confirmation()->setText("NEWPW124");
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  EXPECT_TRUE(dialog.Mismatch()->isVisible());
+  dialog.Confirmation()->setText("NEWPW123");
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  EXPECT_FALSE(dialog.Mismatch()->isVisible());
 }
 
 }  // namespace

@@ -29,49 +29,51 @@ class ReportRotationTest : public ::testing::Test {
   testing::ScratchFolder folder_;
 };
 
-TEST_F(ReportRotationTest, CurrentReportsBecomeOldAndOldOnesMoveUp) {
+TEST_F(ReportRotationTest, CurrentReportsBecomeGenerationOneAndOlderOnesMoveUp) {
   Write("RIR11.RPT", "new 1");
   Write("ACK1.RPT", "new ack");
-  Write("RIR11.OLD", "previous 1");
-  Write("RIR12.OLD", "previous 2");
-  Write("RIR11.OLD2", "older 1");
+  Write("RIR11.RPT1", "previous 1");
+  Write("RIR12.RPT1", "previous 2");
+  Write("RIR11.RPT2", "older 1");
   RotateReportFiles(folder_.path(), "RIR1");
-  EXPECT_EQ(Files(), (Names{"ACK1.OLD", "RIR11.OLD", "RIR11.OLD2", "RIR11.OLD3", "RIR12.OLD2"}));
-  EXPECT_EQ(Read("RIR11.OLD"), "new 1");
-  EXPECT_EQ(Read("RIR11.OLD2"), "previous 1");
-  EXPECT_EQ(Read("RIR11.OLD3"), "older 1");
-  EXPECT_EQ(Read("ACK1.OLD"), "new ack");
+  EXPECT_EQ(Files(), (Names{"ACK1.RPT1", "RIR11.RPT1", "RIR11.RPT2", "RIR11.RPT3", "RIR12.RPT2"}));
+  EXPECT_EQ(Read("RIR11.RPT1"), "new 1");
+  EXPECT_EQ(Read("RIR11.RPT2"), "previous 1");
+  EXPECT_EQ(Read("RIR11.RPT3"), "older 1");
+  EXPECT_EQ(Read("ACK1.RPT1"), "new ack");
 }
 
 TEST_F(ReportRotationTest, FiftyGenerationsAreKept) {
   Write("RIR11.RPT", "new");
-  Write("RIR11.OLD49", "49");
-  Write("RIR11.OLD50", "50");
+  Write("RIR11.RPT49", "49");
+  Write("RIR11.RPT50", "50");
   RotateReportFiles(folder_.path(), "RIR1");
-  EXPECT_EQ(Files(), (Names{"RIR11.OLD", "RIR11.OLD50"}));
-  EXPECT_EQ(Read("RIR11.OLD50"), "49");
+  EXPECT_EQ(Files(), (Names{"RIR11.RPT1", "RIR11.RPT50"}));
+  EXPECT_EQ(Read("RIR11.RPT50"), "49");
 }
 
 TEST_F(ReportRotationTest, WithoutCurrentReportsNothingMoves) {
-  Write("RIR11.OLD");
-  Write("RIR11.OLD50");
+  Write("RIR11.RPT1");
+  Write("RIR11.RPT50");
   RotateReportFiles(folder_.path(), "RIR1");
-  EXPECT_EQ(Files(), (Names{"RIR11.OLD", "RIR11.OLD50"}));
+  EXPECT_EQ(Files(), (Names{"RIR11.RPT1", "RIR11.RPT50"}));
 }
 
-TEST_F(ReportRotationTest, OtherFilesAreLeftAlone) {
-  const Names others{"ANSI1.RPT", "RIR1.XMT", "RIR11.OLD", "277339051.RPT", "RIR1A.RPT",
-                     "TEMP1.RPT", "42.TCH", "RIR11.OLD51", "RECORD.LOG"};
+// "RIR11.OLD" .. "RIR110.OLD" are the sent claim files, which only the
+// claim run may rename; ".OLD" reports of an earlier rotation stay too, and
+// a number too large for any generation is no report of the rotation's.
+TEST_F(ReportRotationTest, TheSentFileArchiveAndOtherFilesAreLeftAlone) {
+  const Names others{"ANSI1.RPT",   "RIR1.XMT",          "RIR11.OLD",   "RIR12.OLD",
+                     "RIR110.OLD",  "RIR11.OLD2",        "ACK1.OLD",    "277339051.RPT",
+                     "RIR1A.RPT",   "TEMP1.RPT",         "42.TCH",      "RIR11.RPT51",
+                     "RIR11.RPT07", "RIR11.RPT99999999999", "RECORD.LOG", "ACTIVIT1.OLD"};
   for (const std::string& name : others) Write(name, name);
-  Write("RIR12.RPT");
+  Write("RIR11.RPT", "report 1");
+  Write("RIR12.RPT", "report 2");
   RotateReportFiles(folder_.path(), "RIR1");
-  for (const std::string& name : others) {
-    if (name != "RIR11.OLD") {
-      EXPECT_EQ(Read(name), name) << name;
-    }
-  }
-  EXPECT_EQ(Read("RIR11.OLD2"), "RIR11.OLD");
-  EXPECT_EQ(Read("RIR12.OLD"), "x");
+  for (const std::string& name : others) EXPECT_EQ(Read(name), name) << name;
+  EXPECT_EQ(Read("RIR11.RPT1"), "report 1");
+  EXPECT_EQ(Read("RIR12.RPT1"), "report 2");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(FileReportsCommandTest, ASecondRunRetiresTheReportsOfTheFirst) {
   ASSERT_EQ(Run("file-reports RIR1 '" + practice_ + "' '" + folder_.Sub("first.txt") + "'" + Registry()), 0);
   ASSERT_EQ(Run("file-reports RIR1 '" + practice_ + "' '" + folder_.Sub("second.txt") + "'" + Registry()), 0);
   const fs::path emc = fs::path(practice_) / "RIR1" / "EMC";
-  EXPECT_NE(testing::ReadWholeFile(emc / "RIR11.OLD").find("first"), std::string::npos);
+  EXPECT_NE(testing::ReadWholeFile(emc / "RIR11.RPT1").find("first"), std::string::npos);
   EXPECT_NE(testing::ReadWholeFile(emc / "RIR11.RPT").find("second"), std::string::npos);
 }
 

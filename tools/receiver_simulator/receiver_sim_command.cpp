@@ -25,10 +25,13 @@ namespace emc::tools {
 const char kReceiverSimUsage[] =
     "  receiver-sim [--scenario NAME] [--busy N] [--id ID] [--password PW]\n"
     "               [--mailbox DIR] [--transcript FILE] [--speed X] [--ta1]\n"
+    "               [--repeat-first-packet]\n"
     "      play the receiver's modem and bulletin board on a new pseudo-terminal;\n"
     "      prints its path first. Scenarios: normal, expired-password, bad-login,\n"
     "      busy, no-dialtone, no-carrier, silent, no-reports, activity-only,\n"
-    "      kermit, broken-transfer, hang-up.\n";
+    "      kermit, broken-transfer, hang-up. --repeat-first-packet: the board's\n"
+    "      Kermit sender repeats its first packet every second while the other\n"
+    "      side has not started its receiver.\n";
 
 namespace {
 
@@ -78,6 +81,7 @@ int ReceiverSimCommand(const std::vector<std::string>& args) {
   parser.add_option("--transcript", transcript_path);
   AddSpeedOption(parser, speed);
   parser.add_flag("--ta1", options.interchange_ack_only);
+  parser.add_flag("--repeat-first-packet", options.repeat_first_packet);
   if (!ParseOptions(parser, args, kReceiverSimUsage, "receiver_sim [OPTIONS]")) return 2;
   if (options.password.empty()) options.password = RandomPassword();
   if (options.mailbox.empty()) {

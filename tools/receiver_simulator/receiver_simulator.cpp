@@ -352,6 +352,7 @@ int ReceiverSimulator::Transfer(bool sending, bool kermit, const std::string& pa
                                 bool break_off) {
   comm::FileTransfer transfer(line_, loop_);
   transfer.set_protocol(kermit ? comm::Protocol::kKermit : comm::Protocol::kZmodem);
+  if (sending && options_.repeat_first_packet) transfer.set_kermit_packet_timeout(1);
   std::uintmax_t size = 0;
   if (sending) {
     transfer.set_file_mask(path);
@@ -375,7 +376,7 @@ int ReceiverSimulator::Transfer(bool sending, bool kermit, const std::string& pa
   } else {
     transfer.StartReceiving();
   }
-  loop_.RunUntil([&] { return finished.has_value() || stop_(); }, 24h);
+  loop_.RunUntil([&] { return finished.has_value() || stop_(); });
   if (!finished) {
     transfer.Cancel();
     loop_.RunUntil([&] { return finished.has_value(); }, 10s);

@@ -64,6 +64,9 @@ struct ReceiverSimOptions {
   std::string password;
   std::string mailbox;
   bool interchange_ack_only = false;  // answer uploads with a TA1, not a 997
+  // The board's Kermit sender repeats its first packet every second while
+  // nobody answers, as any Kermit sender does at its own pace.
+  bool repeat_first_packet = false;
 };
 
 class ReceiverSimulator {
