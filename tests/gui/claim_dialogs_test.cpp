@@ -17,21 +17,14 @@
 #include "gui/form_ansi_main.h"
 #include "gui/form_rebill.h"
 #include "gui/window_width.h"
+#include "tests/support/qt_test_application.h"
 
 namespace emc::gui {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "claim_dialogs_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
-
 class ClaimDialogsTest : public ::testing::Test {
  protected:
-  ClaimDialogsTest() { EnsureApplication(); }
+  ClaimDialogsTest() { testing::TestApplication(); }
 };
 
 TEST_F(ClaimDialogsTest, ClaimFileDialogOffersNowAndLater) {

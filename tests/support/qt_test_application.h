@@ -9,13 +9,16 @@
 
 namespace emc::testing {
 
+// The application is never destroyed: as a static it would be destroyed
+// at exit after Qt's own statics (the list of input devices that a key
+// click registers), and its destructor would reach into them.
 inline QApplication& TestApplication() {
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
   static int argc = 1;
   static char name[] = "gui_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 }  // namespace emc::testing
